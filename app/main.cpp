@@ -1,0 +1,16 @@
+#include "app/CommandLine.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    {
+        // Options that need no display run before any window system is touched.
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        if (auto status = app::runCommandLine(args))
+            return *status;
+    }
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include "platform/fb/Status.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace fb {
+
+using detail::call;
+
+namespace {
+
+QByteArray nameBytes(const QString& name)
+{
+    return name.toLocal8Bit();
+}
+
+bool isRemote(const QString& name)
+{
+    // "host:/path" goes to a server; a plain path (or "C:/..." style) to the embedded engine.
+    const int colon = name.indexOf(':');
+    return colon > 1;
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Connection::setCredentials(const QString& user, const QString& password)
+{
+    m_user = user;
+    m_password = password;
+}
+
+void Connection::open()
+{
+    if (m_att)
+        return;
+    if (beforeConnect)
+        beforeConnect();
+    if (m_name.trimmed().isEmpty())
+        throw Error(QStringLiteral("O nome do banco de dados não foi informado."));
+    m_att = call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        struct D { IXpbBuilder* b; ~D() { b->dispose(); } } d{dpb};
+        if (!m_user.isEmpty())
+            dpb->insertString(&st, isc_dpb_user_name, m_user.toUtf8().constData());
+        if (!m_password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, m_password.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, int(detail::kDialect));
+        IProvider* prov = detail::master()->getDispatcher();
+        struct P { IProvider* p; ~P() { p->release(); } } pr{prov};
+        return prov->attachDatabase(&st, nameBytes(m_name).constData(), dpb->getBufferLength(&st),
+                                    dpb->getBuffer(&st));
+    });
+}
+
+void Connection::close()
+{
+    if (!m_att)
+        return;
+    for (Transaction* t : m_transactions) {
+        t->closeQueries();
+        for (Query* q : t->m_queries)
+            q->releaseStatement();
+        try {
+            t->rollback();
+        } catch (const Error&) {
+            // A broken link leaves nothing to roll back; the detach below still frees it.
+        }
+    }
+    IAttachment* att = m_att;
+    m_att = nullptr;
+    try {
+        call([&](ThrowStatusWrapper& st) { att->detach(&st); });
+    } catch (const Error&) {
+        att->release();
+    }
+}
+
+void Connection::createDatabase(const QString& name, const QString& user, const QString& password)
+{
+    if (!isRemote(name) && QFileInfo::exists(name))
+        throw Error(QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(name));
+    QString stmt = QStringLiteral("CREATE DATABASE '%1'").arg(QString(name).replace('\'', "''"));
+    if (!user.isEmpty())
+        stmt += QStringLiteral(" USER '%1'").arg(QString(user).replace('\'', "''"));
+    if (!password.isEmpty())
+        stmt += QStringLiteral(" PASSWORD '%1'").arg(QString(password).replace('\'', "''"));
+    stmt += QStringLiteral(" PAGE_SIZE 8192 DEFAULT CHARACTER SET ISO8859_1");
+    const QByteArray bytes = stmt.toLocal8Bit();
+    call([&](ThrowStatusWrapper& st) {
+        FB_BOOLEAN isCreate = false;
+        IAttachment* att = detail::util()->executeCreateDatabase(&st, unsigned(bytes.size()), bytes.constData(),
+                                                                 detail::kDialect, &isCreate);
+        if (att)
+            att->detach(&st);
+    });
+}
+
+void Connection::executeScript(const QString& script)
+{
+    Transaction tr(*this, QStringLiteral("script"));
+    QString current;
+    const auto flush = [&] {
+        const QString text = current.trimmed();
+        current.clear();
+        if (text.isEmpty())
+            return;
+        Query q(tr, QStringLiteral("script"), text);
+        q.execute();
+        tr.commit();
+    };
+    for (const QString& line : script.split('\n')) {
+        if (line.trimmed() == QLatin1String("^"))
+            flush();
+        else if (!line.trimmed().startsWith(QLatin1String("--")))
+            current += line + '\n';
+    }
+    flush();
+}
+
+// ---------------------------------------------------------------------------
+
+Transaction::Transaction(Connection& db, const QString& name) : m_db(db), m_name(name)
+{
+    m_db.m_transactions.push_back(this);
+}
+
+Transaction::~Transaction()
+{
+    auto& v = m_db.m_transactions;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    closeQueries();
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::start()
+{
+    if (m_tra)
+        return;
+    if (!m_db.m_att)
+        throw Error(QStringLiteral("A conexão com o banco de dados está fechada."));
+    m_tra = call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* tpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        struct D { IXpbBuilder* b; ~D() { b->dispose(); } } d{tpb};
+        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, isc_tpb_nowait);
+        return m_db.m_att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+    });
+}
+
+ITransaction* Transaction::handle()
+{
+    start();
+    return m_tra;
+}
+
+void Transaction::closeQueries()
+{
+    for (Query* q : m_queries)
+        q->close();
+}
+
+void Transaction::commit()
+{
+    if (!m_tra)
+        return;
+    closeQueries();
+    call([&](ThrowStatusWrapper& st) { m_tra->commit(&st); });
+    m_tra = nullptr;
+}
+
+void Transaction::rollback()
+{
+    if (!m_tra)
+        return;
+    closeQueries();
+    ITransaction* t = m_tra;
+    m_tra = nullptr;
+    try {
+        call([&](ThrowStatusWrapper& st) { t->rollback(&st); });
+    } catch (const Error&) {
+        t->release();
+        throw;
+    }
+}
+
+WriteGuard::~WriteGuard()
+{
+    if (!m_done) {
+        try {
+            m_tr.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void WriteGuard::commit()
+{
+    m_tr.commit();
+    m_done = true;
+}
+
+} // namespace fb

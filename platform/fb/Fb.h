@@ -1,0 +1,228 @@
+#pragma once
+// Data access over the Firebird client's object API: one connection, transactions with
+// the parameters the program uses everywhere, and named queries whose text is held line
+// by line. Every value the user types reaches the server as a parameter.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace fb {
+
+// A failure reported by the database client; text() is the client's own wording.
+class Error : public std::runtime_error
+{
+public:
+    Error(const QString& text, int sqlCode = 0, long gdsCode = 0);
+    QString text() const { return m_text; }
+    int sqlCode() const { return m_sqlCode; }
+    long gdsCode() const { return m_gdsCode; }
+    bool isLockConflict() const;
+
+private:
+    QString m_text;
+    int m_sqlCode;
+    long m_gdsCode;
+};
+
+// A text blob travels as ISO8859_1 text, a binary blob as untouched bytes.
+struct TextBlob { QString text; };
+struct BinaryBlob { QByteArray bytes; };
+
+class Transaction;
+class Query;
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // "host:/path" for a server, a plain path for the embedded engine.
+    void setDatabaseName(const QString& name) { m_name = name; }
+    QString databaseName() const { return m_name; }
+    // Empty user and password leave the client to its own settings (ISC_USER, ISC_PASSWORD).
+    void setCredentials(const QString& user, const QString& password);
+
+    // Runs just before every opening (the database name may be set there).
+    std::function<void()> beforeConnect;
+
+    void open();   // throws Error with the client's text
+    void close();  // closes every query and rolls back every transaction still open
+    bool isOpen() const { return m_att != nullptr; }
+
+    // Creates a new database in dialect 1 with ISO8859_1 as its default character set.
+    static void createDatabase(const QString& name, const QString& user = {},
+                               const QString& password = {});
+    // Runs a script of statements separated by lines holding only "^" (DDL and data),
+    // committing after each statement.
+    void executeScript(const QString& script);
+
+    Firebird::IAttachment* attachment() const { return m_att; }
+
+private:
+    friend class Transaction;
+    QString m_name, m_user, m_password;
+    Firebird::IAttachment* m_att = nullptr;
+    std::vector<Transaction*> m_transactions;
+};
+
+// read_committed, rec_version, nowait: each statement sees what was committed before it
+// starts, and a write that meets a locked row fails at once instead of waiting.
+class Transaction
+{
+public:
+    Transaction(Connection& db, const QString& name);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    QString name() const { return m_name; }
+    Connection& connection() const { return m_db; }
+    bool inTransaction() const { return m_tra != nullptr; }
+    void start();     // no-op when already started
+    void commit();    // no-op when not started
+    void rollback();  // no-op when not started
+    Firebird::ITransaction* handle();  // starts when needed
+
+private:
+    friend class Connection;
+    friend class Query;
+    void closeQueries();
+    Connection& m_db;
+    QString m_name;
+    Firebird::ITransaction* m_tra = nullptr;
+    std::vector<Query*> m_queries;
+};
+
+// A named statement with named parameters (":name"). A select is read through a cursor
+// whose rows are kept as they are fetched, so a list can move back and forth freely.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    Query(Transaction& tr, const QString& name, const QString& sql = {});
+    ~Query() override;
+
+    Transaction& transaction() const { return m_tr; }
+    QString name() const { return objectName(); }
+
+    // The statement, one line per entry, so that a caller can replace a filter line.
+    QStringList& sql() { return m_sql; }
+    const QStringList& sql() const { return m_sql; }
+    void setSql(const QString& text);
+    QString sqlText() const { return m_sql.join('\n'); }
+
+    // Parameters keep their values until changed or cleared.
+    // QString: text; int/qlonglong: integer; double; QDate; QDateTime; null QVariant: null;
+    // TextBlob, BinaryBlob: blobs.
+    void setParam(const QString& name, const QVariant& value);
+    void setText(const QString& n, const QString& v) { setParam(n, v); }
+    void setInt(const QString& n, int v) { setParam(n, v); }
+    void setDouble(const QString& n, double v) { setParam(n, v); }
+    void setDate(const QString& n, const QDate& v) { setParam(n, v); }
+    void setDateTime(const QString& n, const QDateTime& v) { setParam(n, v); }
+    void setNull(const QString& n) { setParam(n, QVariant()); }
+    void setBlobText(const QString& n, const QString& v);
+    void setBlobBytes(const QString& n, const QByteArray& v);
+    void clearParams() { m_params.clear(); }
+    QStringList paramNames();  // in order of first appearance
+
+    // Cursor.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    bool first();
+    bool next();
+    bool prior();
+    bool last();
+    bool moveTo(int row);          // 0-based; false when past the end
+    bool eof() const { return m_eof; }
+    bool isEmpty();
+    int recNo() const { return m_cur + 1; }   // 1-based; 0 with no current row
+    int currentRow() const { return m_cur; }  // 0-based; -1 with no current row
+    int recordCount();                         // fetches every row
+    bool locate(const QString& field, const QVariant& value);
+
+    // Rows as far as fetched (for item models that fetch as they scroll).
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool allFetched() const { return m_done; }
+    int fetchMore(int n);  // returns how many rows came
+
+    // Fields of the current row (names case-insensitive).
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int i) const { return m_fields[size_t(i)].name; }
+    int fieldIndex(const QString& name) const;  // -1 when absent
+    QVariant value(const QString& field);       // null QVariant for SQL null
+    QVariant value(int field);
+    QVariant cell(int row, int field);
+    QString asString(const QString& field);
+    int asInt(const QString& field);
+    double asDouble(const QString& field);
+    QDateTime asDateTime(const QString& field);
+    QByteArray asBytes(const QString& field);   // a blob's raw bytes
+    bool isNull(const QString& field);
+
+    // Runs a statement without a result set; returns the rows it changed.
+    int execute();
+
+signals:
+    void opened();
+    void aboutToClose();
+
+private:
+    friend class Transaction;
+    friend class Connection;
+    struct Field { QString name; unsigned type, subType, length, offset, nullOffset; int scale; };
+    struct Prepared;
+    void prepare();
+    void releaseStatement();
+    QByteArray buildInput(Firebird::IMessageMetadata** meta);
+    void readRow(const unsigned char* buf, std::vector<QVariant>& row);
+    QVariant loadBlob(int row, int field);
+    void throwIfClosed() const;
+
+    Transaction& m_tr;
+    QStringList m_sql;
+    QHash<QString, QVariant> m_params;   // key: upper-case name
+    std::unique_ptr<Prepared> m_p;
+    std::vector<Field> m_fields;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_cur = -1;
+    bool m_open = false, m_eof = true, m_done = true;
+};
+
+// Rolls back on destruction unless committed: a write that fails half-way leaves nothing.
+class WriteGuard
+{
+public:
+    explicit WriteGuard(Transaction& tr) : m_tr(tr) {}
+    ~WriteGuard();
+    void commit();
+private:
+    Transaction& m_tr;
+    bool m_done = false;
+};
+
+} // namespace fb
+
+Q_DECLARE_METATYPE(fb::TextBlob)
+Q_DECLARE_METATYPE(fb::BinaryBlob)

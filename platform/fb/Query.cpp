@@ -1,0 +1,714 @@
+#include "platform/fb/Status.h"
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace fb {
+
+using detail::BlobRef;
+using detail::call;
+
+namespace {
+
+constexpr unsigned kSegment = 32 * 1024;
+
+// Replaces each ":name" outside quotes and comments with "?", returning the names in order.
+QString translateParams(const QString& sql, QStringList& names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            const int end = sql.indexOf(c, i + 1);
+            const int stop = end < 0 ? n - 1 : end;
+            out += sql.mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const int end = sql.indexOf('\n', i);
+            const int stop = end < 0 ? n - 1 : end;
+            out += sql.mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$'))
+                ++j;
+            names << sql.mid(i + 1, j - i - 1).toUpper();
+            out += '?';
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt)
+{
+    ISC_TIMESTAMP ts;
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    ts.timestamp_date = detail::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+    ts.timestamp_time = detail::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                                   unsigned(t.msec()) * 10);
+    return ts;
+}
+
+QDate decodeDate(ISC_DATE d)
+{
+    unsigned y, m, day;
+    detail::util()->decodeDate(d, &y, &m, &day);
+    return QDate(int(y), int(m), int(day));
+}
+
+QTime decodeTime(ISC_TIME t)
+{
+    unsigned h, m, s, f;
+    detail::util()->decodeTime(t, &h, &m, &s, &f);
+    return QTime(int(h), int(m), int(s), int(f / 10));
+}
+
+double scaled(qint64 v, int scale)
+{
+    double r = double(v);
+    for (int i = 0; i < -scale; ++i)
+        r /= 10.0;
+    return r;
+}
+
+} // namespace
+
+struct Query::Prepared
+{
+    QString text;                 // the statement as prepared
+    QStringList names;            // parameter names by position
+    IStatement* stmt = nullptr;
+    IMessageMetadata* inMeta = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    IResultSet* rs = nullptr;
+    QByteArray outBuf;
+    unsigned type = 0;
+
+    ~Prepared()
+    {
+        if (rs) {
+            try { call([&](ThrowStatusWrapper& st) { rs->close(&st); }); } catch (...) { rs->release(); }
+        }
+        if (inMeta) inMeta->release();
+        if (outMeta) outMeta->release();
+        if (stmt) {
+            try { call([&](ThrowStatusWrapper& st) { stmt->free(&st); }); } catch (...) { stmt->release(); }
+        }
+    }
+};
+
+Query::Query(Transaction& tr, const QString& name, const QString& sql) : m_tr(tr)
+{
+    setObjectName(name);
+    setSql(sql);
+    m_tr.m_queries.push_back(this);
+}
+
+Query::~Query()
+{
+    auto& v = m_tr.m_queries;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    close();
+    releaseStatement();
+}
+
+void Query::setSql(const QString& text)
+{
+    m_sql = text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+void Query::setBlobText(const QString& n, const QString& v)
+{
+    setParam(n, QVariant::fromValue(TextBlob{v}));
+}
+
+void Query::setBlobBytes(const QString& n, const QByteArray& v)
+{
+    setParam(n, QVariant::fromValue(BinaryBlob{v}));
+}
+
+QStringList Query::paramNames()
+{
+    QStringList names;
+    translateParams(sqlText(), names);
+    names.removeDuplicates();
+    return names;
+}
+
+void Query::releaseStatement()
+{
+    m_p.reset();
+}
+
+void Query::prepare()
+{
+    const QString text = sqlText();
+    if (m_p && m_p->stmt && m_p->text == text)
+        return;
+    releaseStatement();
+    auto p = std::make_unique<Prepared>();
+    p->text = text;
+    const QByteArray bytes = translateParams(text, p->names).toLatin1();
+    ITransaction* tra = m_tr.handle();
+    IAttachment* att = m_tr.connection().attachment();
+    call([&](ThrowStatusWrapper& st) {
+        p->stmt = att->prepare(&st, tra, unsigned(bytes.size()), bytes.constData(), detail::kDialect,
+                               IStatement::PREPARE_PREFETCH_METADATA);
+        p->type = p->stmt->getType(&st);
+        p->inMeta = p->stmt->getInputMetadata(&st);
+        p->outMeta = p->stmt->getOutputMetadata(&st);
+    });
+    m_fields.clear();
+    call([&](ThrowStatusWrapper& st) {
+        const unsigned count = p->outMeta->getCount(&st);
+        for (unsigned i = 0; i < count; ++i) {
+            Field f;
+            const char* alias = p->outMeta->getAlias(&st, i);
+            f.name = QString::fromLatin1(alias && *alias ? alias : p->outMeta->getField(&st, i)).toUpper();
+            f.type = p->outMeta->getType(&st, i) & ~1u;
+            f.subType = unsigned(p->outMeta->getSubType(&st, i));
+            f.length = p->outMeta->getLength(&st, i);
+            f.scale = p->outMeta->getScale(&st, i);
+            f.offset = p->outMeta->getOffset(&st, i);
+            f.nullOffset = p->outMeta->getNullOffset(&st, i);
+            m_fields.push_back(f);
+        }
+        p->outBuf.resize(int(p->outMeta->getMessageLength(&st)));
+    });
+    m_p = std::move(p);
+}
+
+QByteArray Query::buildInput(IMessageMetadata** metaOut)
+{
+    ITransaction* tra = m_tr.handle();
+    IAttachment* att = m_tr.connection().attachment();
+    const QStringList& names = m_p->names;
+    QByteArray buf;
+    call([&](ThrowStatusWrapper& st) {
+        IMetadataBuilder* b = m_p->inMeta->getBuilder(&st);
+        struct R { IMetadataBuilder* b; ~R() { b->release(); } } r{b};
+        // Each parameter travels in the type of the value given, so a search text longer
+        // than the column still reaches a "like"; the server converts where needed.
+        std::vector<QVariant> values;
+        for (int i = 0; i < names.size(); ++i) {
+            QVariant v = m_params.value(names[i]);
+            const unsigned described = m_p->inMeta->getType(&st, unsigned(i)) & ~1u;
+            if (described == SQL_BLOB && v.typeId() == QMetaType::QString)
+                v = QVariant::fromValue(TextBlob{v.toString()});
+            else if (described == SQL_BLOB && v.typeId() == QMetaType::QByteArray)
+                v = QVariant::fromValue(BinaryBlob{v.toByteArray()});
+            values.push_back(v);
+            const unsigned idx = unsigned(i);
+            if (!v.isValid() || v.isNull())
+                continue;  // null travels in the described type
+            if (v.userType() == qMetaTypeId<TextBlob>()) {
+                b->setType(&st, idx, SQL_BLOB + 1);
+                b->setSubType(&st, idx, 1);
+                b->setCharSet(&st, idx, detail::kCharsetIso8859_1);
+                b->setLength(&st, idx, sizeof(ISC_QUAD));
+                b->setScale(&st, idx, 0);
+            } else if (v.userType() == qMetaTypeId<BinaryBlob>()) {
+                b->setType(&st, idx, SQL_BLOB + 1);
+                b->setSubType(&st, idx, 0);
+                b->setLength(&st, idx, sizeof(ISC_QUAD));
+                b->setScale(&st, idx, 0);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::Bool:
+                case QMetaType::Short:
+                    b->setType(&st, idx, SQL_LONG + 1);
+                    b->setLength(&st, idx, sizeof(ISC_LONG));
+                    b->setScale(&st, idx, 0);
+                    b->setSubType(&st, idx, 0);
+                    break;
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong:
+                case QMetaType::Long:
+                    b->setType(&st, idx, SQL_INT64 + 1);
+                    b->setLength(&st, idx, sizeof(ISC_INT64));
+                    b->setScale(&st, idx, 0);
+                    b->setSubType(&st, idx, 0);
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    b->setType(&st, idx, SQL_DOUBLE + 1);
+                    b->setLength(&st, idx, sizeof(double));
+                    b->setScale(&st, idx, 0);
+                    b->setSubType(&st, idx, 0);
+                    break;
+                case QMetaType::QDate:
+                case QMetaType::QDateTime:
+                    b->setType(&st, idx, SQL_TIMESTAMP + 1);
+                    b->setLength(&st, idx, sizeof(ISC_TIMESTAMP));
+                    b->setScale(&st, idx, 0);
+                    b->setSubType(&st, idx, 0);
+                    break;
+                default: {
+                    const QByteArray bytes = v.toString().toLatin1();
+                    b->setType(&st, idx, SQL_VARYING + 1);
+                    b->setLength(&st, idx, unsigned(std::max<qsizetype>(1, bytes.size())));
+                    b->setCharSet(&st, idx, detail::kCharsetIso8859_1);
+                    b->setScale(&st, idx, 0);
+                    b->setSubType(&st, idx, 0);
+                }
+                }
+            }
+        }
+        IMessageMetadata* meta = b->getMetadata(&st);
+        *metaOut = meta;
+        buf.fill('\0', int(meta->getMessageLength(&st)));
+        auto* base = reinterpret_cast<unsigned char*>(buf.data());
+        for (int i = 0; i < names.size(); ++i) {
+            const unsigned idx = unsigned(i);
+            const QVariant& v = values[size_t(i)];
+            auto* nullFlag = reinterpret_cast<short*>(base + meta->getNullOffset(&st, idx));
+            unsigned char* data = base + meta->getOffset(&st, idx);
+            if (!v.isValid() || v.isNull()) {
+                *nullFlag = -1;
+                continue;
+            }
+            *nullFlag = 0;
+            if (v.userType() == qMetaTypeId<TextBlob>() || v.userType() == qMetaTypeId<BinaryBlob>()) {
+                const QByteArray bytes = v.userType() == qMetaTypeId<TextBlob>()
+                                             ? v.value<TextBlob>().text.toLatin1()
+                                             : v.value<BinaryBlob>().bytes;
+                ISC_QUAD id;
+                IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+                for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
+                    const auto len = unsigned(std::min<qsizetype>(kSegment, bytes.size() - pos));
+                    blob->putSegment(&st, len, bytes.constData() + pos);
+                }
+                blob->close(&st);
+                std::memcpy(data, &id, sizeof id);
+                continue;
+            }
+            switch (meta->getType(&st, idx) & ~1u) {
+            case SQL_LONG: {
+                const ISC_LONG x = v.toInt();
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_INT64: {
+                const ISC_INT64 x = v.toLongLong();
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.toDouble();
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+                const ISC_TIMESTAMP ts = encodeTimestamp(dt);
+                std::memcpy(data, &ts, sizeof ts);
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray bytes = v.toString().toLatin1();
+                const auto len = static_cast<unsigned short>(bytes.size());
+                std::memcpy(data, &len, sizeof len);
+                std::memcpy(data + sizeof len, bytes.constData(), size_t(bytes.size()));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    });
+    return buf;
+}
+
+void Query::throwIfClosed() const
+{
+    if (!m_tr.connection().isOpen())
+        throw Error(QStringLiteral("A conexão com o banco de dados está fechada."));
+}
+
+void Query::open()
+{
+    close();
+    throwIfClosed();
+    prepare();
+    IMessageMetadata* meta = nullptr;
+    const QByteArray in = buildInput(&meta);
+    struct R { IMessageMetadata*& m; ~R() { if (m) m->release(); } } r{meta};
+    ITransaction* tra = m_tr.handle();
+    call([&](ThrowStatusWrapper& st) {
+        m_p->rs = m_p->stmt->openCursor(&st, tra, meta, in.isEmpty() ? nullptr : const_cast<char*>(in.constData()),
+                                         m_p->outMeta, 0);
+    });
+    m_rows.clear();
+    m_open = true;
+    m_done = false;
+    m_cur = -1;
+    fetchMore(1);
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_eof = m_rows.empty();
+    emit opened();
+}
+
+void Query::close()
+{
+    if (!m_open)
+        return;
+    emit aboutToClose();
+    if (m_p && m_p->rs) {
+        IResultSet* rs = m_p->rs;
+        m_p->rs = nullptr;
+        try {
+            call([&](ThrowStatusWrapper& st) { rs->close(&st); });
+        } catch (const Error&) {
+            rs->release();
+        }
+    }
+    m_rows.clear();
+    m_open = false;
+    m_done = true;
+    m_eof = true;
+    m_cur = -1;
+}
+
+int Query::fetchMore(int n)
+{
+    if (!m_open || m_done || !m_p || !m_p->rs)
+        return 0;
+    int got = 0;
+    call([&](ThrowStatusWrapper& st) {
+        auto* buf = reinterpret_cast<unsigned char*>(m_p->outBuf.data());
+        while (got < n) {
+            if (m_p->rs->fetchNext(&st, buf) != IStatus::RESULT_OK) {
+                m_done = true;
+                break;
+            }
+            std::vector<QVariant> row;
+            readRow(buf, row);
+            m_rows.push_back(std::move(row));
+            ++got;
+        }
+    });
+    if (m_done && m_p->rs) {
+        IResultSet* rs = m_p->rs;
+        m_p->rs = nullptr;
+        try {
+            call([&](ThrowStatusWrapper& st) { rs->close(&st); });
+        } catch (const Error&) {
+            rs->release();
+        }
+    }
+    return got;
+}
+
+void Query::readRow(const unsigned char* buf, std::vector<QVariant>& row)
+{
+    row.reserve(m_fields.size());
+    for (const Field& f : m_fields) {
+        if (*reinterpret_cast<const short*>(buf + f.nullOffset)) {
+            row.emplace_back();
+            continue;
+        }
+        const unsigned char* d = buf + f.offset;
+        switch (f.type) {
+        case SQL_TEXT: {
+            QString s = QString::fromLatin1(reinterpret_cast<const char*>(d), qsizetype(f.length));
+            while (s.endsWith(' '))
+                s.chop(1);
+            row.emplace_back(s);
+            break;
+        }
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, d, sizeof len);
+            row.emplace_back(QString::fromLatin1(reinterpret_cast<const char*>(d + sizeof len), len));
+            break;
+        }
+        case SQL_SHORT: {
+            short v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(f.scale < 0 ? QVariant(scaled(v, f.scale)) : QVariant(int(v)));
+            break;
+        }
+        case SQL_LONG: {
+            ISC_LONG v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(f.scale < 0 ? QVariant(scaled(v, f.scale)) : QVariant(int(v)));
+            break;
+        }
+        case SQL_INT64: {
+            ISC_INT64 v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(f.scale < 0 ? QVariant(scaled(v, f.scale)) : QVariant(qlonglong(v)));
+            break;
+        }
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(double(v));
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(v);
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, d, sizeof ts);
+            row.emplace_back(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(decodeDate(v));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME v;
+            std::memcpy(&v, d, sizeof v);
+            row.emplace_back(decodeTime(v));
+            break;
+        }
+        case SQL_BOOLEAN:
+            row.emplace_back(bool(*d));
+            break;
+        case SQL_BLOB: {
+            BlobRef ref;
+            std::memcpy(&ref.id, d, sizeof ref.id);
+            ref.subType = f.subType;
+            row.emplace_back(QVariant::fromValue(ref));
+            break;
+        }
+        default:
+            row.emplace_back();
+        }
+    }
+}
+
+QVariant Query::loadBlob(int rowIndex, int field)
+{
+    QVariant& cellRef = m_rows[size_t(rowIndex)][size_t(field)];
+    const BlobRef ref = cellRef.value<BlobRef>();
+    QByteArray bytes;
+    ITransaction* tra = m_tr.handle();
+    IAttachment* att = m_tr.connection().attachment();
+    call([&](ThrowStatusWrapper& st) {
+        ISC_QUAD id = ref.id;
+        IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
+        char chunk[kSegment];
+        for (;;) {
+            unsigned len = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &len);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                bytes.append(chunk, qsizetype(len));
+            else
+                break;
+        }
+        blob->close(&st);
+    });
+    cellRef = ref.subType == 1 ? QVariant(QString::fromLatin1(bytes)) : QVariant(bytes);
+    return cellRef;
+}
+
+bool Query::first()
+{
+    if (!m_open)
+        return false;
+    m_cur = m_rows.empty() ? -1 : 0;
+    m_eof = m_rows.empty();
+    return !m_eof;
+}
+
+bool Query::next()
+{
+    if (!m_open || m_cur < 0)
+        return false;
+    if (size_t(m_cur + 1) >= m_rows.size())
+        fetchMore(64);
+    if (size_t(m_cur + 1) < m_rows.size()) {
+        ++m_cur;
+        m_eof = false;
+        return true;
+    }
+    m_eof = true;
+    return false;
+}
+
+bool Query::prior()
+{
+    if (!m_open || m_cur <= 0)
+        return false;
+    --m_cur;
+    m_eof = false;
+    return true;
+}
+
+bool Query::last()
+{
+    if (!m_open)
+        return false;
+    while (!m_done)
+        fetchMore(1024);
+    m_cur = int(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    return !m_eof;
+}
+
+bool Query::moveTo(int row)
+{
+    if (!m_open || row < 0)
+        return false;
+    while (size_t(row) >= m_rows.size() && !m_done)
+        fetchMore(1024);
+    if (size_t(row) >= m_rows.size())
+        return false;
+    m_cur = row;
+    m_eof = false;
+    return true;
+}
+
+bool Query::isEmpty()
+{
+    return !m_open || m_rows.empty();
+}
+
+int Query::recordCount()
+{
+    if (!m_open)
+        return 0;
+    while (!m_done)
+        fetchMore(1024);
+    return int(m_rows.size());
+}
+
+bool Query::locate(const QString& field, const QVariant& value)
+{
+    const int f = fieldIndex(field);
+    if (!m_open || f < 0)
+        return false;
+    for (size_t i = 0;; ++i) {
+        if (i >= m_rows.size() && (m_done || fetchMore(1024) == 0))
+            return false;
+        const QVariant& v = m_rows[i][size_t(f)];
+        const bool numeric = v.typeId() != QMetaType::QString && value.typeId() != QMetaType::QString;
+        if (numeric ? (v.isValid() && v.toDouble() == value.toDouble()) : v.toString() == value.toString()) {
+            m_cur = int(i);
+            m_eof = false;
+            return true;
+        }
+    }
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    const QString up = name.toUpper();
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name == up)
+            return int(i);
+    return -1;
+}
+
+QVariant Query::cell(int row, int field)
+{
+    if (row < 0 || size_t(row) >= m_rows.size() || field < 0 || size_t(field) >= m_fields.size())
+        return {};
+    const QVariant& v = m_rows[size_t(row)][size_t(field)];
+    if (v.userType() == qMetaTypeId<BlobRef>())
+        return loadBlob(row, field);
+    return v;
+}
+
+QVariant Query::value(int field)
+{
+    return cell(m_cur, field);
+}
+
+QVariant Query::value(const QString& field)
+{
+    const int f = fieldIndex(field);
+    if (f < 0)
+        throw Error(QStringLiteral("Campo %1 não encontrado em %2.").arg(field, objectName()));
+    return cell(m_cur, f);
+}
+
+QString Query::asString(const QString& field)
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+int Query::asInt(const QString& field)
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toInt();
+    return int(qRound64(v.toDouble()));
+}
+
+double Query::asDouble(const QString& field)
+{
+    return value(field).toDouble();
+}
+
+QDateTime Query::asDateTime(const QString& field)
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+QByteArray Query::asBytes(const QString& field)
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toLatin1();
+    return v.toByteArray();
+}
+
+bool Query::isNull(const QString& field)
+{
+    return !value(field).isValid();
+}
+
+int Query::execute()
+{
+    close();
+    throwIfClosed();
+    prepare();
+    IMessageMetadata* meta = nullptr;
+    const QByteArray in = buildInput(&meta);
+    struct R { IMessageMetadata*& m; ~R() { if (m) m->release(); } } r{meta};
+    ITransaction* tra = m_tr.handle();
+    int changed = 0;
+    call([&](ThrowStatusWrapper& st) {
+        const bool hasOut = m_p->outMeta->getCount(&st) > 0;
+        m_p->stmt->execute(&st, tra, meta, in.isEmpty() ? nullptr : const_cast<char*>(in.constData()), hasOut ? m_p->outMeta : nullptr,
+                           hasOut ? m_p->outBuf.data() : nullptr);
+        changed = int(m_p->stmt->getAffectedRecords(&st));
+    });
+    return changed;
+}
+
+} // namespace fb

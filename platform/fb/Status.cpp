@@ -1,0 +1,50 @@
+#include "platform/fb/Status.h"
+
+#include <ibase.h>
+
+namespace fb {
+
+Error::Error(const QString& text, int sqlCode, long gdsCode)
+    : std::runtime_error(text.toStdString()), m_text(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+{
+}
+
+bool Error::isLockConflict() const
+{
+    return m_gdsCode == isc_lock_conflict || m_gdsCode == isc_update_conflict
+        || m_gdsCode == isc_deadlock || m_text.contains("lock conflict", Qt::CaseInsensitive);
+}
+
+namespace detail {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
+
+Error toError(Firebird::IStatus* status)
+{
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, status);
+    const ISC_STATUS* vec = status->getErrors();
+    // Keep the first code, unless a lock conflict is named further on: callers ask for it.
+    long gds = 0;
+    for (const ISC_STATUS* p = vec; p && *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds) {
+            if (gds == 0 || p[1] == isc_lock_conflict || p[1] == isc_update_conflict)
+                gds = long(p[1]);
+        }
+        p += (p[0] == isc_arg_cstring) ? 3 : 2;
+    }
+    int sqlcode = int(isc_sqlcode(vec));
+    return Error(QString::fromLocal8Bit(buf).trimmed(), sqlcode, gds);
+}
+
+} // namespace detail
+} // namespace fb

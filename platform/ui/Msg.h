@@ -1,0 +1,47 @@
+#pragma once
+// The program's message boxes, and a hook that stands in for them in tests.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+void information(QWidget* parent, const QString& text);
+void error(QWidget* parent, const QString& text);
+// "Sim" / "Não"; true for "Sim".
+bool question(QWidget* parent, const QString& text);
+
+// While alive, messages are recorded instead of shown and questions are answered from
+// `answers` (then `defaultAnswer`). Hooks nest last-in first-out: the newest records.
+class MsgHook
+{
+public:
+    struct Shown
+    {
+        enum Kind { Information, Error, Question } kind;
+        QString text;
+    };
+
+    MsgHook();
+    ~MsgHook();
+    MsgHook(const MsgHook&) = delete;
+    MsgHook& operator=(const MsgHook&) = delete;
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    bool defaultAnswer = true;
+    // Called after recording, before returning: lets a test look at the window as it
+    // stands when the message appears.
+    std::function<void()> onShow;
+
+private:
+    friend struct MsgAccess;
+    bool record(Shown::Kind kind, const QString& text);
+    MsgHook* m_previous = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,254 @@
+#include "db/Database.h"
+#include "platform/fb/Fb.h"
+#include "support/TestDb.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The data layer against a real database made fresh for the suite (embedded, or on the
+// server named by MVX_TEST_DB_HOST).
+class FbTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_name = new QString(testsupport::freshDatabase("fb")); }
+    static void TearDownTestSuite() { delete s_name; }
+
+    void SetUp() override
+    {
+        const auto cred = db::Credentials::fromEnvironment();
+        db.setDatabaseName(*s_name);
+        db.setCredentials(cred.user, cred.password);
+        db.open();
+    }
+
+    fb::Connection db;
+    fb::Transaction reading{db, "Transaction"};
+    fb::Transaction update{db, "Trans_Update"};
+    fb::Transaction notas{db, "Trans_Notas"};
+    static QString* s_name;
+};
+
+QString* FbTest::s_name = nullptr;
+
+TEST_F(FbTest, UncommittedDocumentWriteIsInvisibleToReadingUntilCommitted)
+{
+    fb::Query ins(notas, "ins", "insert into representantes (nome, comissao) values (:nome, :comissao)");
+    ins.setText("nome", "INVISIVEL");
+    ins.setDouble("comissao", 2.5);
+    EXPECT_EQ(ins.execute(), 1);
+
+    fb::Query sel(reading, "sel", "select nome, comissao from representantes where nome = :nome");
+    sel.setText("nome", "INVISIVEL");
+    sel.open();
+    EXPECT_TRUE(sel.isEmpty());
+
+    notas.commit();
+    sel.open();
+    ASSERT_FALSE(sel.isEmpty());
+    EXPECT_DOUBLE_EQ(sel.asDouble("comissao"), 2.5);
+}
+
+TEST_F(FbTest, SecondAttachmentMeetsLockConflictAtOnce)
+{
+    fb::Query ins(update, "ins", "insert into especies (nome) values (:nome)");
+    ins.setText("nome", "CAIXA LOCK");
+    ins.execute();
+    update.commit();
+
+    fb::Query hold(notas, "hold", "update especies set nome = 'PRESA' where nome = :nome");
+    hold.setText("nome", "CAIXA LOCK");
+    ASSERT_EQ(hold.execute(), 1);
+
+    const auto cred = db::Credentials::fromEnvironment();
+    fb::Connection other;
+    other.setDatabaseName(*s_name);
+    other.setCredentials(cred.user, cred.password);
+    other.open();
+    fb::Transaction otherUpdate(other, "Trans_Update");
+    fb::Query del(otherUpdate, "del", "delete from especies where nome = :nome");
+    del.setText("nome", "CAIXA LOCK");
+    QElapsedTimer started;
+    started.start();
+    try {
+        del.execute();
+        FAIL() << "the delete should have met the lock";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("concurrent update") || e.text().contains("lock conflict"))
+            << e.text().toStdString();
+    }
+    EXPECT_LT(started.elapsed(), 2000) << "nowait: the conflict is told at once";
+    otherUpdate.rollback();
+    notas.rollback();
+}
+
+TEST_F(FbTest, BinaryBlobKeepsEveryByteAndTextKeepsLatin1)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes.append(char(i % 256));
+    bytes.prepend(QByteArray("\0\0TPF0\0", 7));
+
+    fb::Query ins(update, "ins",
+                  "insert into obejetos_modelos (cod_modelo, tipo, cod_banda, ini) values (0, :tipo, 1, :ini)");
+    ins.setText("tipo", "TfrxMemo");
+    ins.setBlobBytes("ini", bytes);
+    ins.execute();
+    fb::Query insObs(update, "insObs", "insert into obs (nome, obs) values (:nome, :obs)");
+    insObs.setText("nome", "AÇÃO PÇ");
+    insObs.setBlobText("obs", "Linha 1 com acentuação: ÁÉÍÓÚ ãõç\nLinha 2");
+    insObs.execute();
+    update.commit();
+
+    fb::Query sel(reading, "sel", "select ini from obejetos_modelos order by cod_objeto");
+    sel.open();
+    ASSERT_FALSE(sel.isEmpty());
+    EXPECT_EQ(sel.asBytes("ini"), bytes);
+
+    fb::Query selObs(reading, "selObs", "select nome, obs from obs where nome = :nome");
+    selObs.setText("nome", "AÇÃO PÇ");
+    selObs.open();
+    ASSERT_FALSE(selObs.isEmpty());
+    EXPECT_EQ(selObs.asString("nome"), QString("AÇÃO PÇ"));
+    EXPECT_EQ(selObs.asString("obs"), QString("Linha 1 com acentuação: ÁÉÍÓÚ ãõç\nLinha 2"));
+}
+
+TEST_F(FbTest, FilterLineTakesParametersAndQuotesCannotChangeIt)
+{
+    fb::Query ins(update, "ins", "insert into clientes (nome, cidade, cod_representante) values (:nome, :cidade, -1)");
+    const QList<QPair<QString, QString>> rows = {
+        {"ALFA COMERCIO", "PORTO ALEGRE"}, {"BETA ALFA", "CANOAS"}, {"AÇÃO PÇ", "SÃO LEOPOLDO"}, {"GAMA", "PORTO ALEGRE"}, {"O'HARA", "PORTO ALEGRE"}};
+    for (const auto& [nome, cidade] : rows) {
+        ins.setText("nome", nome);
+        ins.setText("cidade", cidade);
+        ins.execute();
+    }
+    update.commit();
+
+    fb::Query list(reading, "Qy_lista", "select * from clientes\nwhere cod_cliente <> -10\norder by nome");
+    struct Case { QString nome, cidade; QStringList expected; };
+    const QList<Case> cases = {
+        {"ALFA", "", {"ALFA COMERCIO", "BETA ALFA"}},
+        {"ÇÃO", "SÃO", {"AÇÃO PÇ"}},
+        {"ALFA", "PORTO", {"ALFA COMERCIO"}},
+        {"", "PORTO ALEGRE", {"ALFA COMERCIO", "GAMA", "O'HARA"}},
+        {"O'H", "", {"O'HARA"}},
+        {"' or ''='", "", {}},
+        {"%", "CANOAS", {"BETA ALFA"}},
+        // A search text longer than the column still reaches the comparison.
+        {"", QString(29, 'X') + "PORTO ALEGRE", {}},
+    };
+    for (const Case& c : cases) {
+        QString filter = "where cod_cliente <> -10";
+        list.clearParams();
+        if (!c.nome.isEmpty()) {
+            filter += " and nome like cast(:nome as varchar(200) character set iso8859_1)";
+            list.setText("nome", "%" + c.nome + "%");
+        }
+        if (!c.cidade.isEmpty()) {
+            filter += " and cidade like cast(:cidade as varchar(200) character set iso8859_1)";
+            list.setText("cidade", "%" + c.cidade + "%");
+        }
+        list.sql()[1] = filter;
+        list.open();
+        QStringList got;
+        for (bool ok = list.first(); ok; ok = list.next())
+            got << list.asString("nome");
+        EXPECT_EQ(got, c.expected) << c.nome.toStdString() << " / " << c.cidade.toStdString();
+    }
+}
+
+TEST_F(FbTest, GeneratedKeysCursorMovesAndRowCounts)
+{
+    fb::Query ins(update, "ins", "insert into naturezas (cfop, natureza, venda) values (:cfop, :natureza, 'S')");
+    fb::Query max(update, "max", "select max(cod_natureza) as cod_natureza from naturezas");
+    int previous = 0;
+    for (int i = 0; i < 25; ++i) {
+        ins.setInt("cfop", 5100 + i);
+        ins.setText("natureza", QString("NATUREZA %1").arg(i, 2, 10, QChar('0')));
+        ins.execute();
+        max.open();
+        const int key = max.asInt("cod_natureza");
+        EXPECT_GT(key, previous);
+        previous = key;
+    }
+    update.commit();
+
+    fb::Query list(reading, "list", "select cod_natureza, cfop, natureza from naturezas order by cfop");
+    list.open();
+    EXPECT_EQ(list.recNo(), 1);
+    EXPECT_EQ(list.recordCount(), 25);
+    ASSERT_TRUE(list.last());
+    EXPECT_EQ(list.recNo(), 25);
+    EXPECT_EQ(list.asInt("cfop"), 5124);
+    EXPECT_FALSE(list.next());
+    EXPECT_TRUE(list.eof());
+    ASSERT_TRUE(list.locate("cod_natureza", previous - 10));
+    EXPECT_EQ(list.asInt("cfop"), 5114);
+    EXPECT_FALSE(list.locate("cod_natureza", -77));
+
+    fb::Query up(update, "up", "update naturezas set venda = 'N' where cfop >= :cfop");
+    up.setInt("cfop", 5120);
+    EXPECT_EQ(up.execute(), 5);
+    update.rollback();
+}
+
+TEST_F(FbTest, DatesAndNullsRoundTrip)
+{
+    fb::Query ins(update, "ins",
+                  "insert into notas (num_nota, cod_empresa, cod_cliente, data_emissao, data_saida, valor_frete) "
+                  "values (:num, 1, 1, :emissao, :saida, :frete)");
+    ins.setInt("num", 777);
+    ins.setDate("emissao", QDate(2026, 2, 28));
+    ins.setDateTime("saida", QDateTime(QDate(2026, 3, 1), QTime(14, 35)));
+    ins.setNull("frete");
+    ins.execute();
+    update.commit();
+    fb::Query sel(reading, "sel", "select * from notas where num_nota = :num");
+    sel.setInt("num", 777);
+    sel.open();
+    ASSERT_FALSE(sel.isEmpty());
+    EXPECT_EQ(sel.asDateTime("data_emissao"), QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
+    EXPECT_EQ(sel.asDateTime("data_saida"), QDateTime(QDate(2026, 3, 1), QTime(14, 35)));
+    EXPECT_TRUE(sel.isNull("valor_frete"));
+}
+
+TEST_F(FbTest, ClientErrorsCarryTheServersText)
+{
+    fb::Query bad(reading, "bad", "select no_such_column from clientes");
+    try {
+        bad.open();
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.text().contains("NO_SUCH_COLUMN")) << e.text().toStdString();
+    }
+    // A name wider than its column is refused by the server, not cut silently.
+    fb::Query ins(update, "ins", "insert into empresas (nome) values (:nome)");
+    ins.setText("nome", QString(31, 'A'));
+    EXPECT_THROW(ins.execute(), fb::Error);
+    update.rollback();
+}
+
+TEST(FbCreate, RefusesAnExistingFileAndAnUnopenableDatabase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("existing.fdb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+    f.close();
+    EXPECT_THROW(db::createDatabase(path, {}), fb::Error);
+    EXPECT_EQ(QFile(path).size(), 14);
+
+    fb::Connection c;
+    c.setDatabaseName(path);
+    try {
+        c.open();
+        FAIL();
+    } catch (const fb::Error& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    EXPECT_FALSE(c.isOpen());
+}

@@ -1,0 +1,31 @@
+#include "support/TestDb.h"
+
+#include "db/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace testsupport {
+
+bool usingServer()
+{
+    return !qEnvironmentVariableIsEmpty("MVX_TEST_DB_HOST");
+}
+
+QString freshDatabase(const QString& tag)
+{
+    // The server opens files as its own user, so the folder must be open to it.
+    const QString dir = QDir::tempPath() + "/mvx-tests";
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString path = dir + "/" + tag + "-" + QUuid::createUuid().toString(QUuid::Id128).left(12) + ".fdb";
+    const QString name = usingServer() ? qEnvironmentVariable("MVX_TEST_DB_HOST") + ":" + path : path;
+    db::createDatabase(name);
+    return name;
+}
+
+} // namespace testsupport

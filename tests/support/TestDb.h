@@ -1,0 +1,15 @@
+#pragma once
+// Fresh databases for the test suites, built from the repository's own schema script.
+// With MVX_TEST_DB_HOST set (e.g. "localhost") they are created on that Firebird server,
+// otherwise as embedded files in a temporary folder.
+#include <QString>
+
+namespace testsupport {
+
+// Creates a new, empty Merovix database and returns its name for the connection.
+QString freshDatabase(const QString& tag);
+
+// True when the suite runs against a server rather than the embedded engine.
+bool usingServer();
+
+} // namespace testsupport
