@@ -62,7 +62,7 @@ EditMask EditMask::parse(const QString& mask)
         if (isQtMeta(c))
             qt += u'\\';
         qt += c;
-        m.slots.append({true, c});
+        m.positions.append({true, c});
     };
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body.at(i);
@@ -80,20 +80,20 @@ EditMask EditMask::parse(const QString& mask)
             addLiteral(u' ');
         } else if (const QChar q = qtPosition(c); !q.isNull()) {
             qt += q;
-            m.slots.append({false, c});
+            m.positions.append({false, c});
         } else {
             addLiteral(c);
         }
     }
-    if (!m.slots.isEmpty())
+    if (!m.positions.isEmpty())
         m.qtMask = qt + u';' + m.blank;
     return m;
 }
 
 qsizetype EditMask::firstEditable() const
 {
-    for (qsizetype i = 0; i < slots.size(); ++i)
-        if (!slots.at(i).literal)
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        if (!positions.at(i).literal)
             return i;
     return -1;
 }

@@ -18,7 +18,7 @@ namespace ui {
 
 struct EditMask
 {
-    struct Slot
+    struct Position
     {
         bool literal = false;
         QChar ch; // the literal itself, or the syntax letter of the position
@@ -27,10 +27,10 @@ struct EditMask
     QString source;    // as written by the form
     QString qtMask;    // for QLineEdit::setInputMask; empty when there is no mask
     QChar blank = u' ';
-    QList<Slot> slots; // one per character of the edited text
+    QList<Position> positions; // one per character of the edited text
 
     static EditMask parse(const QString& mask);
-    bool isEmpty() const { return slots.isEmpty(); }
+    bool isEmpty() const { return positions.isEmpty(); }
     qsizetype firstEditable() const; // -1 when all literal
 };
 

@@ -1,5 +1,7 @@
 #include "core/DocNumber.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/Format.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>

@@ -1,0 +1,62 @@
+#include "platform/ui/Msg.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "../../core/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Shown = ui::MsgHook::Shown;
+
+TEST(Msg, HookRecordsMessagesAndAnswersQuestionsInOrder)
+{
+    ui::MsgHook hook;
+    hook.answers = {false, true};
+    hook.defaultAnswer = false;
+    int calls = 0;
+    qsizetype recordedAtCall = -1;
+    hook.onShow = [&] {
+        ++calls;
+        recordedAtCall = hook.shown.size();
+        // No real box: nothing modal may be open while a message is "shown".
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    };
+
+    ui::information(nullptr, QStringLiteral("Gravado."));
+    ui::error(nullptr, QStringLiteral("Falhou."));
+    const bool first = ui::question(nullptr, QStringLiteral("Excluir?"));
+    const bool second = ui::question(nullptr, QStringLiteral("Confirma?"));
+    const bool third = ui::question(nullptr, QStringLiteral("De novo?"));
+
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(third) << "empty queue falls back to defaultAnswer";
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(recordedAtCall, 5) << "onShow runs after the message is recorded";
+    ASSERT_EQ(hook.shown.size(), 5);
+    const Shown::Kind kinds[] = {Shown::Information, Shown::Error, Shown::Question,
+                                 Shown::Question, Shown::Question};
+    const char* texts[] = {"Gravado.", "Falhou.", "Excluir?", "Confirma?", "De novo?"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(hook.shown[i].kind, kinds[i]) << i;
+        EXPECT_EQ(hook.shown[i].text, QString::fromUtf8(texts[i])) << i;
+    }
+}
+
+TEST(Msg, InnerHookRecordsAndOuterResumesAfterIt)
+{
+    ui::MsgHook outer;
+    {
+        ui::MsgHook inner;
+        EXPECT_TRUE(ui::question(nullptr, QStringLiteral("Sair?"))) << "default answer is yes";
+        EXPECT_EQ(inner.shown.size(), 1);
+    }
+    ui::information(nullptr, QStringLiteral("Ok."));
+    ASSERT_EQ(outer.shown.size(), 1);
+    EXPECT_EQ(outer.shown[0].text, QStringLiteral("Ok."));
+}
+
+} // namespace
