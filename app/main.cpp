@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
+#include "app/Startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
         if (auto status = app::runCommandLine(args))
             return *status;
     }
-    return 0;
+    QApplication a(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return app::run(a, QCoreApplication::applicationDirPath());
 }

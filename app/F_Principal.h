@@ -1,0 +1,107 @@
+#pragma once
+// The main window: toolbar, menus, title strip, the frame area that shows one list frame
+// at a time, status bar and tray icon. It also holds config.ini's lines, the species
+// list and the two price options that every document reads.
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+
+class TFPrincipal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // programDir holds config.ini, Frame.ini and form_principal.ini.
+    explicit TFPrincipal(const QString& programDir, QWidget* parent = nullptr);
+    ~TFPrincipal() override;
+
+    // FormCreate's reading of config.ini.
+    bool configOk() const { return m_configOk; }
+    QString configError() const { return m_configError; }
+
+    QStringList LsConfig;
+    QComboBox* EdEspecies = nullptr;  // hidden: species names, ordered by name
+    bool Com_IPI1 = false;            // sale prices already include IPI
+    bool Com_IPI2 = false;            // purchase prices already include IPI
+
+    void carrega_querys();
+    void esconde_frame_aberto();
+    void ultimo_frame_aberto();
+    void abre_ultimo_frame();
+    // Shows the frame with this title (the handler of every button and "Abrir" entry);
+    // false when no such frame is built.
+    bool mostra_frame(const QString& title);
+    // The frame with this title, once it has been shown; null before.
+    QWidget* frame(const QString& title) const { return m_frames.value(title); }
+    QString titulo() const;
+    // Refills EdEspecies from the species table.
+    void carrega_especies();
+
+    QString programDir() const { return m_dir; }
+    QString arquivo(const QString& name) const;  // a file beside the program
+
+    // Whether the desktop offers a system tray; without one, the close box asks the
+    // exit question instead of hiding a window that could not be brought back.
+    bool trayAvailable = false;
+    bool oculto() const { return m_oculto; }
+    bool saindo() const { return m_sair; }
+    // The start-up timer has run.
+    bool iniciado() const { return m_iniciado; }
+
+    // Start-up completion, run once by the start-up timer.
+    void TimerTimer();
+    // "Sair" of the toolbar and of the menu.
+    void BtSairClick();
+    void IconClick();
+    void Restaurar1Click();
+    void Sair2Click();
+
+    QMenu* Popup = nullptr;  // the tray menu
+    QSystemTrayIcon* Icon = nullptr;
+
+signals:
+    // The program is to end (the exit flag was set and the window closed).
+    void encerrar();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void criaToolbar();
+    void criaMenus();
+    void criaTray();
+    void FormResize();
+    void lePosicao();
+    void gravaPosicao();
+    void mostraCadastroInicial();
+
+    QString m_dir;
+    bool m_configOk = false;
+    QString m_configError;
+    bool m_oculto = false;
+    bool m_sair = false;
+    bool m_primeiraVez = false;
+    bool m_movendo = false;
+    bool m_iniciado = false;
+    QStringList lssalva;
+
+    QTimer* Timer = nullptr;
+    QButtonGroup* m_grupo = nullptr;
+    QToolButton* btaux = nullptr;
+    QLabel* LbTitulo = nullptr;
+    QWidget* m_area = nullptr;
+    QHash<QString, QWidget*> m_frames;
+};
+
+extern TFPrincipal* FPrincipal;

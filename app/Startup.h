@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+class QApplication;
+
+namespace app {
+
+// The program's start: splash, main window (config.ini), wait window, the sixteen data
+// modules (the database connection), then the event loop. Returns the exit status:
+// non-zero when config.ini cannot be read or the database cannot be opened.
+int run(QApplication& a, const QString& programDir);
+
+// Everything run() created, destroyed in reverse order (also used by tests).
+void shutdown();
+
+} // namespace app

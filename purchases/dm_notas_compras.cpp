@@ -1,0 +1,3 @@
+#include "purchases/dm_notas_compras.h"
+
+Tdmnotas_compras* dmnotas_compras = nullptr;

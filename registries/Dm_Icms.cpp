@@ -1,0 +1,3 @@
+#include "registries/Dm_Icms.h"
+
+TDmIcms* DmIcms = nullptr;

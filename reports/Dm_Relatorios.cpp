@@ -1,0 +1,3 @@
+#include "reports/Dm_Relatorios.h"
+
+TDmRelatorios* DmRelatorios = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+// Sales invoices' named queries, the ICMS rate lookups and the two price options.
+#include "db/DataAccess.h"
+#include "registries/Dm_Clientes.h"
+
+class TDmNotas
+{
+public:
+    fb::Query Qy_icms1{DmClientes->Transaction, "Qy_icms1", "select * from icms order by nome"};
+    fb::Query Qy_icms2{DmClientes->Transaction, "Qy_icms2", "select * from icms order by nome"};
+
+    fb::Query Qy_Opcoes{DmClientes->Transaction, "Qy_Opcoes", "select com_ipi, com_ipi_compra from opcoes"};
+    fb::Query Qy_Up_IPI{DmClientes->Trans_Update, "Qy_Up_IPI",
+                        "update opcoes set com_ipi=:com_ipi, com_ipi_compra=:com_ipi_compra"};
+
+    // Sale prices already include IPI; false when the options row is missing.
+    bool Get_Com_IPI1();
+    // Purchase prices already include IPI.
+    bool Get_Com_IPI2();
+    // Writes both options ("S"/"N") and commits.
+    void Altera_Com_IPI(bool venda, bool compra);
+
+    void abre_lookups();
+
+private:
+    bool opcao(const char* column);
+};
+
+extern TDmNotas* DmNotas;

@@ -1,0 +1,3 @@
+#include "sales/Dm_Pedidos.h"
+
+TDmPedidos* DmPedidos = nullptr;

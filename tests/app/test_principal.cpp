@@ -1,0 +1,137 @@
+#include "app/F_Principal.h"
+#include "platform/ui/Msg.h"
+#include "registries/Dm_Clientes.h"
+#include "support/AppFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using testsupport::AppFixture;
+
+class Principal : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_fx = new AppFixture("principal"); }
+    static void TearDownTestSuite()
+    {
+        delete s_fx;
+        s_fx = nullptr;
+    }
+    void TearDown() override { s_fx->closeMainWindow(); }
+    static AppFixture* s_fx;
+};
+
+AppFixture* Principal::s_fx = nullptr;
+
+TEST_F(Principal, ShowsItsCaptionsMenusAndVersion)
+{
+    TFPrincipal* w = s_fx->startMainWindow();
+    EXPECT_EQ(w->windowTitle(), "Merovix 2009");
+    const QStringList buttons = {"btempresas", "BtProdutos", "btfornecedores", "btped_compra", "btnota_compra",
+                                 "BtClientes", "BtPedidos", "BtNotas", "BtSair"};
+    for (const QString& b : buttons)
+        EXPECT_NE(w->findChild<QToolButton*>(b), nullptr) << b.toStdString();
+    EXPECT_EQ(w->findChild<QToolButton*>("btped_compra")->text(), "Ped. Comp.");
+    EXPECT_EQ(w->findChild<QToolButton*>("BtNotas")->toolTip(), "Notas de saídas");
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&Abrir", "&Relatórios", "&Utilitários", "A&juda", "&Sair"}));
+    EXPECT_EQ(w->findChild<QAction*>("Sair1")->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_NE(w->findChild<QWidget*>("LbVersao"), nullptr);
+}
+
+TEST_F(Principal, ReadsPriceOptionsAndSpeciesAtStart)
+{
+    s_fx->exec("update opcoes set com_ipi='S', com_ipi_compra='N'");
+    s_fx->exec("insert into especies (nome) values ('FARDO')");
+    s_fx->exec("insert into especies (nome) values ('CAIXA')");
+    TFPrincipal* w = s_fx->startMainWindow();
+    EXPECT_TRUE(w->Com_IPI1);
+    EXPECT_FALSE(w->Com_IPI2);
+    QStringList especies;
+    for (int i = 0; i < w->EdEspecies->count(); ++i)
+        especies << w->EdEspecies->itemText(i);
+    EXPECT_EQ(especies, QStringList({"CAIXA", "FARDO"}));
+
+    // Without the options row both read as false.
+    s_fx->exec("delete from opcoes");
+    w->carrega_querys();
+    EXPECT_FALSE(w->Com_IPI1);
+    EXPECT_FALSE(w->Com_IPI2);
+    s_fx->exec("insert into opcoes (com_ipi, com_ipi_compra) values ('S', 'S')");
+}
+
+TEST_F(Principal, ExitAsksAndOnlyYesEnds)
+{
+    TFPrincipal* w = s_fx->startMainWindow();
+    QSignalSpy ends(w, &TFPrincipal::encerrar);
+    {
+        ui::MsgHook hook;
+        hook.answers = {false};
+        w->findChild<QToolButton*>("BtSair")->click();
+        ASSERT_EQ(hook.shown.size(), 1);
+        EXPECT_EQ(hook.shown[0].text, "Você realmente deseja sair do sistema?");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(ends.count(), 0);
+    }
+    {
+        ui::MsgHook hook;
+        hook.answers = {true};
+        w->findChild<QAction*>("Sair1")->trigger();
+        EXPECT_EQ(ends.count(), 1);
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST_F(Principal, CloseBoxHidesToTrayAndRestoreBringsItBack)
+{
+    TFPrincipal* w = s_fx->startMainWindow(true);
+    QSignalSpy ends(w, &TFPrincipal::encerrar);
+    ui::MsgHook hook;
+    w->close();
+    EXPECT_TRUE(hook.shown.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->oculto());
+    EXPECT_EQ(ends.count(), 0);
+    EXPECT_EQ(s_fx->readFile("Frame.ini").trimmed(), w->titulo().toUtf8());
+
+    w->findChild<QAction*>("Restaurar1")->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->oculto());
+
+    // The tray's "Sair" works only while hidden, and ends without a question.
+    w->findChild<QAction*>("Sair2")->trigger();
+    EXPECT_EQ(ends.count(), 0);
+    w->close();
+    w->findChild<QAction*>("Sair2")->trigger();
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_TRUE(hook.shown.isEmpty());
+}
+
+TEST_F(Principal, WithoutTrayTheCloseBoxAsksInstead)
+{
+    TFPrincipal* w = s_fx->startMainWindow(false);
+    QSignalSpy ends(w, &TFPrincipal::encerrar);
+    ui::MsgHook hook;
+    hook.answers = {false, true};
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ends.count(), 0);
+    w->close();
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_EQ(hook.shown.size(), 2);
+}
+
+TEST_F(Principal, GarbagePlacementFileIsIgnored)
+{
+    s_fx->writeFile("form_principal.ini", QByteArray("\x01\x02garbage=\nleft=abc\nwidth=-5\n\xff\xfe", 30));
+    TFPrincipal* w = s_fx->startMainWindow();
+    EXPECT_GE(w->width(), 791);
+    EXPECT_GE(w->height(), 576);
+}

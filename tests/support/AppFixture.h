@@ -1,0 +1,37 @@
+#pragma once
+// A program folder with config.ini over a fresh database, the sixteen data modules
+// and, on demand, the main window: what the program has once it has started.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TFPrincipal;
+
+namespace testsupport {
+
+class AppFixture
+{
+public:
+    // One database per fixture; the data modules are created at once.
+    explicit AppFixture(const QString& tag);
+    ~AppFixture();
+
+    QString dir() const { return m_dir.path(); }
+    QString database() const { return m_database; }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+
+    // Creates the main window, shows it and lets its start-up timer run.
+    TFPrincipal* startMainWindow(bool trayAvailable = false);
+    void closeMainWindow();
+
+    // Runs a statement in the update transaction and commits it.
+    void exec(const QString& sql);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_database;
+};
+
+} // namespace testsupport
