@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds Merovix (and its tests) into build/.
+# Configures and builds Merovix into build/; arguments name the targets (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$(nproc)" --target "$@"
+else
+  cmake --build build -j"$(nproc)"
+fi

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh merovix
 mkdir -p "$top/data" "$top/work"
 db="$top/data/merovix.fdb"
 [ -f "$db" ] || build/merovix --create-database "$db" --demo
