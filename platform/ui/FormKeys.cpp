@@ -1,6 +1,5 @@
 #include "platform/ui/FormKeys.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -80,10 +79,8 @@ private:
     {
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
+        // An open combo list is a popup window: its keys never reach this filter.
         QComboBox* combo = comboOf(w);
-        if (combo && combo->view()->isVisible())
-            return false; // the open list takes Enter and Escape
-
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

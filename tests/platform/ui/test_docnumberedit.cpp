@@ -4,6 +4,9 @@
 
 #include "KeyInput.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -177,6 +180,39 @@ TEST_F(DocNumberEditTest, ProgramSetTextIsFormattedOrEmptied)
     EXPECT_EQ(doc->docText(), QStringLiteral("11.444.777/0001-61")) << "mode change keeps the number";
     EXPECT_EQ(doc->maxLength(), 18);
     EXPECT_TRUE(hook.shown.isEmpty());
+}
+
+// With a real message box, which takes the focus while open and gives it back.
+TEST(DocNumberEditBox, FocusComesBackAfterTheRealMessage)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* doc = new ui::DocNumberEdit(&form);
+    layout->addWidget(doc);
+    layout->addWidget(new QLineEdit(&form));
+    ASSERT_TRUE(keys::showActive(form));
+    doc->setFocus(Qt::TabFocusReason);
+    keys::type(QStringLiteral("11144477736"));
+
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+    keys::press(Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(form.focusWidget(), doc) << "the field the window gives the focus back to";
+
+    // The window manager reactivates the window under the closed box; offscreen, we do.
+    ASSERT_TRUE(keys::showActive(form));
+    QTest::qWait(50);
+    EXPECT_TRUE(doc->hasFocus());
+    EXPECT_EQ(doc->selectedText(), QStringLiteral("11144477736"));
+    EXPECT_EQ(boxes, QStringList{kCpfMessage}) << "the box's own focus moves check nothing";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "platform/ui/Msg.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "../../core/QStringPrinter.h"
@@ -57,6 +60,35 @@ TEST(Msg, InnerHookRecordsAndOuterResumesAfterIt)
     ui::information(nullptr, QStringLiteral("Ok."));
     ASSERT_EQ(outer.shown.size(), 1);
     EXPECT_EQ(outer.shown[0].text, QStringLiteral("Ok."));
+}
+
+// Without a hook the real box appears: Portuguese buttons, the program's name as title.
+TEST(Msg, RealQuestionBoxSaysSimOrNao)
+{
+    struct Seen
+    {
+        QString title, text, yes, no;
+        bool onlyTwoButtons = false;
+    } seen;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->button(QMessageBox::Yes)->text(),
+                box->button(QMessageBox::No)->text(), box->buttons().size() == 2};
+        box->button(QMessageBox::No)->click();
+    });
+    answerer.start(10);
+    const bool answer = ui::question(nullptr, QStringLiteral("Deseja excluir o registro?"));
+    answerer.stop();
+
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(seen.title, QApplication::applicationName());
+    EXPECT_EQ(seen.text, QStringLiteral("Deseja excluir o registro?"));
+    EXPECT_EQ(seen.yes, QStringLiteral("&Sim"));
+    EXPECT_EQ(seen.no, QStringLiteral("&Não"));
+    EXPECT_TRUE(seen.onlyTwoButtons);
 }
 
 } // namespace
