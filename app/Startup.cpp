@@ -22,6 +22,7 @@ int run(QApplication& a, const QString& programDir)
 
     FPrincipal = new TFPrincipal(programDir);
     if (!FPrincipal->configOk()) {
+        splash->hide();  // it stays on top and would hide the message
         ui::error(nullptr, FPrincipal->configError());
         shutdown();
         delete splash;
@@ -31,6 +32,7 @@ int run(QApplication& a, const QString& programDir)
     try {
         createDataModules([] { return linhaConfig(FPrincipal->LsConfig, 1); });
     } catch (const fb::Error& e) {
+        splash->hide();
         ui::error(nullptr, e.text());
         shutdown();
         delete splash;
