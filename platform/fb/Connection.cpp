@@ -132,7 +132,8 @@ void Connection::executeScript(const QString& script)
 
 // ---------------------------------------------------------------------------
 
-Transaction::Transaction(Connection& db, const QString& name) : m_db(db), m_name(name)
+Transaction::Transaction(Connection& db, const QString& name, bool readOnly)
+    : m_db(db), m_name(name), m_readOnly(readOnly)
 {
     m_db.m_transactions.push_back(this);
 }
@@ -157,7 +158,7 @@ void Transaction::start()
     m_tra = call([&](ThrowStatusWrapper& st) {
         IXpbBuilder* tpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         struct D { IXpbBuilder* b; ~D() { b->dispose(); } } d{tpb};
-        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_nowait);

@@ -90,7 +90,9 @@ private:
 class Transaction
 {
 public:
-    Transaction(Connection& db, const QString& name);
+    // A read-only transaction may stay open for the whole run without holding back the
+    // server's clean-up of old record versions.
+    Transaction(Connection& db, const QString& name, bool readOnly = false);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -109,6 +111,7 @@ private:
     void closeQueries();
     Connection& m_db;
     QString m_name;
+    bool m_readOnly;
     Firebird::ITransaction* m_tra = nullptr;
     std::vector<Query*> m_queries;
 };

@@ -24,7 +24,7 @@ protected:
     }
 
     fb::Connection db;
-    fb::Transaction reading{db, "Transaction"};
+    fb::Transaction reading{db, "Transaction", true};
     fb::Transaction update{db, "Trans_Update"};
     fb::Transaction notas{db, "Trans_Notas"};
     static QString* s_name;
@@ -48,6 +48,10 @@ TEST_F(FbTest, UncommittedDocumentWriteIsInvisibleToReadingUntilCommitted)
     sel.open();
     ASSERT_FALSE(sel.isEmpty());
     EXPECT_DOUBLE_EQ(sel.asDouble("comissao"), 2.5);
+
+    // The reading transaction cannot write by mistake.
+    fb::Query stray(reading, "stray", "delete from representantes");
+    EXPECT_THROW(stray.execute(), fb::Error);
 }
 
 TEST_F(FbTest, SecondAttachmentMeetsLockConflictAtOnce)
