@@ -1,0 +1,70 @@
+#pragma once
+// A drop-down that shows one column of a lookup query and keeps another as the chosen
+// key (a customer's name on screen, its code in the record). Not editable, so the key is
+// always a row of the list: typing the first letters jumps to the matching entry, and
+// Delete or Backspace leaves nothing chosen.
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <optional>
+
+#include "platform/fb/Fb.h"
+
+namespace ui {
+
+class LookupModel;
+
+class LookupBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit LookupBox(QWidget* parent = nullptr);
+
+    // The list is read again, whole, each time the query opens; the chosen key is kept
+    // when it is still in the list.
+    void setSource(fb::Query* query, const QString& keyField, const QString& displayField);
+    fb::Query* source() const { return m_query; }
+
+    int key() const { return m_key; }  // -1 when nothing is chosen
+    // -1, or a key not in the list, leaves nothing chosen. A key set before the query is
+    // open is chosen when it opens.
+    void setKey(int key);
+    QString displayText() const;  // empty when nothing is chosen
+    // A field of the chosen row ("COMISSAO"); null when nothing is chosen or the query is closed.
+    QVariant value(const QString& field) const;
+
+    void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
+    int dropDownRows() const { return maxVisibleItems(); }
+
+    LookupModel* lookupModel() const { return m_model; }
+
+signals:
+    // The chosen key changed, by the user or the program.
+    void keyChanged(int key);
+    // The user picked an entry (from the list, with the arrows or by typing).
+    void chosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void reload();
+    void updateKey();
+    bool typeAhead(const QString& text);
+
+    LookupModel* m_model;
+    QPointer<fb::Query> m_query;
+    QString m_keyField, m_displayField;
+    QList<QMetaObject::Connection> m_links;
+    int m_key = -1;
+    std::optional<int> m_pendingKey;
+    bool m_populating = false;
+    bool m_inStep = false;  // model rows are the open query's rows, one for one
+    QString m_typed;
+    QElapsedTimer m_typedClock;
+};
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#include "GridDb.h"
+
+#include "db/Database.h"
+#include "support/TestDb.h"
+
+#include <QHash>
+
+void GridDb::SetUp()
+{
+    static QHash<QString, QString> names;  // suite name -> database
+    const QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_suite()->name());
+    const bool fresh = !names.contains(suite);
+    if (fresh)
+        names.insert(suite, testsupport::freshDatabase("grid"));
+    const auto cred = db::Credentials::fromEnvironment();
+    db.setDatabaseName(names.value(suite));
+    db.setCredentials(cred.user, cred.password);
+    db.open();
+    if (fresh)
+        seed();
+}
+
+void GridDb::exec(const QString& sql)
+{
+    fb::Query q(update, "exec", sql);
+    q.execute();
+    update.commit();
+}
+
+void GridDb::insertNumbered(const QString& table, const QString& prefix, int count)
+{
+    // DML inside the block cannot name the loop variable without a colon, which the
+    // query would take for a parameter; so the rows are numbered from their generated
+    // keys afterwards.
+    const QString key = "cod_" + table.chopped(1);
+    fb::Query base(update, "base", QString("select gen_id(gen_%1, 0) as n from rdb$database").arg(table));
+    base.open();
+    const int first = base.asInt("n") + 1;
+    base.close();
+    exec(QString("execute block as declare i integer = 0; begin "
+                 "while (i < %1) do begin insert into %2 (nome) values ('TMP'); i = i + 1; end end")
+             .arg(count)
+             .arg(table));
+    exec(QString("update %1 set nome = '%2' || lpad(cast(%3 - %4 as integer), 6, '0') where nome = 'TMP' and %3 >= %4")
+             .arg(table, prefix, key)
+             .arg(first));
+}

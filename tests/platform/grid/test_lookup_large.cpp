@@ -1,0 +1,144 @@
+#include "GridDb.h"
+
+#include "platform/grid/LookupBox.h"
+#include "platform/grid/LookupModel.h"
+#include "platform/grid/QueryGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+
+// Customer and product lookups hold tens of thousands of rows; opening a form must not
+// stall on them. Bounds are for this machine's debug build, with room for a shared CPU;
+// a release build is several times faster.
+namespace {
+
+#ifdef NDEBUG
+constexpr qint64 kPopulateMs = 300;
+#else
+constexpr qint64 kPopulateMs = 1000;
+#endif
+
+QString customerName(int i)
+{
+    return QString("CLIENTE %1").arg(i, 6, 10, QChar('0'));
+}
+
+} // namespace
+
+class LargeLookupTest : public GridDb
+{
+protected:
+    static constexpr int kRows = 50000;
+    void seed() override { insertNumbered("clientes", "CLIENTE ", kRows); }
+
+    fb::Query customers{reading, "Qy_clientes", "select cod_cliente, nome, cidade from clientes order by nome"};
+};
+
+TEST_F(LargeLookupTest, FiftyThousandRowsPopulateInBoundedTime)
+{
+    customers.open();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(customers.recordCount(), kRows);
+    const qint64 fetchMs = clock.elapsed();
+
+    ui::LookupBox box;
+    clock.restart();
+    box.setSource(&customers, "cod_cliente", "nome");
+    const qint64 populateMs = clock.elapsed();
+    RecordProperty("fetch_ms", int(fetchMs));
+    RecordProperty("populate_ms", int(populateMs));
+    std::printf("50,000 rows: fetched in %lld ms, populated in %lld ms\n", fetchMs, populateMs);
+
+    ASSERT_EQ(box.count(), kRows);
+    EXPECT_LT(populateMs, kPopulateMs);
+    for (const int row : {0, 1, 24999, kRows - 1})
+        EXPECT_EQ(box.itemText(row), customerName(row));
+
+    // Opening the query again reads and fills everything anew, keeping the choice.
+    ASSERT_TRUE(customers.locate("nome", customerName(31415)));
+    const int key = customers.asInt("cod_cliente");
+    box.setKey(key);
+    clock.restart();
+    customers.open();
+    const qint64 reopenMs = clock.elapsed();
+    std::printf("reopen with the box attached: %lld ms\n", reopenMs);
+    EXPECT_LT(reopenMs, 10 * kPopulateMs);
+    EXPECT_EQ(box.count(), kRows);
+    EXPECT_EQ(box.key(), key);
+    EXPECT_EQ(box.displayText(), customerName(31415));
+}
+
+TEST_F(LargeLookupTest, ChoosingByKeyDoesNotWalkTheList)
+{
+    customers.open();
+    ui::LookupBox box;
+    box.setSource(&customers, "cod_cliente", "nome");
+    QList<int> keys;
+    for (int row = kRows - 1; row >= 0; row -= 10)
+        keys << customers.cell(row, customers.fieldIndex("cod_cliente")).toInt();
+    QElapsedTimer clock;
+    clock.start();
+    for (const int key : keys)
+        box.setKey(key);
+    const qint64 ms = clock.elapsed();
+    std::printf("%lld setKey calls: %lld ms\n", qlonglong(keys.size()), ms);
+    EXPECT_LT(ms, kPopulateMs) << "a hash finds the row";
+    EXPECT_EQ(box.key(), keys.last());
+    EXPECT_EQ(box.displayText(), customerName(kRows - 1 - 10 * int(keys.size() - 1)));
+}
+
+TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
+{
+    customers.open();
+    QWidget window;
+    ui::LookupBox box(&window);
+    box.setSource(&customers, "cod_cliente", "nome");
+    box.setDropDownRows(12);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box.setFocus();
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const QChar c : QString("cliente 04321")) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &press);
+    }
+    const qint64 typeMs = clock.elapsed();
+    EXPECT_EQ(box.displayText(), customerName(43210));
+    EXPECT_LT(typeMs, kPopulateMs);
+
+    clock.restart();
+    box.showPopup();
+    QApplication::processEvents();
+    const qint64 popupMs = clock.elapsed();
+    std::printf("typing: %lld ms, drop-down: %lld ms\n", typeMs, popupMs);
+    EXPECT_TRUE(box.view()->isVisible());
+    EXPECT_LT(popupMs, kPopulateMs);
+    const QRect chosenRect = box.view()->visualRect(box.model()->index(43210, 0));
+    EXPECT_TRUE(box.view()->viewport()->rect().intersects(chosenRect)) << "the list opens at the chosen entry";
+    box.hidePopup();
+}
+
+TEST_F(LargeLookupTest, AGridOverTheSameListPaintsBeforeReadingIt)
+{
+    ui::QueryGrid grid;
+    grid.resize(600, 400);
+    grid.setQuery(&customers, {{"Cliente", "NOME"}, {"Cidade", "CIDADE"}});
+    grid.show();
+    QElapsedTimer clock;
+    clock.start();
+    customers.open();
+    QApplication::processEvents();
+    const qint64 ms = clock.elapsed();
+    std::printf("grid over 50,000 rows shown in %lld ms, %d rows read\n", ms, customers.fetchedCount());
+    EXPECT_LT(customers.fetchedCount(), 1000);
+    EXPECT_LT(ms, kPopulateMs);
+    EXPECT_EQ(grid.model()->index(0, 0).data().toString(), customerName(0));
+    EXPECT_EQ(grid.currentRow(), 0);
+}
