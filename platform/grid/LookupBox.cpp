@@ -8,11 +8,44 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QListView>
+#include <QProxyStyle>
+#include <QScreen>
+#include <algorithm>
+#include <numeric>
 
 namespace ui {
 
+namespace {
+
+// Styles that open a combo's list as a menu over the box (Fusion among them) measure
+// every entry on each opening and ignore the visible-row count; a lookup list drops below.
+class DropDownStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* dropDownStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropDownStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 LookupBox::LookupBox(QWidget* parent) : QComboBox(parent), m_model(new LookupModel(this))
 {
+    setStyle(dropDownStyle());
     setEditable(false);
     setModel(m_model);
     // Measuring every entry for the size hint would cost a pass over 50,000 names.
@@ -90,8 +123,35 @@ void LookupBox::reload()
     setCurrentIndex(wanted == -1 ? -1 : m_model->rowOfKey(wanted));
     m_populating = false;
     m_inStep = ok;
+    m_listWidth = -1;
     m_typed.clear();
     updateKey();
+}
+
+void LookupBox::showPopup()
+{
+    if (m_listWidth < 0) {
+        // Measuring 50,000 names would delay the list; the longest by length decide.
+        constexpr int kMeasured = 200;
+        QList<int> rows(m_model->size());
+        std::iota(rows.begin(), rows.end(), 0);
+        if (rows.size() > kMeasured) {
+            std::nth_element(rows.begin(), rows.begin() + kMeasured, rows.end(), [this](int a, int b) {
+                return m_model->text(a).size() > m_model->text(b).size();
+            });
+            rows.resize(kMeasured);
+        }
+        const QFontMetrics metrics(view()->font());
+        int widest = 0;
+        for (const int row : std::as_const(rows))
+            widest = qMax(widest, metrics.horizontalAdvance(m_model->text(row)));
+        m_listWidth = widest + 2 * view()->frameWidth() + 2 * metrics.averageCharWidth()
+                      + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+        if (const QScreen* s = screen())
+            m_listWidth = qMin(m_listWidth, s->availableGeometry().width() * 2 / 3);
+        view()->setMinimumWidth(m_listWidth);
+    }
+    QComboBox::showPopup();
 }
 
 void LookupBox::updateKey()

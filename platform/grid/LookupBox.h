@@ -39,6 +39,10 @@ public:
 
     LookupModel* lookupModel() const { return m_model; }
 
+    // Drops the list below the box, dropDownRows() high and wide enough for the longest
+    // entries.
+    void showPopup() override;
+
 signals:
     // The chosen key changed, by the user or the program.
     void keyChanged(int key);
@@ -63,6 +67,7 @@ private:
     std::optional<int> m_pendingKey;
     bool m_populating = false;
     bool m_inStep = false;  // model rows are the open query's rows, one for one
+    int m_listWidth = -1;   // widest entry, measured at the first drop-down after a reload
     QString m_typed;
     QElapsedTimer m_typedClock;
 };

@@ -103,6 +103,9 @@ TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     box.setFocus();
 
+    // A loaded machine must not turn one typed prefix into several searches.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(10000);
     QElapsedTimer clock;
     clock.start();
     for (const QChar c : QString("cliente 04321")) {
@@ -110,6 +113,7 @@ TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
         QApplication::sendEvent(&box, &press);
     }
     const qint64 typeMs = clock.elapsed();
+    QApplication::setKeyboardInputInterval(interval);
     EXPECT_EQ(box.displayText(), customerName(43210));
     EXPECT_LT(typeMs, kPopulateMs);
 
@@ -123,6 +127,15 @@ TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
     const QRect chosenRect = box.view()->visualRect(box.model()->index(43210, 0));
     EXPECT_TRUE(box.view()->viewport()->rect().intersects(chosenRect)) << "the list opens at the chosen entry";
     box.hidePopup();
+
+    // The list is as many rows high as asked, however long it is.
+    for (const int rows : {12, 5}) {
+        box.setDropDownRows(rows);
+        box.showPopup();
+        const double shown = double(box.view()->viewport()->height()) / box.view()->sizeHintForRow(0);
+        EXPECT_EQ(qRound(shown), rows);
+        box.hidePopup();
+    }
 }
 
 TEST_F(LargeLookupTest, AGridOverTheSameListPaintsBeforeReadingIt)

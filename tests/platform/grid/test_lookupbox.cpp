@@ -231,9 +231,12 @@ TEST_F(LookupBoxTest, ChoosingWithTheArrowsOrTheListCopiesTheChosenRow)
     EXPECT_EQ(box.key(), keyOf.value(kReps[1].nome));
     EXPECT_DOUBLE_EQ(copied, kReps[1].comissao);
 
+    box.resize(90, box.height());  // narrower than most names
     box.showPopup();
     QAbstractItemView* list = box.view();
     ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance("ÁGUA VIVA REPRESENTAÇÕES"))
+        << "the list opens wide enough to read the longest name";
     const QRect cell = list->visualRect(box.model()->index(4, 0));
     // Entries may be laid out wider than the drop-down; click where the clerk would see it.
     const QPoint at(qMin(cell.center().x(), list->viewport()->width() / 2), cell.center().y());
