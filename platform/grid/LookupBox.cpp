@@ -85,6 +85,7 @@ void LookupBox::setSource(fb::Query* query, const QString& keyField, const QStri
         m_model->clear();
         setCurrentIndex(-1);
         m_populating = false;
+        m_listWidth = -1;
         updateKey();
     }
 }

@@ -3,17 +3,44 @@
 #include "db/Database.h"
 #include "support/TestDb.h"
 
+#include <QFile>
 #include <QHash>
+
+namespace {
+
+// Databases made for this run, by suite; removed when the run ends, since the 50,000-row
+// one alone is tens of megabytes.
+QHash<QString, QString>& databases()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+class RemoveDatabases : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        for (const QString& name : std::as_const(databases())) {
+            const qsizetype colon = name.indexOf(":/");
+            QFile::remove(colon >= 0 ? name.mid(colon + 1) : name);
+        }
+        databases().clear();
+    }
+};
+
+[[maybe_unused]] auto* const s_removeDatabases = ::testing::AddGlobalTestEnvironment(new RemoveDatabases);
+
+} // namespace
 
 void GridDb::SetUp()
 {
-    static QHash<QString, QString> names;  // suite name -> database
     const QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_suite()->name());
-    const bool fresh = !names.contains(suite);
+    const bool fresh = !databases().contains(suite);
     if (fresh)
-        names.insert(suite, testsupport::freshDatabase("grid"));
+        databases().insert(suite, testsupport::freshDatabase("grid"));
     const auto cred = db::Credentials::fromEnvironment();
-    db.setDatabaseName(names.value(suite));
+    db.setDatabaseName(databases().value(suite));
     db.setCredentials(cred.user, cred.password);
     db.open();
     if (fresh)
