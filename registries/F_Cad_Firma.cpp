@@ -1,0 +1,102 @@
+#include "registries/F_Cad_Firma.h"
+
+#include "platform/fb/Fb.h"
+#include "platform/ui/DocNumberEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/TextCase.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+TFCad_Firma::TFCad_Firma(QWidget* parent, const Textos& textos, ui::FormKeyOptions teclas)
+    : TFCad_Registro(parent, textos.caption, textos.grupo, {"BtVoltar", "&Voltar", {}}, teclas), m_textos(textos)
+{
+    QWidget* g = GrDados;
+    EdNome = registro::maiusculas(g, "EdNome", 60);
+    EdEndereco = registro::maiusculas(g, "EdEndereco", 70);
+    EdCEP = registro::campo<ui::MaskEdit>(g, "EdCEP");
+    EdCEP->setEditMask("99999-999;1; ");
+    EdBairro = registro::maiusculas(g, "EdBairro", 30);
+    EdCidade = registro::maiusculas(g, "EdCidade", 30);
+    EdEstado = registro::maiusculas(g, "EdEstado", 2);
+    EdCNPJ = registro::campo<ui::DocNumberEdit>(g, "EdCNPJ");
+    EdCNPJ->setMode(core::DocMode::Cnpj);
+    EdInsc_Estadual = registro::maiusculas(g, "EdInsc_Estadual", 20);
+    EdEmail = registro::campo<QLineEdit>(g, "EdEmail");
+    ui::setLower(EdEmail, 100);
+    EdObs = registro::campo<QPlainTextEdit>(g, "EdObs");
+    EdObs->setTabChangesFocus(true);  // Enter breaks the line; Tab leaves
+}
+
+void TFCad_Firma::dispoe(const QList<QList<Celula>>& linhas)
+{
+    auto* lay = new QGridLayout(GrDados);
+    int largura = 0;
+    for (int l = 0; l < linhas.size(); ++l) {
+        int coluna = 0;
+        for (const Celula& c : linhas[l]) {
+            const bool memo = qobject_cast<QPlainTextEdit*>(c.campo);
+            lay->addWidget(new QLabel(c.legenda, GrDados), l, coluna, memo ? Qt::AlignTop : Qt::Alignment());
+            lay->addWidget(c.campo, l, coluna + 1, 1, c.colunas);
+            coluna += 1 + c.colunas;
+        }
+        largura = std::max(largura, coluna);
+    }
+    // The fields take the width; the captions keep theirs.
+    for (int c = 1; c < largura; c += 2)
+        lay->setColumnStretch(c, 1);
+}
+
+void TFCad_Firma::padroes()
+{
+    EdCidade->setText("PORTO ALEGRE");
+    EdEstado->setText("RS");
+}
+
+void TFCad_Firma::carrega_firma(fb::Query& r)
+{
+    EdNome->setText(r.asString("NOME"));
+    EdEndereco->setText(r.asString("ENDERECO"));
+    EdCEP->setMaskedText(r.asString("CEP"));
+    EdBairro->setText(r.asString("BAIRRO"));
+    EdCidade->setText(r.asString("CIDADE"));
+    EdEstado->setText(r.asString("ESTADO"));
+    EdCNPJ->setDocText(r.asString("CNPJ"));
+    EdInsc_Estadual->setText(r.asString("INSC_ESTADUAL"));
+    EdEmail->setText(r.asString("EMAIL"));
+    EdObs->setPlainText(r.asString("OBS"));
+}
+
+void TFCad_Firma::preenche_firma(fb::Query& q)
+{
+    q.setText("BAIRRO", EdBairro->text());
+    q.setText("CEP", EdCEP->maskedText());
+    q.setText("CIDADE", EdCidade->text());
+    q.setText("CNPJ", EdCNPJ->docText());
+    q.setText("EMAIL", EdEmail->text());
+    q.setText("ENDERECO", EdEndereco->text());
+    q.setText("ESTADO", EdEstado->text());
+    q.setText("INSC_ESTADUAL", EdInsc_Estadual->text());
+    q.setText("NOME", EdNome->text());
+    q.setBlobText("OBS", EdObs->toPlainText());
+}
+
+bool TFCad_Firma::valida()
+{
+    if (EdNome->text().trimmed().isEmpty()) {
+        registro::falha(EdNome, m_textos.semNome);
+        return false;
+    }
+    // A number left wrong by a click straight on the confirm button is caught here.
+    return nome_permitido() && EdCNPJ->check();
+}
+
+QString TFCad_Firma::mensagem_insercao() const
+{
+    return m_textos.cadastrado;
+}

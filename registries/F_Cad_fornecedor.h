@@ -1,0 +1,23 @@
+#pragma once
+// "Cadastro de Fornecedores": inserts and alters one supplier.
+#include "registries/F_Cad_Firma.h"
+
+class TFCad_fornecedor : public TFCad_Firma
+{
+    Q_OBJECT
+public:
+    explicit TFCad_fornecedor(QWidget* parent = nullptr);
+    static TFCad_fornecedor* instancia() { return registro::instancia<TFCad_fornecedor>(); }
+
+    void carrega(fb::Query& registro) override;
+
+    QLineEdit* EdResponsavel = nullptr;
+    ui::MaskEdit* EdFone1 = nullptr;
+    ui::MaskEdit* EdFone2 = nullptr;
+    ui::MaskEdit* EdFone3 = nullptr;
+
+protected:
+    bool nome_permitido() override;
+    void executa(bool insercao) override;
+    void FormClose() override;
+};

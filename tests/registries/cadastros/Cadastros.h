@@ -1,0 +1,114 @@
+#pragma once
+// Natures of operation, ICMS rates, suppliers and carriers: the registries of these tests,
+// each described once so that a rule is a table over them.
+#include "RegistryTest.h"
+
+#include "registries/F_Cad_ICMS.h"
+#include "registries/F_Cad_Naturezas.h"
+#include "registries/F_Cad_Transportadoras.h"
+#include "registries/F_Cad_fornecedor.h"
+#include "registries/Fr_Naturezas.h"
+#include "registries/RegistryFrame.h"
+
+#include <QLineEdit>
+#include <functional>
+
+struct Cadastro
+{
+    const char* titulo;  // of its frame in the main window
+    std::function<TFCad_Registro*()> form;
+    const char* tabela;
+    const char* chave;
+    const char* nome;  // the column that names a record
+};
+
+inline const Cadastro kNaturezas{"Naturezas", [] { return static_cast<TFCad_Registro*>(TFCad_Naturezas::instancia()); },
+                                 "naturezas", "cod_natureza", "natureza"};
+inline const Cadastro kIcms{"Alíquotas de ICMS", [] { return static_cast<TFCad_Registro*>(TFCad_ICMS::instancia()); },
+                            "icms", "cod_icms", "nome"};
+inline const Cadastro kFornecedores{"Fornecedores",
+                                    [] { return static_cast<TFCad_Registro*>(TFCad_fornecedor::instancia()); },
+                                    "fornecedores", "cod_fornecedor", "nome"};
+inline const Cadastro kTransportadoras{"Transportadoras",
+                                       [] { return static_cast<TFCad_Registro*>(TFCad_Transportadoras::instancia()); },
+                                       "transportadoras", "cod_transportadora", "nome"};
+
+class Cadastros : public RegistryTest
+{
+protected:
+    void SetUp() override { limpa(); }
+    static void limpa()
+    {
+        for (const char* t : {"notas", "notas_compras", "pedidos", "pedidos_compras", "naturezas", "icms",
+                              "fornecedores", "transportadoras"})
+            exec(QString("delete from %1").arg(t));
+        FPrincipal->carrega_querys();
+    }
+    void TearDown() override
+    {
+        for (const Cadastro* c : {&kNaturezas, &kIcms, &kFornecedores, &kTransportadoras}) {
+            if (c->form()->isVisible())
+                c->form()->reject();
+        }
+    }
+
+    // Two records of each registry, to collide with.
+    static void semeia()
+    {
+        exec("insert into naturezas (cfop, natureza, venda) values (5101, 'VENDA DE PRODUCAO', 'S')");
+        exec("insert into naturezas (cfop, natureza, venda) values (5102, 'VENDA DE MERCADORIA', 'S')");
+        exec("insert into icms (nome, icms, base_reduzida) values ('RS 17', 17, 0)");
+        exec("insert into icms (nome, icms, base_reduzida) values ('SC 12', 12, 41.667)");
+        exec("insert into fornecedores (nome) values ('ALFA')");
+        exec("insert into fornecedores (nome) values ('BETA')");
+        exec("insert into transportadoras (nome) values ('GAMA')");
+        exec("insert into transportadoras (nome) values ('DELTA')");
+        FPrincipal->carrega_querys();
+    }
+    static int chave(const Cadastro& c, const QString& nome)
+    {
+        return number(QString("select %1 from %2 where %3='%4'").arg(c.chave, c.tabela, c.nome, nome));
+    }
+
+    // The form as its frame opens it for insertion, in an active window.
+    static TFCad_Registro* abreInsercao(const Cadastro& c)
+    {
+        TFCad_Registro* f = c.form();
+        f->modo_insercao(false);
+        testsupport::activate(f);
+        return f;
+    }
+    // The form as its frame opens it on a stored record.
+    static TFCad_Registro* abreAlteracao(const Cadastro& c, const QString& nome)
+    {
+        const int cod = chave(c, nome);
+        fb::Query q(DmClientes->Transaction, "registro", QString("select * from %1 where %2=%3").arg(c.tabela, c.chave).arg(cod));
+        q.open();
+        TFCad_Registro* f = c.form();
+        f->modo_alteracao(cod, q.asString(c.nome));
+        f->carrega(q);
+        q.close();
+        testsupport::activate(f);
+        return f;
+    }
+    // Replaces a field's text as the clerk would: in the field, everything selected.
+    static void preenche(QWidget* form, const QString& campo, const QString& texto)
+    {
+        auto* e = form->findChild<QLineEdit*>(campo);
+        ASSERT_TRUE(e) << campo.toStdString();
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        if (texto.isEmpty())
+            testsupport::press(nullptr, Qt::Key_Delete);
+        else
+            testsupport::type(nullptr, texto);
+    }
+
+    // The main window showing a registry's frame.
+    static TFrRegistro* frame(const Cadastro& c)
+    {
+        testsupport::activate(FPrincipal);
+        EXPECT_TRUE(FPrincipal->mostra_frame(c.titulo)) << c.titulo;
+        return static_cast<TFrRegistro*>(FPrincipal->frame(c.titulo));
+    }
+};
