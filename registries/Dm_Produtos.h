@@ -11,6 +11,35 @@ public:
     fb::Query Qy_produtos2{DmClientes->Transaction, "Qy_produtos2",
                   "select * from produtos order by nome, codigo"};
 
+    // The list; its second line is the filter and its third the order, both rebuilt by
+    // the list frame.
+    fb::Query Qy_lista{DmClientes->Transaction, "Qy_lista",
+                       "select * from produtos\n"
+                       "where cod_produto <> -10\n"
+                       "order by codigo"};
+    fb::Query Qy_existe{DmClientes->Transaction, "Qy_existe",
+                        "select cod_produto from produtos where nome<>:nome_ex and nome=:nome_novo"};
+    fb::Query Qy_existe_codigo{DmClientes->Transaction, "Qy_existe_codigo",
+                               "select cod_produto from produtos where codigo not like :codigo_ex and codigo like :codigo_novo"};
+    fb::Query Qy_ins{DmClientes->Trans_Update, "Qy_ins",
+                     "insert into produtos (CF, CODIGO, IPI, MEDIDA, NOME, PESO, PRECO, QUANTIDADE, ST, INSUMOS,\n"
+                     "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA)\n"
+                     "values (:CF, :CODIGO, :IPI, :MEDIDA, :NOME, :PESO, :PRECO, :QUANTIDADE, :ST, :INSUMOS,\n"
+                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA)"};
+    fb::Query Qy_up{DmClientes->Trans_Update, "Qy_up",
+                    "update produtos set CF=:CF, CODIGO=:CODIGO, IPI=:IPI, MEDIDA=:MEDIDA, NOME=:NOME, PESO=:PESO,\n"
+                    "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, INSUMOS=:INSUMOS, preco_compra=:preco_compra,\n"
+                    "  IPI_COMPRA=:IPI_COMPRA, ST_COMPRA=:ST_COMPRA, CF_COMPRA=:CF_COMPRA\n"
+                    "where cod_produto=:cod_produto"};
+    fb::Query Qy_del{DmClientes->Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
+    fb::Query Qy_associacoes{DmClientes->Transaction, "Qy_associacoes",
+                             "select cod_produto from itens where cod_produto=:cod_produto"};
+    // In the update transaction, so that it sees the row the insertion form has reserved.
+    fb::Query qy_get_max2{DmClientes->Trans_Update, "qy_get_max2",
+                          "select max(cod_produto) as cod_produto from produtos"};
+    fb::Query Qy_get_max{DmClientes->Transaction, "Qy_get_max",
+                         "select max(cod_produto) as cod_produto from produtos"};
+
     // Reopens the lookup lists this module owns.
     void abre_lookups();
 };

@@ -13,6 +13,10 @@ public:
     fb::Query Qy_Up_IPI{DmClientes->Trans_Update, "Qy_Up_IPI",
                         "update opcoes set com_ipi=:com_ipi, com_ipi_compra=:com_ipi_compra"};
 
+    // Moves every sales invoice item from one product to another (product replacement).
+    fb::Query Qy_troca_itens{DmClientes->Trans_Update, "Qy_troca_itens",
+                             "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto"};
+
     // Sale prices already include IPI; false when the options row is missing.
     bool Get_Com_IPI1();
     // Purchase prices already include IPI.
