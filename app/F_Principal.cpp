@@ -1,6 +1,8 @@
 #include "app/F_Principal.h"
 
 #include "app/Config.h"
+#include "app/F_Cad_Empresas2.h"
+#include "app/F_Opcoes.h"
 #include "app/F_Sobre.h"
 #include "app/Frames.h"
 #include "app/WindowRules.h"
@@ -254,7 +256,7 @@ void TFPrincipal::criaMenus()
     util->addSeparator();
     QAction* opcoes = util->addAction("Opções");
     opcoes->setObjectName("Opcoes1");
-    opcoes->setEnabled(false);
+    connect(opcoes, &QAction::triggered, this, [] { TFOpcoes::instancia()->exec(); });
 
     QMenu* ajuda = mb->addMenu("A&juda");
     ajuda->setObjectName("Ajuda1");
@@ -410,7 +412,8 @@ void TFPrincipal::carrega_querys()
 
 void TFPrincipal::abre_ultimo_frame()
 {
-    mostraCadastroInicial();
+    if (!mostraCadastroInicial())
+        return;
     QString title;
     QFile f(arquivo("Frame.ini"));
     if (f.open(QIODevice::ReadOnly)) {
@@ -430,9 +433,24 @@ void TFPrincipal::abre_ultimo_frame()
         mostra_frame("Empresas");
 }
 
-void TFPrincipal::mostraCadastroInicial()
+bool TFPrincipal::mostraCadastroInicial()
 {
-    // The first-run company set-up plugs in here.
+    fb::Query& conta = DmEmpresas->qy_verifica2;
+    conta.close();
+    conta.open();
+    const int empresas = conta.value(0).toInt();
+    conta.close();
+    if (empresas > 0)
+        return true;
+    if (TFCad_Empresas2::instancia()->exec() != QDialog::Accepted) {
+        // The user chose to end the program rather than set a company up.
+        m_sair = true;
+        Icon->hide();
+        close();
+        return false;
+    }
+    DmEmpresas->abre_lookups();
+    return true;
 }
 
 bool TFPrincipal::mostra_frame(const QString& title)

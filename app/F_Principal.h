@@ -84,7 +84,9 @@ private:
     void FormResize();
     void lePosicao();
     void gravaPosicao();
-    void mostraCadastroInicial();
+    // The first-run set-up on a database without companies; false when the user
+    // ended the program there instead.
+    bool mostraCadastroInicial();
 
     QString m_dir;
     bool m_configOk = false;

@@ -1,5 +1,8 @@
 #include "app/Frames.h"
 
+#include "registries/Fr_Clientes.h"
+#include "registries/Fr_Empresas.h"
+
 #include <QWidget>
 
 namespace app {
@@ -32,7 +35,9 @@ QList<FrameDef> build()
         {"Naturezas", "FrNaturezas", "btaux", "Naturezas", "Naturezas1"},
         {"Observações", "FrObs", "btaux", "Observações", "Observaes1"},
     };
-    // Frames plug in here as they are built, e.g. plug<TFrClientes>(defs[6]).
+    // Frames plug in here as they are built.
+    plug<TFrEmpresas>(defs[0]);
+    plug<TFrClientes>(defs[6]);
     return defs;
 }
 

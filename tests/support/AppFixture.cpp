@@ -2,6 +2,7 @@
 
 #include "app/DataModules.h"
 #include "app/F_Principal.h"
+#include "platform/ui/Msg.h"
 #include "registries/Dm_Clientes.h"
 #include "support/TestDb.h"
 
@@ -11,11 +12,13 @@
 
 namespace testsupport {
 
-AppFixture::AppFixture(const QString& tag) : m_database(freshDatabase(tag))
+AppFixture::AppFixture(const QString& tag, bool firstRun) : m_database(freshDatabase(tag))
 {
     writeFile("config.ini", (m_database + "\n" + m_dir.path() + "/work/\n" + m_dir.path() + "/data/\n").toUtf8());
     const QString name = m_database;
     app::createDataModules([name] { return name; });
+    if (!firstRun)
+        exec("insert into empresas (nome) values ('EMPRESA TESTE')");
 }
 
 AppFixture::~AppFixture()
@@ -59,6 +62,28 @@ void AppFixture::exec(const QString& sql)
     fb::Query q(DmClientes->Trans_Update, "exec", sql);
     q.execute();
     DmClientes->Trans_Update.commit();
+}
+
+QStringList AppFixture::rows(const QString& sql)
+{
+    fb::Query q(DmClientes->Transaction, "rows", sql);
+    q.open();
+    QStringList out;
+    for (bool ok = q.first(); ok; ok = q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cols << (q.value(i).isNull() ? QStringLiteral("<null>") : q.asString(q.fieldName(i)));
+        out << cols.join('|');
+    }
+    return out;
+}
+
+QStringList messages(const ui::MsgHook& hook)
+{
+    QStringList out;
+    for (const auto& s : hook.shown)
+        out << s.text;
+    return out;
 }
 
 } // namespace testsupport

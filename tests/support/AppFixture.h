@@ -2,18 +2,22 @@
 // A program folder with config.ini over a fresh database, the sixteen data modules
 // and, on demand, the main window: what the program has once it has started.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 class TFPrincipal;
+namespace ui { class MsgHook; }
 
 namespace testsupport {
 
 class AppFixture
 {
 public:
-    // One database per fixture; the data modules are created at once.
-    explicit AppFixture(const QString& tag);
+    // One database per fixture; the data modules are created at once. The database
+    // holds one company ("EMPRESA TESTE"), as every database past its first run does;
+    // with firstRun it holds none, and the main window starts with the initial set-up.
+    explicit AppFixture(const QString& tag, bool firstRun = false);
     ~AppFixture();
 
     QString dir() const { return m_dir.path(); }
@@ -28,10 +32,16 @@ public:
 
     // Runs a statement in the update transaction and commits it.
     void exec(const QString& sql);
+    // Every row of a select, read as committed, each row's columns joined by "|"
+    // (null as "<null>").
+    static QStringList rows(const QString& sql);
 
 private:
     QTemporaryDir m_dir;
     QString m_database;
 };
+
+// The texts of the messages a hook recorded, in order.
+QStringList messages(const ui::MsgHook& hook);
 
 } // namespace testsupport

@@ -2,6 +2,8 @@
 // Typing and clicking as a clerk would, headless.
 #include <QString>
 #include <Qt>
+#include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -19,5 +21,24 @@ void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 // The objectName of the widget that has the focus now ("" when none).
 QString focusName();
+
+// A modal window's exec() blocks its caller: while this object lives, `drive` runs on
+// the next modal window that appears, from inside its event loop. `drive` must close it;
+// a window left open is a failure (and is closed so that the test goes on), and so is
+// no window appearing at all by the time the object goes.
+class WhenModal
+{
+public:
+    explicit WhenModal(std::function<void(QWidget* modal)> drive);
+    ~WhenModal();
+    WhenModal(const WhenModal&) = delete;
+    WhenModal& operator=(const WhenModal&) = delete;
+
+    bool driven() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m;
+};
 
 } // namespace testsupport

@@ -1,0 +1,185 @@
+// The machinery every registry shares: the emptying of a form, the list filter and the
+// quick insertion and alteration from another form's lookup.
+#include "RegistryTest.h"
+
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DocNumberEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Msg.h"
+#include "platform/ui/NumberEdit.h"
+#include "registries/Cadastro_Rapido.h"
+#include "registries/Dm_Empresas.h"
+#include "registries/F_Cad_Clientes.h"
+#include "registries/F_Cad_Empresas.h"
+#include "registries/RegistryForm.h"
+#include "registries/RegistryFrame.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using testsupport::activate;
+using testsupport::press;
+using testsupport::type;
+using testsupport::WhenModal;
+
+class Registro : public RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        exec("delete from clientes");
+        exec("delete from empresas");
+        FPrincipal->carrega_querys();
+    }
+};
+
+TEST_F(Registro, EmptyingClearsEveryKindOfField)
+{
+    exec("insert into empresas (nome) values ('ALFA')");
+    FPrincipal->carrega_querys();
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* text = new QLineEdit("TEXTO");
+    auto* cep = new ui::MaskEdit("99999-999;1; ");
+    cep->setMaskedText("90010-000");
+    auto* doc = new ui::DocNumberEdit;
+    doc->setMode(core::DocMode::Cnpj);
+    doc->setMaskedText("11.444.777/0001-61");
+    auto* date = new ui::DateEdit;
+    date->setDate(QDate(2024, 5, 17));
+    auto* amount = new ui::NumberEdit;
+    amount->setValue(12.5);
+    auto* spin = new QSpinBox;
+    spin->setValue(7);
+    auto* lookup = new ui::LookupBox;
+    lookup->setSource(&DmEmpresas->qy_empresas, "COD_EMPRESA", "NOME");
+    lookup->setKey(number("select max(cod_empresa) from empresas"));
+    auto* combo = new QComboBox;
+    combo->addItems({"", "Emitente", "Destinatário"});
+    combo->setCurrentIndex(2);
+    auto* memo = new QPlainTextEdit("linha 1\nlinha 2");
+    for (QWidget* w : std::initializer_list<QWidget*>{text, cep, doc, date, amount, spin, lookup, combo, memo})
+        lay->addWidget(w);
+    ASSERT_EQ(lookup->displayText(), "ALFA");
+
+    registro::limpa_controles(&form);
+
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(cep->maskedText(), "     -   ");
+    EXPECT_EQ(doc->docText(), "  .   .   /    -  ");
+    EXPECT_TRUE(date->isBlank());
+    EXPECT_EQ(amount->value(), 0.0);
+    EXPECT_EQ(spin->value(), 0);
+    EXPECT_EQ(lookup->key(), -1);
+    EXPECT_EQ(lookup->displayText(), "");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->count(), 3) << "the entries stay, none chosen";
+    EXPECT_EQ(memo->toPlainText(), "");
+}
+
+TEST_F(Registro, FilterValuesLongerThanTheColumnStillReachTheComparison)
+{
+    exec("insert into empresas (nome) values ('ALFA 50%')");
+    exec("insert into empresas (nome) values ('ALFA 500')");
+    fb::Query& lista = DmEmpresas->Qy_lista;
+    struct Case { QString texto; QStringList expected; };
+    const QList<Case> cases = {
+        {"ALFA", {"ALFA 50%", "ALFA 500"}},
+        {"50%", {"ALFA 50%"}},
+        {QString(40, 'X'), {}},  // the column holds 30
+        {"ALFA 5__", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texto.toStdString());
+        TFiltro filtro("cod_empresa");
+        filtro.contem("nome", c.texto);
+        lista.close();
+        filtro.aplica(lista);
+        ASSERT_NO_THROW(lista.open());
+        QStringList got;
+        for (bool ok = lista.first(); ok; ok = lista.next())
+            got << lista.asString("NOME");
+        EXPECT_EQ(got, c.expected);
+        EXPECT_FALSE(lista.sqlText().contains(c.texto));
+    }
+    lista.close();
+}
+
+TEST_F(Registro, QuickInsertionChoosesTheNewRecordInTheCallingLookup)
+{
+    exec("insert into empresas (nome) values ('ALFA')");
+    FPrincipal->carrega_querys();
+    QWidget caller;
+    auto* box = new ui::LookupBox(&caller);
+    box->setSource(&DmEmpresas->qy_empresas, "COD_EMPRESA", "NOME");
+    TFCad_Empresas* form = TFCad_Empresas::instancia();
+    ui::MsgHook hook;
+
+    bool closesAfterInserting = false;
+    WhenModal modal([&](QWidget* w) {
+        activate(w);
+        closesAfterInserting = form->fecha_apos_inserir;
+        type(nullptr, "nova empresa");
+        atalho(w, Qt::Key_I);
+    });
+    EXPECT_TRUE(registro::insercao_rapida(*form, *box, DmEmpresas->qy_get_max));
+    EXPECT_TRUE(closesAfterInserting);
+    EXPECT_EQ(box->displayText(), "NOVA EMPRESA");
+    EXPECT_EQ(box->key(), number("select cod_empresa from empresas where nome='NOVA EMPRESA'"));
+
+    // Abandoned with Escape: nothing written, the lookup as it was.
+    WhenModal modal2([&](QWidget* w) {
+        activate(w);
+        type(nullptr, "OUTRA");
+        press(nullptr, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(registro::insercao_rapida(*form, *box, DmEmpresas->qy_get_max));
+    EXPECT_EQ(box->displayText(), "NOVA EMPRESA");
+    EXPECT_EQ(number("select count(*) from empresas"), 2);
+}
+
+TEST_F(Registro, QuickAlterationShowsTheChangedNameInTheCallingLookup)
+{
+    exec("insert into clientes (nome, cidade, estado, cod_representante) values ('JOSE', 'CANOAS', 'RS', -1)");
+    const int jose = number("select max(cod_cliente) from clientes");
+    FPrincipal->carrega_querys();
+    QWidget caller;
+    auto* box = new ui::LookupBox(&caller);
+    box->setSource(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
+    TFCad_Clientes* form = TFCad_Clientes::instancia();
+
+    // Nothing chosen: the form does not open.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            w->reject();
+        }
+    });
+    EXPECT_FALSE(registro::alteracao_rapida(*form, *box, DmClientes->Qy_get_dados, "NOME"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+
+    box->setKey(jose);
+    QString cidade, modo;
+    WhenModal modal([&](QWidget* w) {
+        activate(w);
+        modo = form->BtConfirmar->text();
+        cidade = form->EdCidade->text();
+        press(nullptr, Qt::Key_End);
+        type(nullptr, " DA SILVA");
+        atalho(w, Qt::Key_A);
+    });
+    EXPECT_TRUE(registro::alteracao_rapida(*form, *box, DmClientes->Qy_get_dados, "NOME"));
+    EXPECT_EQ(modo, "&Alterar");
+    EXPECT_EQ(cidade, "CANOAS");
+    EXPECT_EQ(box->key(), jose);
+    EXPECT_EQ(box->displayText(), "JOSE DA SILVA");
+}
