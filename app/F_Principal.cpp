@@ -1,5 +1,6 @@
 #include "app/F_Principal.h"
 
+#include "app/Backup.h"
 #include "app/Config.h"
 #include "app/F_Cad_Empresas2.h"
 #include "app/F_Opcoes.h"
@@ -248,11 +249,11 @@ void TFPrincipal::criaMenus()
     QAction* backup = util->addAction("Criar Backup");
     backup->setObjectName("FazerCpiadeSegurana1");
     backup->setShortcut(QKeySequence(Qt::Key_F9));
-    backup->setEnabled(false);
+    connect(backup, &QAction::triggered, this, [this] { app::FazerCpiadeSegurana1Click(*this); });
     QAction* restore = util->addAction("Abrir Backup");
     restore->setObjectName("RestaurarCpiadeSegurana1");
     restore->setShortcut(QKeySequence(Qt::Key_F10));
-    restore->setEnabled(false);
+    connect(restore, &QAction::triggered, this, [this] { app::RestaurarCpiadeSegurana1Click(*this); });
     util->addSeparator();
     QAction* opcoes = util->addAction("Opções");
     opcoes->setObjectName("Opcoes1");
@@ -324,6 +325,12 @@ void TFPrincipal::Sair2Click()
         return;
     m_sair = true;
     Icon->hide();
+    close();
+}
+
+void TFPrincipal::encerra()
+{
+    m_sair = true;
     close();
 }
 

@@ -63,6 +63,8 @@ public:
     void IconClick();
     void Restaurar1Click();
     void Sair2Click();
+    // Sets the exit flag and closes the window: the program ends (backup and restore).
+    void encerra();
 
     QMenu* Popup = nullptr;  // the tray menu
     QSystemTrayIcon* Icon = nullptr;
