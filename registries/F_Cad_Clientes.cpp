@@ -57,6 +57,7 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
     EdBairro = maiusculas(g, "EdBairro", 30);
     EdCidade = maiusculas(g, "EdCidade", 30);
     EdEstado = maiusculas(g, "EdEstado", 2);
+    EdEstado->setMaximumWidth(50);
     EdCNPJ = campo<ui::DocNumberEdit>(g, "EdCNPJ");
     EdCNPJ->setMode(core::DocMode::Auto);
     EdInsc_Estadual = maiusculas(g, "EdInsc_Estadual", 20);
