@@ -451,9 +451,7 @@ bool TFPrincipal::mostraCadastroInicial()
         return true;
     if (TFCad_Empresas2::instancia()->exec() != QDialog::Accepted) {
         // The user chose to end the program rather than set a company up.
-        m_sair = true;
-        Icon->hide();
-        close();
+        encerra();
         return false;
     }
     DmEmpresas->abre_lookups();
