@@ -2,6 +2,14 @@
 
 #include "registries/Fr_Clientes.h"
 #include "registries/Fr_Empresas.h"
+#include "registries/Fr_Fornecedores.h"
+#include "registries/Fr_Geral.h"
+#include "registries/Fr_ICMS.h"
+#include "registries/Fr_Naturezas.h"
+#include "registries/Fr_Obs.h"
+#include "registries/Fr_Produtos.h"
+#include "registries/Fr_Representantes.h"
+#include "registries/Fr_Transportadoras.h"
 
 #include <QWidget>
 
@@ -37,7 +45,17 @@ QList<FrameDef> build()
     };
     // Frames plug in here as they are built.
     plug<TFrEmpresas>(defs[0]);
+    plug<TFrProdutos>(defs[1]);
+    plug<TFrFornecedores>(defs[2]);
+    plug<TFrICMS>(defs[5]);
     plug<TFrClientes>(defs[6]);
+    plug<TFrRepresentantes>(defs[9]);
+    plug<TFrTransportadoras>(defs[10]);
+    // The generic name registry, opened on the species.
+    defs[11].create = [](QWidget* parent) -> QWidget* { return new TFrGeral(parent); };
+    defs[11].inicializa = [](QWidget* f) { static_cast<TFrGeral*>(f)->inicializa("especies", "Espécies"); };
+    plug<TFrNaturezas>(defs[12]);
+    plug<TFrObs>(defs[13]);
     return defs;
 }
 

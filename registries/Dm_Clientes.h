@@ -14,7 +14,7 @@ public:
     ~TDmClientes();
 
     fb::Connection Db;
-    fb::Transaction Transaction{Db, "Transaction"};            // all reading; never committed
+    fb::Transaction Transaction{Db, "Transaction", true};      // all reading; never committed
     fb::Transaction Trans_Update{Db, "Trans_Update"};          // registry writes, committed at once
     fb::Transaction Trans_Notas{Db, "Trans_Notas"};            // one sales document being edited
     fb::Transaction trans_Notas_Compras{Db, "trans_Notas_Compras"};  // one purchase document

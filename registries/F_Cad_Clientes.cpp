@@ -7,8 +7,10 @@
 #include "platform/ui/Msg.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextCase.h"
+#include "registries/Cadastro_Rapido.h"
 #include "registries/Dm_Clientes.h"
 #include "registries/Dm_Representantes.h"
+#include "registries/F_Cad_Representantes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,17 +39,15 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
     EdRepresentante = campo<ui::LookupBox>(g, "EdRepresentante");
     EdRepresentante->setSource(&DmRepresentantes->Qy_representantes, "COD_REPRESENTANTE", "NOME");
     EdRepresentante->setDropDownRows(8);
-    // Wired when the representative form exists; until then they stay off.
+    // A representative inserted or altered on the spot, in its own form.
     BtNovo_Repres = campo<QToolButton>(g, "BtNovo_Repres");
     BtNovo_Repres->setToolTip("Inserir Representante");
     BtNovo_Repres->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     BtAltera_Repres = campo<QToolButton>(g, "BtAltera_Repres");
     BtAltera_Repres->setToolTip("Alterar Representante");
     BtAltera_Repres->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    for (QToolButton* b : {BtNovo_Repres, BtAltera_Repres}) {
+    for (QToolButton* b : {BtNovo_Repres, BtAltera_Repres})
         b->setFocusPolicy(Qt::NoFocus);
-        b->setEnabled(false);
-    }
     EdComissao_Representante = campo<ui::NumberEdit>(g, "EdComissao_Representante");
     EdComissao_Representante->setDecimals(2);
     EdResponsavel = maiusculas(g, "EdResponsavel", 60);
@@ -119,6 +119,8 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
                EdCidade, EdEstado, EdCNPJ, EdInsc_Estadual, EdFone1, EdFone2, EdFone3, EdEmail, EdObs});
 
     connect(EdRepresentante, &ui::LookupBox::chosen, this, &TFCad_Clientes::EdRepresentanteClick);
+    connect(BtNovo_Repres, &QToolButton::clicked, this, &TFCad_Clientes::BtNovo_RepresClick);
+    connect(BtAltera_Repres, &QToolButton::clicked, this, &TFCad_Clientes::BtAltera_RepresClick);
 }
 
 void TFCad_Clientes::padroes()
@@ -155,6 +157,19 @@ void TFCad_Clientes::carrega(fb::Query& r)
 void TFCad_Clientes::EdRepresentanteClick()
 {
     EdComissao_Representante->setValue(EdRepresentante->value("COMISSAO").toDouble());
+}
+
+void TFCad_Clientes::BtNovo_RepresClick()
+{
+    if (registro::insercao_rapida(*TFCad_Representantes::instancia(), *EdRepresentante,
+                                  DmRepresentantes->Qy_get_max))
+        EdRepresentanteClick();
+}
+
+void TFCad_Clientes::BtAltera_RepresClick()
+{
+    registro::alteracao_rapida(*TFCad_Representantes::instancia(), *EdRepresentante,
+                               DmRepresentantes->Qy_get_dados, "NOME");
 }
 
 bool TFCad_Clientes::valida()

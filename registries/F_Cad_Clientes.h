@@ -49,4 +49,6 @@ protected:
 
 private:
     void EdRepresentanteClick();
+    void BtNovo_RepresClick();
+    void BtAltera_RepresClick();
 };

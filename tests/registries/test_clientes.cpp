@@ -102,8 +102,8 @@ TEST_F(Clientes, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(form->BtNovo_Repres->toolTip(), "Inserir Representante");
     EXPECT_EQ(form->BtAltera_Repres->toolTip(), "Alterar Representante");
-    EXPECT_FALSE(form->BtNovo_Repres->isEnabled());
-    EXPECT_FALSE(form->BtAltera_Repres->isEnabled());
+    EXPECT_TRUE(form->BtNovo_Repres->isEnabled());
+    EXPECT_TRUE(form->BtAltera_Repres->isEnabled());
     EXPECT_EQ(form->EdRepresentante->dropDownRows(), 8);
 
     // Enter walks the fields; in the memo it breaks the line and Tab goes on.
