@@ -2,6 +2,8 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -15,5 +17,9 @@ int main(int argc, char** argv)
     }
     QApplication a(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Qt's own dialogs (file choosers, calendars) speak Portuguese like the rest.
+    QTranslator qtbase;
+    if (qtbase.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        a.installTranslator(&qtbase);
     return app::run(a, QCoreApplication::applicationDirPath());
 }

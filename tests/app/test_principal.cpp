@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -134,4 +135,38 @@ TEST_F(Principal, GarbagePlacementFileIsIgnored)
     TFPrincipal* w = s_fx->startMainWindow();
     EXPECT_GE(w->width(), 791);
     EXPECT_GE(w->height(), 576);
+}
+
+// Frame.ini names the frame to reopen; anything it cannot name opens "Empresas".
+TEST_F(Principal, ReopensTheLastFrameOrCompanies)
+{
+    s_fx->exec("insert into empresas (nome) values ('EMPRESA TESTE')");
+    struct Case { const char* name; QByteArray frameIni; bool write; QString title; QString pressed; };
+    const QList<Case> cases = {
+        {"missing file", {}, false, "Empresas", "btempresas"},
+        {"customers", "Clientes\n", true, "Clientes", "BtClientes"},
+        {"unknown title", "Pedidos Perdidos\n", true, "Empresas", "btempresas"},
+        {"wrong case", "clientes\n", true, "Empresas", "btempresas"},
+        {"empty file", "", true, "Empresas", "btempresas"},
+        {"garbage", QByteArray("\xff\xfe\x00\x01garbage", 12), true, "Empresas", "btempresas"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(s_fx->file("Frame.ini"));
+        if (c.write)
+            s_fx->writeFile("Frame.ini", c.frameIni);
+        TFPrincipal* w = s_fx->startMainWindow();
+        EXPECT_EQ(w->titulo(), c.title) << c.name;
+        auto* b = w->findChild<QToolButton*>(c.pressed);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_TRUE(b->isChecked()) << c.name;
+        ASSERT_NE(w->frame(c.title), nullptr) << c.name;
+        EXPECT_TRUE(w->frame(c.title)->isVisible()) << c.name;
+        {
+            ui::MsgHook hook;  // no tray here: the close box asks, and Yes ends
+            w->close();
+        }
+        s_fx->closeMainWindow();
+        // Closing writes the title shown, for the next start.
+        EXPECT_EQ(QString::fromUtf8(s_fx->readFile("Frame.ini")).trimmed(), c.title) << c.name;
+    }
 }
