@@ -202,8 +202,8 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
     call([&](ThrowStatusWrapper& st) {
         IMetadataBuilder* b = m_p->inMeta->getBuilder(&st);
         struct R { IMetadataBuilder* b; ~R() { b->release(); } } r{b};
-        // Each parameter travels in the type of the value given, so a search text longer
-        // than the column still reaches a "like"; the server converts where needed.
+        // Each parameter travels in the type of the value given and the server converts it
+        // to the type it described; a null keeps the described type.
         std::vector<QVariant> values;
         for (int i = 0; i < names.size(); ++i) {
             QVariant v = m_params.value(names[i]);
@@ -216,58 +216,42 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
             const unsigned idx = unsigned(i);
             if (!v.isValid() || v.isNull())
                 continue;  // null travels in the described type
+            const auto describe = [&](unsigned type, unsigned length, int subType = 0, unsigned charset = 0) {
+                b->setType(&st, idx, type + 1);
+                b->setLength(&st, idx, length);
+                b->setScale(&st, idx, 0);
+                b->setSubType(&st, idx, subType);
+                if (charset)
+                    b->setCharSet(&st, idx, charset);
+            };
             if (v.userType() == qMetaTypeId<TextBlob>()) {
-                b->setType(&st, idx, SQL_BLOB + 1);
-                b->setSubType(&st, idx, 1);
-                b->setCharSet(&st, idx, detail::kCharsetIso8859_1);
-                b->setLength(&st, idx, sizeof(ISC_QUAD));
-                b->setScale(&st, idx, 0);
+                describe(SQL_BLOB, sizeof(ISC_QUAD), 1, detail::kCharsetIso8859_1);
             } else if (v.userType() == qMetaTypeId<BinaryBlob>()) {
-                b->setType(&st, idx, SQL_BLOB + 1);
-                b->setSubType(&st, idx, 0);
-                b->setLength(&st, idx, sizeof(ISC_QUAD));
-                b->setScale(&st, idx, 0);
+                describe(SQL_BLOB, sizeof(ISC_QUAD));
             } else {
                 switch (v.typeId()) {
                 case QMetaType::Int:
                 case QMetaType::Bool:
                 case QMetaType::Short:
-                    b->setType(&st, idx, SQL_LONG + 1);
-                    b->setLength(&st, idx, sizeof(ISC_LONG));
-                    b->setScale(&st, idx, 0);
-                    b->setSubType(&st, idx, 0);
+                    describe(SQL_LONG, sizeof(ISC_LONG));
                     break;
                 case QMetaType::LongLong:
                 case QMetaType::UInt:
                 case QMetaType::ULongLong:
                 case QMetaType::Long:
-                    b->setType(&st, idx, SQL_INT64 + 1);
-                    b->setLength(&st, idx, sizeof(ISC_INT64));
-                    b->setScale(&st, idx, 0);
-                    b->setSubType(&st, idx, 0);
+                    describe(SQL_INT64, sizeof(ISC_INT64));
                     break;
                 case QMetaType::Double:
                 case QMetaType::Float:
-                    b->setType(&st, idx, SQL_DOUBLE + 1);
-                    b->setLength(&st, idx, sizeof(double));
-                    b->setScale(&st, idx, 0);
-                    b->setSubType(&st, idx, 0);
+                    describe(SQL_DOUBLE, sizeof(double));
                     break;
                 case QMetaType::QDate:
                 case QMetaType::QDateTime:
-                    b->setType(&st, idx, SQL_TIMESTAMP + 1);
-                    b->setLength(&st, idx, sizeof(ISC_TIMESTAMP));
-                    b->setScale(&st, idx, 0);
-                    b->setSubType(&st, idx, 0);
+                    describe(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
                     break;
-                default: {
-                    const QByteArray bytes = v.toString().toLatin1();
-                    b->setType(&st, idx, SQL_VARYING + 1);
-                    b->setLength(&st, idx, unsigned(std::max<qsizetype>(1, bytes.size())));
-                    b->setCharSet(&st, idx, detail::kCharsetIso8859_1);
-                    b->setScale(&st, idx, 0);
-                    b->setSubType(&st, idx, 0);
-                }
+                default:
+                    describe(SQL_VARYING, unsigned(std::max<qsizetype>(1, v.toString().toLatin1().size())), 0,
+                             detail::kCharsetIso8859_1);
                 }
             }
         }
