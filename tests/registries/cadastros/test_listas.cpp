@@ -4,6 +4,7 @@
 
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/NumberEdit.h"
+#include "registries/Cadastro_Rapido.h"
 #include "registries/Dm_Fornecedores.h"
 #include "registries/Dm_Icms.h"
 #include "registries/Dm_Naturezas.h"
@@ -239,4 +240,48 @@ TEST_F(Cadastros, ClosingAFormReopensTheLookupListsOthersRead)
     natureza.setSource(&DmNaturezas->Qy_naturezas, "COD_NATUREZA", "CFOP2");
     natureza.setKey(number("select cod_natureza from naturezas"));
     EXPECT_EQ(natureza.displayText(), "5101");
+}
+
+TEST_F(Cadastros, QuickInsertionFromADocumentChoosesTheNewRecord)
+{
+    struct Case
+    {
+        const Cadastro& c;
+        fb::Query* lista;
+        QString coluna;  // what the document's lookup shows
+        fb::Query* qy_get_max;
+        QStringList digitado;
+        QString mostrado, mensagem;
+    };
+    const QList<Case> cases = {
+        {kNaturezas, &DmNaturezas->Qy_naturezas, "CFOP2", &DmNaturezas->qy_get_max, {"5949", "outra saída"}, "5949",
+         "Natureza cadastrada com sucesso."},
+        {kFornecedores, &dmfornecedores->qy_fornecedor, "NOME", &dmfornecedores->qy_get_max, {"zeta"}, "ZETA",
+         "Fornecedor cadastrado com sucesso."},
+        {kTransportadoras, &DmTransportadoras->Qy_transportadoras, "NOME", &DmTransportadoras->Qy_get_max,
+         {"omega"}, "OMEGA", "Transportadora cadastrada com sucesso."},
+    };
+    ui::MsgHook hook;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.c.titulo);
+        semeia();  // others before it, so that the newest is not the only one
+        ui::LookupBox lookup;
+        lookup.setSource(k.lista, k.c.chave, k.coluna);
+        TFCad_Registro* f = k.c.form();
+        hook.shown.clear();
+        WhenModal inserir([&](QWidget* w) {
+            activate(w);
+            for (const QString& t : k.digitado) {
+                preenche(w, QApplication::focusWidget()->objectName(), t);
+                pressAndSettle(Qt::Key_Return);
+            }
+            atalho(w, Qt::Key_I);  // the insertion closes the form
+        });
+        EXPECT_TRUE(registro::insercao_rapida(*f, lookup, *k.qy_get_max));
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(texts(hook), QStringList({k.mensagem}));
+        EXPECT_EQ(lookup.key(), number(QString("select max(%1) from %2").arg(k.c.chave, k.c.tabela)));
+        EXPECT_EQ(lookup.displayText(), k.mostrado);
+        limpa();
+    }
 }
