@@ -24,6 +24,7 @@ TFCad_Firma::TFCad_Firma(QWidget* parent, const Textos& textos, ui::FormKeyOptio
     EdBairro = registro::maiusculas(g, "EdBairro", 30);
     EdCidade = registro::maiusculas(g, "EdCidade", 30);
     EdEstado = registro::maiusculas(g, "EdEstado", 2);
+    EdEstado->setMaximumWidth(50);
     EdCNPJ = registro::campo<ui::DocNumberEdit>(g, "EdCNPJ");
     EdCNPJ->setMode(core::DocMode::Cnpj);
     EdInsc_Estadual = registro::maiusculas(g, "EdInsc_Estadual", 20);
@@ -42,7 +43,9 @@ void TFCad_Firma::dispoe(const QList<QList<Celula>>& linhas)
         for (const Celula& c : linhas[l]) {
             const bool memo = qobject_cast<QPlainTextEdit*>(c.campo);
             lay->addWidget(new QLabel(c.legenda, GrDados), l, coluna, memo ? Qt::AlignTop : Qt::Alignment());
-            lay->addWidget(c.campo, l, coluna + 1, 1, c.colunas);
+            // A field kept narrow stays beside its caption.
+            const bool estreito = c.campo->maximumWidth() < QWIDGETSIZE_MAX;
+            lay->addWidget(c.campo, l, coluna + 1, 1, c.colunas, estreito ? Qt::AlignLeft : Qt::Alignment());
             coluna += 1 + c.colunas;
         }
         largura = std::max(largura, coluna);

@@ -23,6 +23,7 @@ TFCad_Transportadoras::TFCad_Transportadoras(QWidget* parent)
     EdPlaca->setEditMask("ccc-9999;1; ");
     ui::setUpper(EdPlaca);
     EdEstado_Placa = registro::maiusculas(g, "EdEstado_Placa", 2);
+    EdEstado_Placa->setMaximumWidth(50);
 
     dispoe({{{"Nome:", EdNome, 5}},
             {{"Endereço:", EdEndereco, 5}},
