@@ -3,6 +3,7 @@
 // each described once so that a rule is a table over them.
 #include "RegistryTest.h"
 
+#include "platform/ui/Msg.h"
 #include "registries/F_Cad_ICMS.h"
 #include "registries/F_Cad_Naturezas.h"
 #include "registries/F_Cad_Transportadoras.h"
@@ -36,7 +37,11 @@ inline const Cadastro kTransportadoras{"Transportadoras",
 class Cadastros : public RegistryTest
 {
 protected:
-    void SetUp() override { limpa(); }
+    void SetUp() override
+    {
+        inesperadas.defaultAnswer = false;
+        limpa();
+    }
     static void limpa()
     {
         for (const char* t : {"notas", "notas_compras", "pedidos", "pedidos_compras", "naturezas", "icms",
@@ -50,7 +55,12 @@ protected:
             if (c->form()->isVisible())
                 c->form()->reject();
         }
+        EXPECT_TRUE(inesperadas.shown.isEmpty()) << texts(inesperadas).join(" / ").toStdString();
     }
+
+    // A message no test waits for is recorded here instead of blocking the run in a box
+    // nobody closes; the tests that expect messages hold their own hook.
+    ui::MsgHook inesperadas;
 
     // Two records of each registry, to collide with.
     static void semeia()
