@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+namespace {
+const char* const kMascaraFone = "(99) 9999-9999;1; ";
+} // namespace
+
 TFCad_Firma::TFCad_Firma(QWidget* parent, const Textos& textos, ui::FormKeyOptions teclas)
     : TFCad_Registro(parent, textos.caption, textos.grupo, {"BtVoltar", "&Voltar", {}}, teclas), m_textos(textos)
 {
@@ -34,6 +38,21 @@ TFCad_Firma::TFCad_Firma(QWidget* parent, const Textos& textos, ui::FormKeyOptio
     EdObs->setTabChangesFocus(true);  // Enter breaks the line; Tab leaves
 }
 
+void TFCad_Firma::cria_contato()
+{
+    EdResponsavel = registro::maiusculas(GrDados, "EdResponsavel", 60);
+    EdFone1 = fone("EdFone1");
+    EdFone2 = fone("EdFone2");
+    EdFone3 = fone("EdFone3");
+}
+
+ui::MaskEdit* TFCad_Firma::fone(const char* nome)
+{
+    auto* f = registro::campo<ui::MaskEdit>(GrDados, nome);
+    f->setEditMask(kMascaraFone);
+    return f;
+}
+
 void TFCad_Firma::dispoe(const QList<QList<Celula>>& linhas)
 {
     auto* lay = new QGridLayout(GrDados);
@@ -43,9 +62,13 @@ void TFCad_Firma::dispoe(const QList<QList<Celula>>& linhas)
         for (const Celula& c : linhas[l]) {
             const bool memo = qobject_cast<QPlainTextEdit*>(c.campo);
             lay->addWidget(new QLabel(c.legenda, GrDados), l, coluna, memo ? Qt::AlignTop : Qt::Alignment());
-            // A field kept narrow stays beside its caption.
-            const bool estreito = c.campo->maximumWidth() < QWIDGETSIZE_MAX;
-            lay->addWidget(c.campo, l, coluna + 1, 1, c.colunas, estreito ? Qt::AlignLeft : Qt::Alignment());
+            if (c.grupo) {
+                lay->addLayout(c.grupo, l, coluna + 1, 1, c.colunas);
+            } else {
+                // A field kept narrow stays beside its caption.
+                const bool estreito = c.campo->maximumWidth() < QWIDGETSIZE_MAX;
+                lay->addWidget(c.campo, l, coluna + 1, 1, c.colunas, estreito ? Qt::AlignLeft : Qt::Alignment());
+            }
             coluna += 1 + c.colunas;
         }
         largura = std::max(largura, coluna);
@@ -73,6 +96,12 @@ void TFCad_Firma::carrega_firma(fb::Query& r)
     EdInsc_Estadual->setText(r.asString("INSC_ESTADUAL"));
     EdEmail->setText(r.asString("EMAIL"));
     EdObs->setPlainText(r.asString("OBS"));
+    if (EdResponsavel) {
+        EdResponsavel->setText(r.asString("RESPONSAVEL"));
+        EdFone1->setMaskedText(r.asString("FONE1"));
+        EdFone2->setMaskedText(r.asString("FONE2"));
+        EdFone3->setMaskedText(r.asString("FONE3"));
+    }
 }
 
 void TFCad_Firma::preenche_firma(fb::Query& q)
@@ -87,6 +116,12 @@ void TFCad_Firma::preenche_firma(fb::Query& q)
     q.setText("INSC_ESTADUAL", EdInsc_Estadual->text());
     q.setText("NOME", EdNome->text());
     q.setBlobText("OBS", EdObs->toPlainText());
+    if (EdResponsavel) {
+        q.setText("RESPONSAVEL", EdResponsavel->text());
+        q.setText("FONE1", EdFone1->maskedText());
+        q.setText("FONE2", EdFone2->maskedText());
+        q.setText("FONE3", EdFone3->maskedText());
+    }
 }
 
 bool TFCad_Firma::valida()

@@ -1,9 +1,10 @@
 #pragma once
 // The edit form of a firm the user deals with: the name, address, CNPJ, state
-// registration, e-mail and notes that suppliers and carriers share. Each registry adds
-// its own fields and lays them out with these.
+// registration, e-mail and notes that customers, suppliers and carriers share. Each
+// registry adds its own fields and lays them out with these.
 #include "registries/RegistryForm.h"
 
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 namespace ui {
@@ -21,12 +22,17 @@ public:
     QLineEdit* EdBairro = nullptr;
     QLineEdit* EdCidade = nullptr;
     QLineEdit* EdEstado = nullptr;
-    ui::DocNumberEdit* EdCNPJ = nullptr;
+    ui::DocNumberEdit* EdCNPJ = nullptr;  // a CNPJ; a registry of persons too switches it to Auto
     QLineEdit* EdInsc_Estadual = nullptr;
     QLineEdit* EdEmail = nullptr;
     QPlainTextEdit* EdObs = nullptr;
 
-    static constexpr const char* MascaraFone = "(99) 9999-9999;1; ";
+    // The person to speak to and three telephones: null unless the registry keeps them
+    // (cria_contato).
+    QLineEdit* EdResponsavel = nullptr;
+    ui::MaskEdit* EdFone1 = nullptr;
+    ui::MaskEdit* EdFone2 = nullptr;
+    ui::MaskEdit* EdFone3 = nullptr;
 
 protected:
     struct Textos
@@ -37,11 +43,21 @@ protected:
     };
     TFCad_Firma(QWidget* parent, const Textos& textos, ui::FormKeyOptions teclas = {});
 
-    // One caption and its field in a row of the form; `colunas` the grid columns it spans.
+    // Creates EdResponsavel and EdFone1..3, read and written with the shared columns
+    // (RESPONSAVEL, FONE1..FONE3) from then on.
+    void cria_contato();
+    // A telephone field, with the mask every telephone takes.
+    ui::MaskEdit* fone(const char* nome);
+
+    // One caption and its field (or a row of controls) in a row of the form; `colunas`
+    // the grid columns it spans.
     struct Celula
     {
+        Celula(const char* texto, QWidget* w, int n = 1) : legenda(texto), campo(w), colunas(n) {}
+        Celula(const char* texto, QLayout* l, int n = 1) : legenda(texto), grupo(l), colunas(n) {}
         const char* legenda;
-        QWidget* campo;
+        QWidget* campo = nullptr;
+        QLayout* grupo = nullptr;
         int colunas = 1;
     };
     // Lays the rows out on a grid, every caption before its field.

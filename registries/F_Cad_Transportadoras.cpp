@@ -16,8 +16,7 @@ TFCad_Transportadoras::TFCad_Transportadoras(QWidget* parent)
 {
     setObjectName("FCad_Transportadoras");
     QWidget* g = GrDados;
-    EdFone = registro::campo<ui::MaskEdit>(g, "EdFone");
-    EdFone->setEditMask(MascaraFone);
+    EdFone = fone("EdFone");
     // Three characters and four digits, stored with the hyphen ("ABC-1234").
     EdPlaca = registro::campo<ui::MaskEdit>(g, "EdPlaca");
     EdPlaca->setEditMask("ccc-9999;1; ");

@@ -16,13 +16,7 @@ TFCad_fornecedor::TFCad_fornecedor(QWidget* parent)
                   {.deleteClearsLookups = true})
 {
     setObjectName("FCad_fornecedor");
-    QWidget* g = GrDados;
-    EdResponsavel = registro::maiusculas(g, "EdResponsavel", 60);
-    EdFone1 = registro::campo<ui::MaskEdit>(g, "EdFone1");
-    EdFone2 = registro::campo<ui::MaskEdit>(g, "EdFone2");
-    EdFone3 = registro::campo<ui::MaskEdit>(g, "EdFone3");
-    for (ui::MaskEdit* f : {EdFone1, EdFone2, EdFone3})
-        f->setEditMask(MascaraFone);
+    cria_contato();
 
     dispoe({{{"Nome:", EdNome, 5}},
             {{"Resposável:", EdResponsavel, 5}},
@@ -41,10 +35,6 @@ TFCad_fornecedor::TFCad_fornecedor(QWidget* parent)
 void TFCad_fornecedor::carrega(fb::Query& r)
 {
     carrega_firma(r);
-    EdResponsavel->setText(r.asString("RESPONSAVEL"));
-    EdFone1->setMaskedText(r.asString("FONE1"));
-    EdFone2->setMaskedText(r.asString("FONE2"));
-    EdFone3->setMaskedText(r.asString("FONE3"));
 }
 
 // Only a new supplier is checked: an altered one may take another supplier's name.
@@ -64,10 +54,6 @@ void TFCad_fornecedor::executa(bool insercao)
 {
     fb::Query& q = insercao ? dmfornecedores->Qy_ins : dmfornecedores->Qy_up;
     preenche_firma(q);
-    q.setText("RESPONSAVEL", EdResponsavel->text());
-    q.setText("FONE1", EdFone1->maskedText());
-    q.setText("FONE2", EdFone2->maskedText());
-    q.setText("FONE3", EdFone3->maskedText());
     if (!insercao)
         q.setInt("cod_fornecedor", cod_registro);
     q.execute();

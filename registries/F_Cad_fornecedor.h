@@ -11,11 +11,6 @@ public:
 
     void carrega(fb::Query& registro) override;
 
-    QLineEdit* EdResponsavel = nullptr;
-    ui::MaskEdit* EdFone1 = nullptr;
-    ui::MaskEdit* EdFone2 = nullptr;
-    ui::MaskEdit* EdFone3 = nullptr;
-
 protected:
     bool nome_permitido() override;
     void executa(bool insercao) override;
