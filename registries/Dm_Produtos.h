@@ -25,7 +25,8 @@ public:
                      "insert into produtos (CF, CODIGO, IPI, MEDIDA, NOME, PESO, PRECO, QUANTIDADE, ST, INSUMOS,\n"
                      "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA)\n"
                      "values (:CF, :CODIGO, :IPI, :MEDIDA, :NOME, :PESO, :PRECO, :QUANTIDADE, :ST, :INSUMOS,\n"
-                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA)"};
+                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA)\n"
+                     "returning cod_produto"};
     fb::Query Qy_up{DmClientes->Trans_Update, "Qy_up",
                     "update produtos set CF=:CF, CODIGO=:CODIGO, IPI=:IPI, MEDIDA=:MEDIDA, NOME=:NOME, PESO=:PESO,\n"
                     "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, INSUMOS=:INSUMOS, preco_compra=:preco_compra,\n"
@@ -34,9 +35,6 @@ public:
     fb::Query Qy_del{DmClientes->Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
     fb::Query Qy_associacoes{DmClientes->Transaction, "Qy_associacoes",
                              "select cod_produto from itens where cod_produto=:cod_produto"};
-    // In the update transaction, so that it sees the row the insertion form has reserved.
-    fb::Query qy_get_max2{DmClientes->Trans_Update, "qy_get_max2",
-                          "select max(cod_produto) as cod_produto from produtos"};
     fb::Query Qy_get_max{DmClientes->Transaction, "Qy_get_max",
                          "select max(cod_produto) as cod_produto from produtos"};
 

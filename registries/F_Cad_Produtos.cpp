@@ -148,11 +148,9 @@ void TFCad_Produtos::reserva()
     try {
         preenche(DmProdutos->Qy_ins);
         DmProdutos->Qy_ins.execute();
-        fb::Query& max = DmProdutos->qy_get_max2;
-        max.close();
-        max.open();
-        cod_registro = max.asInt("COD_PRODUTO");
-        max.close();
+        // The key of this very row: the largest key could be another user's product
+        // committed a moment later, which the confirm would then overwrite.
+        cod_registro = DmProdutos->Qy_ins.asInt("COD_PRODUTO");
     } catch (const fb::Error& e) {
         cod_registro = -1;  // confirming then inserts the row whole (executa)
         try {

@@ -184,7 +184,8 @@ public:
     QByteArray asBytes(const QString& field);   // a blob's raw bytes
     bool isNull(const QString& field);
 
-    // Runs a statement without a result set; returns the rows it changed.
+    // Runs a statement without a result set; returns the rows it changed. The values an
+    // "insert ... returning" gives back are then read with value(), as the current row.
     int execute();
 
 signals:

@@ -686,11 +686,20 @@ int Query::execute()
     struct R { IMessageMetadata*& m; ~R() { if (m) m->release(); } } r{meta};
     ITransaction* tra = m_tr.handle();
     int changed = 0;
+    m_rows.clear();
+    m_cur = -1;
     call([&](ThrowStatusWrapper& st) {
         const bool hasOut = m_p->outMeta->getCount(&st) > 0;
-        m_p->stmt->execute(&st, tra, meta, in.isEmpty() ? nullptr : const_cast<char*>(in.constData()), hasOut ? m_p->outMeta : nullptr,
-                           hasOut ? m_p->outBuf.data() : nullptr);
+        m_p->stmt->execute(&st, tra, meta, in.isEmpty() ? nullptr : const_cast<char*>(in.constData()),
+                           hasOut ? m_p->outMeta : nullptr, hasOut ? m_p->outBuf.data() : nullptr);
         changed = int(m_p->stmt->getAffectedRecords(&st));
+        if (hasOut) {
+            // What "returning" gave back is read like a row: value("COD_PRODUTO").
+            std::vector<QVariant> row;
+            readRow(reinterpret_cast<const unsigned char*>(m_p->outBuf.constData()), row);
+            m_rows.push_back(std::move(row));
+            m_cur = 0;
+        }
     });
     return changed;
 }

@@ -193,9 +193,14 @@ TEST_F(FbTest, GeneratedKeysCursorMovesAndRowCounts)
     EXPECT_EQ(list.asInt("cfop"), 5114);
     EXPECT_FALSE(list.locate("cod_natureza", -77));
 
+    // "returning" hands back the key of the row this very statement inserted.
+    fb::Query ret(update, "ret", "insert into naturezas (cfop, natureza) values (6101, 'RETORNO') returning cod_natureza");
+    EXPECT_EQ(ret.execute(), 1);
+    EXPECT_EQ(ret.asInt("cod_natureza"), previous + 1);
+
     fb::Query up(update, "up", "update naturezas set venda = 'N' where cfop >= :cfop");
     up.setInt("cfop", 5120);
-    EXPECT_EQ(up.execute(), 5);
+    EXPECT_EQ(up.execute(), 6);
     update.rollback();
 }
 
