@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 using namespace Firebird;
@@ -79,6 +80,25 @@ double scaled(qint64 v, int scale)
     for (int i = 0; i < -scale; ++i)
         r /= 10.0;
     return r;
+}
+
+// A value out of the message buffer, which need not be aligned for its type.
+template <typename T>
+T load(const unsigned char* d)
+{
+    T v;
+    std::memcpy(&v, d, sizeof v);
+    return v;
+}
+
+// An exact numeric: a number with decimals when it has a scale, an integer otherwise.
+QVariant integer(qint64 v, int scale)
+{
+    if (scale < 0)
+        return scaled(v, scale);
+    if (v >= INT_MIN && v <= INT_MAX)
+        return int(v);
+    return qlonglong(v);
 }
 
 } // namespace
@@ -423,30 +443,18 @@ void Query::readRow(const unsigned char* buf, std::vector<QVariant>& row)
             row.emplace_back(QString::fromLatin1(reinterpret_cast<const char*>(d + sizeof len), len));
             break;
         }
-        case SQL_SHORT: {
-            short v;
-            std::memcpy(&v, d, sizeof v);
-            row.emplace_back(f.scale < 0 ? QVariant(scaled(v, f.scale)) : QVariant(int(v)));
+        case SQL_SHORT:
+            row.emplace_back(integer(load<short>(d), f.scale));
             break;
-        }
-        case SQL_LONG: {
-            ISC_LONG v;
-            std::memcpy(&v, d, sizeof v);
-            row.emplace_back(f.scale < 0 ? QVariant(scaled(v, f.scale)) : QVariant(int(v)));
+        case SQL_LONG:
+            row.emplace_back(integer(load<ISC_LONG>(d), f.scale));
             break;
-        }
-        case SQL_INT64: {
-            ISC_INT64 v;
-            std::memcpy(&v, d, sizeof v);
-            row.emplace_back(f.scale < 0 ? QVariant(scaled(v, f.scale)) : QVariant(qlonglong(v)));
+        case SQL_INT64:
+            row.emplace_back(integer(load<ISC_INT64>(d), f.scale));
             break;
-        }
-        case SQL_FLOAT: {
-            float v;
-            std::memcpy(&v, d, sizeof v);
-            row.emplace_back(double(v));
+        case SQL_FLOAT:
+            row.emplace_back(double(load<float>(d)));
             break;
-        }
         case SQL_DOUBLE:
         case SQL_D_FLOAT: {
             double v;
