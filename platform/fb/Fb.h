@@ -197,7 +197,9 @@ private:
     friend class Connection;
     struct Field { QString name; unsigned type, subType, length, offset, nullOffset; int scale; };
     struct Prepared;
+    struct Input;
     void prepare();
+    void startRun(Input& in);
     void releaseStatement();
     QByteArray buildInput(Firebird::IMessageMetadata** meta);
     void readRow(const unsigned char* buf, std::vector<QVariant>& row);

@@ -340,6 +340,28 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
     return buf;
 }
 
+// The parameters packed for one run, in the message layout their values ask for.
+struct Query::Input
+{
+    Firebird::IMessageMetadata* meta = nullptr;
+    QByteArray bytes;
+    ~Input()
+    {
+        if (meta)
+            meta->release();
+    }
+    void* data() { return bytes.isEmpty() ? nullptr : bytes.data(); }
+};
+
+// What every run starts with: the cursor closed, the statement prepared, the parameters packed.
+void Query::startRun(Input& in)
+{
+    close();
+    throwIfClosed();
+    prepare();
+    in.bytes = buildInput(&in.meta);
+}
+
 void Query::throwIfClosed() const
 {
     if (!m_tr.connection().isOpen())
@@ -348,16 +370,11 @@ void Query::throwIfClosed() const
 
 void Query::open()
 {
-    close();
-    throwIfClosed();
-    prepare();
-    IMessageMetadata* meta = nullptr;
-    const QByteArray in = buildInput(&meta);
-    struct R { IMessageMetadata*& m; ~R() { if (m) m->release(); } } r{meta};
+    Input in;
+    startRun(in);
     ITransaction* tra = m_tr.handle();
     call([&](ThrowStatusWrapper& st) {
-        m_p->rs = m_p->stmt->openCursor(&st, tra, meta, in.isEmpty() ? nullptr : const_cast<char*>(in.constData()),
-                                         m_p->outMeta, 0);
+        m_p->rs = m_p->stmt->openCursor(&st, tra, in.meta, in.data(), m_p->outMeta, 0);
     });
     m_rows.clear();
     m_open = true;
@@ -686,20 +703,16 @@ bool Query::isNull(const QString& field)
 
 int Query::execute()
 {
-    close();
-    throwIfClosed();
-    prepare();
-    IMessageMetadata* meta = nullptr;
-    const QByteArray in = buildInput(&meta);
-    struct R { IMessageMetadata*& m; ~R() { if (m) m->release(); } } r{meta};
+    Input in;
+    startRun(in);
     ITransaction* tra = m_tr.handle();
     int changed = 0;
     m_rows.clear();
     m_cur = -1;
     call([&](ThrowStatusWrapper& st) {
         const bool hasOut = m_p->outMeta->getCount(&st) > 0;
-        m_p->stmt->execute(&st, tra, meta, in.isEmpty() ? nullptr : const_cast<char*>(in.constData()),
-                           hasOut ? m_p->outMeta : nullptr, hasOut ? m_p->outBuf.data() : nullptr);
+        m_p->stmt->execute(&st, tra, in.meta, in.data(), hasOut ? m_p->outMeta : nullptr,
+                           hasOut ? m_p->outBuf.data() : nullptr);
         changed = int(m_p->stmt->getAffectedRecords(&st));
         if (hasOut) {
             // What "returning" gave back is read like a row: value("COD_PRODUTO").
