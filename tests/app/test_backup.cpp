@@ -1,7 +1,4 @@
-// libzip's global `struct zip` clashes with namespace zip; the opaque tag is renamed here.
-#define zip mvx_libzip_archive
-#include <zip.h>
-#undef zip
+#include "support/ZipFiles.h"
 
 #include "app/Backup.h"
 #include "app/Config.h"
@@ -88,50 +85,6 @@ QMap<QString, QByteArray> arvoreSemBanco(const QString& root)
     return out;
 }
 
-struct Entrada
-{
-    QByteArray bytes;
-    int metodo = -1;
-};
-
-// The archive's entries read back with libzip, so the checks do not trust the code under test.
-QMap<QString, Entrada> leZip(const QString& path)
-{
-    QMap<QString, Entrada> out;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!za)
-        return out;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, zip_uint64_t(i), 0, &st);
-        Entrada e;
-        e.metodo = st.comp_method;
-        e.bytes.resize(qsizetype(st.size));
-        if (zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0)) {
-            zip_fread(f, e.bytes.data(), st.size);
-            zip_fclose(f);
-        }
-        out.insert(QString::fromUtf8(st.name), e);
-    }
-    zip_discard(za);
-    return out;
-}
-
-// Builds an archive with libzip directly; names are taken as they are, hostile ones too.
-void criaZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entradas,
-             zip_int32_t metodo = ZIP_CM_DEFLATE)
-{
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr) << code;
-    for (const auto& [name, data] : entradas) {
-        zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
-        const zip_int64_t index = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(index, 0) << zip_strerror(za);
-        zip_set_file_compression(za, zip_uint64_t(index), metodo, 0);
-    }
-    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
-}
 
 QString descreve(const QList<Shown>& shown)
 {
@@ -393,7 +346,7 @@ TEST_F(Backup, StopsBeforeTheWorkLeaveTheProgramRunning)
         bool dialogoAberto;
         QList<Shown> esperado;
     };
-    criaZip(trabalho("existente.zip"), {{"notas.txt", "da cópia"}});
+    testsupport::buildZip(trabalho("existente.zip"), {{"notas.txt", "da cópia"}});
     const QString semLinha3 = banco() + "\n" + trabalho();
     const QString linha3Vazia = banco() + "\n" + trabalho() + "\n   ";
     const Caso casos[] = {
@@ -484,14 +437,14 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         EXPECT_EQ(fim->count(), 1);
         EXPECT_FALSE(w->isVisible());
     }
-    const auto zip = leZip(arquivo);
+    const auto zip = testsupport::readZip(arquivo);
     EXPECT_EQ(zip.keys(), QStringList({"MEROVIX.FDB", "logo.png", "notas.txt"}));
-    EXPECT_EQ(zip.value("notas.txt").bytes, le(pasta() + "notas.txt"));
-    EXPECT_EQ(zip.value("logo.png").bytes, figura);
+    EXPECT_EQ(zip.value("notas.txt").data, le(pasta() + "notas.txt"));
+    EXPECT_EQ(zip.value("logo.png").data, figura);
     // Already-compressed formats are stored as they are; everything else is deflated.
-    EXPECT_EQ(zip.value("logo.png").metodo, ZIP_CM_STORE);
-    EXPECT_EQ(zip.value("notas.txt").metodo, ZIP_CM_DEFLATE);
-    EXPECT_EQ(zip.value("MEROVIX.FDB").metodo, ZIP_CM_DEFLATE);
+    EXPECT_EQ(zip.value("logo.png").method, ZIP_CM_STORE);
+    EXPECT_EQ(zip.value("notas.txt").method, ZIP_CM_DEFLATE);
+    EXPECT_EQ(zip.value("MEROVIX.FDB").method, ZIP_CM_DEFLATE);
 
     // The data moves on after the backup; a fourth file appears.
     reinicia();
@@ -525,10 +478,10 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
     }
     const auto pastaDepois = arvore(pasta());
     EXPECT_EQ(pastaDepois.keys(), QStringList({"MEROVIX.FDB", "logo.png", "notas.txt", "quarto.txt"}));
-    EXPECT_EQ(pastaDepois.value("notas.txt"), zip.value("notas.txt").bytes);
+    EXPECT_EQ(pastaDepois.value("notas.txt"), zip.value("notas.txt").data);
     EXPECT_EQ(pastaDepois.value("logo.png"), figura);
     EXPECT_EQ(pastaDepois.value("quarto.txt"), "fora da cópia");
-    EXPECT_EQ(pastaDepois.value("MEROVIX.FDB"), zip.value("MEROVIX.FDB").bytes);
+    EXPECT_EQ(pastaDepois.value("MEROVIX.FDB"), zip.value("MEROVIX.FDB").data);
 
     // The next start reads the database as it was at the backup.
     reinicia();
@@ -543,16 +496,16 @@ TEST_F(Backup, AnExistingArchiveIsUpdated)
     soOBanco();
     escreve(pasta() + "notas.txt", "versão nova");
     const QString arquivo = trabalho("atualizado.zip");
-    criaZip(arquivo, {{"notas.txt", "versão antiga"}, {"outro.txt", "de outra cópia"}});
+    testsupport::buildZip(arquivo, {{"notas.txt", "versão antiga"}, {"outro.txt", "de outra cópia"}});
     app::dialogosBackup().Save = [&] { return arquivo; };
     ui::MsgHook hook;
     backup();
     ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
     EXPECT_EQ(hook.shown[1].text, kBackupOk);
-    const auto zip = leZip(arquivo);
+    const auto zip = testsupport::readZip(arquivo);
     EXPECT_EQ(zip.keys(), QStringList({"MEROVIX.FDB", "notas.txt", "outro.txt"}));
-    EXPECT_EQ(zip.value("notas.txt").bytes, "versão nova");
-    EXPECT_EQ(zip.value("outro.txt").bytes, "de outra cópia");
+    EXPECT_EQ(zip.value("notas.txt").data, "versão nova");
+    EXPECT_EQ(zip.value("outro.txt").data, "de outra cópia");
     EXPECT_EQ(fim->count(), 1);
 }
 
@@ -562,13 +515,13 @@ TEST_F(Backup, AnArchiveInsideTheFolderIsNotPackedIntoItself)
     soOBanco();
     escreve(pasta() + "notas.txt", "texto");
     const QString arquivo = pasta() + "Bck_Merovix.zip";
-    criaZip(arquivo, {{"antigo.txt", "antes"}});
+    testsupport::buildZip(arquivo, {{"antigo.txt", "antes"}});
     app::dialogosBackup().Save = [&] { return arquivo; };
     ui::MsgHook hook;
     backup();
     ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
     EXPECT_EQ(hook.shown[1].text, kBackupOk);
-    EXPECT_EQ(leZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "antigo.txt", "notas.txt"}));
+    EXPECT_EQ(testsupport::readZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "antigo.txt", "notas.txt"}));
 }
 
 TEST_F(Backup, AFolderWithoutFilesReportsTheFailureAndStillEnds)
@@ -611,7 +564,7 @@ TEST_F(Backup, ARefusedArchiveWritesNothing)
         SCOPED_TRACE(c.nome);
         reinicia();
         const QString arquivo = trabalho("recusado.zip");
-        criaZip(arquivo, {{"bom.txt", "inofensivo"}, {c.entrada, "CONTEUDO-DA-ENTRADA"}}, ZIP_CM_STORE);
+        testsupport::buildZip(arquivo, {{"bom.txt", "inofensivo"}, {c.entrada, "CONTEUDO-DA-ENTRADA"}}, ZIP_CM_STORE);
         if (c.danificado) {
             QByteArray bytes = le(arquivo);
             const qsizetype at = bytes.indexOf("CONTEUDO-DA-ENTRADA");
