@@ -1,36 +1,58 @@
 #include "core/DocNumber.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
 
-bool allDigits(const QString& text)
+bool isDigit(QChar c)
 {
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return c >= u'0' && c <= u'9';
 }
 
-// Modulo-11 check digit over the first weights.size() digits.
-int checkDigit(const QString& digits, std::initializer_list<int> weights)
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// The first 12 places of a CNPJ: digits, or capital letters since the alphanumeric CNPJ.
+bool isCnpjBaseChar(QChar c)
+{
+    return isDigit(c) || (c >= u'A' && c <= u'Z');
+}
+
+bool isCnpjCandidate(const QString& text)
+{
+    return text.size() == 14
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+bool oneCharRepeated(const QString& text)
+{
+    return !text.isEmpty() && text.count(text.front()) == text.size();
+}
+
+// A character's worth in the sums is its code less '0': a digit its own value, 'A' 17.
+int valueOf(QChar c)
+{
+    return c.unicode() - u'0';
+}
+
+// Modulo-11 check digit over the first weights.size() characters.
+int checkDigit(const QString& number, std::initializer_list<int> weights)
 {
     int sum = 0;
     int i = 0;
     for (int w : weights)
-        sum += (digits.at(i++).unicode() - u'0') * w;
+        sum += valueOf(number.at(i++)) * w;
     const int r = sum % 11;
     return r < 2 ? 0 : 11 - r;
 }
 
-int digitAt(const QString& digits, int i)
-{
-    return digits.at(i).unicode() - u'0';
-}
-
 } // namespace
 
-QString onlyDigits(QString text)
+QString stripPunctuation(QString text)
 {
     text.removeIf([](QChar c) { return c == u'.' || c == u'-' || c == u'/' || c.isSpace(); });
     return text;
@@ -38,18 +60,19 @@ QString onlyDigits(QString text)
 
 bool cpfValido(const QString& d)
 {
-    if (d.size() != 11 || !allDigits(d))
+    if (d.size() != 11 || !allDigits(d) || oneCharRepeated(d))
         return false;
-    return checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2}) == digitAt(d, 9)
-        && checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == digitAt(d, 10);
+    return checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(9))
+        && checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(10));
 }
 
 bool cnpjValido(const QString& d)
 {
-    if (d.size() != 14 || !allDigits(d))
+    if (d.size() != 14 || !std::all_of(d.begin(), d.begin() + 12, isCnpjBaseChar)
+        || !allDigits(QStringView(d).mid(12)) || oneCharRepeated(d))
         return false;
-    return checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == digitAt(d, 12)
-        && checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == digitAt(d, 13);
+    return checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(12))
+        && checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(13));
 }
 
 QString formatCpf(const QString& d)
@@ -61,7 +84,7 @@ QString formatCpf(const QString& d)
 
 QString formatCnpj(const QString& d)
 {
-    if (d.size() != 14 || !allDigits(d))
+    if (!isCnpjCandidate(d))
         return d;
     return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-'
         + d.mid(12, 2);
@@ -69,12 +92,10 @@ QString formatCnpj(const QString& d)
 
 DocCheck checkDocNumber(const QString& text, DocMode mode)
 {
-    const QString d = onlyDigits(text);
-    if (!allDigits(d))
-        return {};
-    if (d.size() == 11 && mode != DocMode::Cnpj)
+    const QString d = stripPunctuation(text);
+    if (d.size() == 11 && allDigits(d) && mode != DocMode::Cnpj)
         return {cpfValido(d) ? DocCheck::ValidCpf : DocCheck::InvalidCpf, formatCpf(d)};
-    if (d.size() == 14 && mode != DocMode::Cpf)
+    if (isCnpjCandidate(d) && mode != DocMode::Cpf)
         return {cnpjValido(d) ? DocCheck::ValidCnpj : DocCheck::InvalidCnpj, formatCnpj(d)};
     return {};
 }

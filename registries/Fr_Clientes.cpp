@@ -39,8 +39,8 @@ void TFrClientes::monta_filtro(TFiltro& filtro)
     QString cnpj = EdCNPJ->docText().trimmed();
     if (cnpj != kCnpjVazio) {
         // What was typed, with its punctuation, without the untyped rest of the mask:
-        // the first digits of a number find it.
-        while (!cnpj.isEmpty() && !cnpj.back().isDigit())
+        // the first characters of a number (digits, or letters too) find it.
+        while (!cnpj.isEmpty() && !cnpj.back().isLetterOrNumber())
             cnpj.chop(1);
         if (!cnpj.isEmpty())
             filtro.contem("cnpj", cnpj);

@@ -1,6 +1,7 @@
 #include "platform/ui/DocNumberEdit.h"
 
 #include "platform/ui/Msg.h"
+#include "platform/ui/TextCase.h"
 
 #include <QFocusEvent>
 #include <QPointer>
@@ -11,6 +12,7 @@ namespace ui {
 DocNumberEdit::DocNumberEdit(QWidget* parent) : MaskEdit(parent)
 {
     setMode(core::DocMode::Auto);
+    setCharCase(this, CharCase::Upper);
 }
 
 void DocNumberEdit::setMode(core::DocMode mode)
@@ -18,7 +20,8 @@ void DocNumberEdit::setMode(core::DocMode mode)
     m_mode = mode;
     const QString kept = isMaskEmpty() ? QString() : docText();
     if (mode == core::DocMode::Cnpj) {
-        setEditMask(QStringLiteral("99.999.999/9999-99;1; "));
+        // Letter or digit in the base, digits in the check places.
+        setEditMask(QStringLiteral("aa.aaa.aaa/aaaa-99;1; "));
     } else {
         setEditMask(QString());
         setMaxLength(18);

@@ -59,28 +59,88 @@ TEST(DocNumber, CheckClassifiesByModeAndLength)
     }
 }
 
+// Alphanumeric CNPJs: capitals or digits in the first 12 places, each worth its code
+// less '0' in the sums; digits in the check places.
+TEST(DocNumber, AlphanumericCnpj)
+{
+    const DocCase cases[] = {
+        {"12.ABC.345/01DE-35", DocMode::Cnpj, DocCheck::ValidCnpj, "12.ABC.345/01DE-35"},
+        {"12ABC34501DE35", DocMode::Auto, DocCheck::ValidCnpj, "12.ABC.345/01DE-35"},
+        {"AB.CDE.FGH/IJKL-80", DocMode::Auto, DocCheck::ValidCnpj, "AB.CDE.FGH/IJKL-80"},
+        {"ZZ.ZZZ.ZZZ/ZZZZ-62", DocMode::Cnpj, DocCheck::ValidCnpj, "ZZ.ZZZ.ZZZ/ZZZZ-62"},
+        {"A0.000.000/0000-32", DocMode::Cnpj, DocCheck::ValidCnpj, "A0.000.000/0000-32"},
+        {"00.000.000/000A-04", DocMode::Cnpj, DocCheck::ValidCnpj, "00.000.000/000A-04"},
+        {"12.345.678/90AB-04", DocMode::Auto, DocCheck::ValidCnpj, "12.345.678/90AB-04"},
+        // Wrong first, wrong second check digit.
+        {"12.ABC.345/01DE-45", DocMode::Cnpj, DocCheck::InvalidCnpj, "12.ABC.345/01DE-45"},
+        {"12.ABC.345/01DE-36", DocMode::Auto, DocCheck::InvalidCnpj, "12.ABC.345/01DE-36"},
+        {"AB.CDE.FGH/IJKL-81", DocMode::Cnpj, DocCheck::InvalidCnpj, "AB.CDE.FGH/IJKL-81"},
+        // Letters in the check places, lower case, letters outside A-Z: fourteen
+        // characters are a number, a wrong one.
+        {"12.ABC.345/01DE-3A", DocMode::Cnpj, DocCheck::InvalidCnpj, "12.ABC.345/01DE-3A"},
+        {"12.ABC.345/01DE-AB", DocMode::Auto, DocCheck::InvalidCnpj, "12.ABC.345/01DE-AB"},
+        {"12.abc.345/01de-35", DocMode::Auto, DocCheck::InvalidCnpj, "12.abc.345/01de-35"},
+        {"12.Abc.345/01DE-35", DocMode::Cnpj, DocCheck::InvalidCnpj, "12.Abc.345/01DE-35"},
+        {"12.ÁBC.345/01DE-35", DocMode::Cnpj, DocCheck::InvalidCnpj, "12.ÁBC.345/01DE-35"},
+        // Not a CPF field's business; shorter is not informed; symbols are no number.
+        {"12.ABC.345/01DE-35", DocMode::Cpf, DocCheck::Blank, ""},
+        {"12.ABC.345/01D-35", DocMode::Cnpj, DocCheck::Blank, ""},
+        {"12.ABC.345/01D*-35", DocMode::Auto, DocCheck::Blank, ""},
+        // Eleven characters with a letter are neither a CPF nor a CNPJ.
+        {"111.444.77A-35", DocMode::Auto, DocCheck::Blank, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" " << modeName(c.mode));
+        const DocCheck r = core::checkDocNumber(QString::fromUtf8(c.text), c.mode);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.formatted, QString::fromUtf8(c.formatted));
+    }
+}
+
+// 000.000.000-00 to 999.999.999-99 all pass the CPF check digits, as does the CNPJ of
+// fourteen zeros; no such number is issued.
+TEST(DocNumber, OneDigitRepeatedIsInvalid)
+{
+    for (char d = '0'; d <= '9'; ++d) {
+        SCOPED_TRACE(d);
+        const QString cpf(11, QChar(d));
+        const QString cnpj(14, QChar(d));
+        EXPECT_FALSE(core::cpfValido(cpf));
+        EXPECT_FALSE(core::cnpjValido(cnpj));
+        EXPECT_EQ(core::checkDocNumber(core::formatCpf(cpf), DocMode::Auto).kind, DocCheck::InvalidCpf);
+        EXPECT_EQ(core::checkDocNumber(core::formatCnpj(cnpj), DocMode::Cnpj).kind, DocCheck::InvalidCnpj);
+        EXPECT_EQ(core::checkDocNumber(cnpj, DocMode::Auto).kind, DocCheck::InvalidCnpj);
+    }
+    // Nearly repeated is judged by its check digits as ever.
+    EXPECT_TRUE(core::cpfValido(QStringLiteral("11111111200")));
+    EXPECT_EQ(core::checkDocNumber(QStringLiteral("11.111.111/1111-80"), DocMode::Cnpj).kind, DocCheck::ValidCnpj);
+}
+
 TEST(DocNumber, ValidatorsRejectWrongShapes)
 {
     EXPECT_TRUE(core::cpfValido(QStringLiteral("11144477735")));
     EXPECT_TRUE(core::cnpjValido(QStringLiteral("11444777000161")));
+    EXPECT_TRUE(core::cnpjValido(QStringLiteral("12ABC34501DE35")));
     for (const char* bad : {"111.444.777-35", "1114447773", "111444777350", "1114447773a", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(core::cpfValido(QString::fromUtf8(bad)));
     }
-    for (const char* bad : {"11.444.777/0001-61", "1144477700016", "1144477700016a", ""}) {
+    for (const char* bad : {"11.444.777/0001-61", "1144477700016", "1144477700016a", "12abc34501de35", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(core::cnpjValido(QString::fromUtf8(bad)));
     }
 }
 
-TEST(DocNumber, PunctuationIsStrippedAndFormattingNeedsExactDigits)
+TEST(DocNumber, PunctuationIsStrippedAndFormattingNeedsTheRightShape)
 {
-    EXPECT_EQ(core::onlyDigits(QStringLiteral(" 11.444.777/0001-61 ")), QStringLiteral("11444777000161"));
-    EXPECT_EQ(core::onlyDigits(QStringLiteral("12a-3")), QStringLiteral("12a3"));
+    EXPECT_EQ(core::stripPunctuation(QStringLiteral(" 11.444.777/0001-61 ")), QStringLiteral("11444777000161"));
+    EXPECT_EQ(core::stripPunctuation(QStringLiteral("12a-3")), QStringLiteral("12a3"));
     EXPECT_EQ(core::formatCpf(QStringLiteral("11144477735")), QStringLiteral("111.444.777-35"));
     EXPECT_EQ(core::formatCnpj(QStringLiteral("11444777000161")), QStringLiteral("11.444.777/0001-61"));
     EXPECT_EQ(core::formatCpf(QStringLiteral("1234")), QStringLiteral("1234"));
     EXPECT_EQ(core::formatCnpj(QStringLiteral("11144477735")), QStringLiteral("11144477735"));
+    EXPECT_EQ(core::formatCnpj(QStringLiteral("12ABC34501DE35")), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(core::formatCpf(QStringLiteral("111A4477735")), QStringLiteral("111A4477735"));
 }
 
 } // namespace

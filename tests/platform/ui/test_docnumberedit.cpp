@@ -78,6 +78,18 @@ TEST_F(DocNumberEditTest, LeavingChecksTheNumberTyped)
         {core::DocMode::Cnpj, "11444777000162", "O CNPJ que você informou é inválido.", "11.444.777/0001-62"},
         {core::DocMode::Cnpj, "11444777000161", "", "11.444.777/0001-61"},
         {core::DocMode::Cnpj, "1144", "", "11.44 .   /    -  "},
+        // Alphanumeric CNPJs: letters in the first 12 places, typed in either case.
+        {core::DocMode::Cnpj, "12abc34501de35", "", "12.ABC.345/01DE-35"},
+        {core::DocMode::Cnpj, "12.ABC.345/01DE-35", "", "12.ABC.345/01DE-35"},
+        {core::DocMode::Cnpj, "12ABC34501DE36", "O CNPJ que você informou é inválido.", "12.ABC.345/01DE-36"},
+        {core::DocMode::Cnpj, "12ábc34501de35", "O CNPJ que você informou é inválido.", "12.ÁBC.345/01DE-35"},
+        {core::DocMode::Cnpj, "12ABC34501DEX5", "", "12.ABC.345/01DE-5 "},  // no letter in a check place
+        {core::DocMode::Auto, "12abc34501de35", "", "12.ABC.345/01DE-35"},
+        {core::DocMode::Auto, "12.ABC.345/01DE-3A", "O CNPJ que você informou é inválido.", "12.ABC.345/01DE-3A"},
+        // One digit repeated passes the check digits but is no number.
+        {core::DocMode::Auto, "000.000.000-00", "O CPF que você informou é inválido.", "000.000.000-00"},
+        {core::DocMode::Auto, "99999999999", "O CPF que você informou é inválido.", "99999999999"},
+        {core::DocMode::Cnpj, "00000000000000", "O CNPJ que você informou é inválido.", "00.000.000/0000-00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.typed);
@@ -169,7 +181,7 @@ TEST_F(DocNumberEditTest, ProgramSetTextIsFormattedOrEmptied)
 {
     doc->setDocText(QStringLiteral("11444777000161"));
     EXPECT_EQ(doc->docText(), QStringLiteral("11.444.777/0001-61"));
-    EXPECT_EQ(doc->digits(), QStringLiteral("11444777000161"));
+    EXPECT_EQ(doc->unpunctuated(), QStringLiteral("11444777000161"));
     doc->setDocText(QStringLiteral("0"));
     EXPECT_EQ(doc->docText(), QString());
 
