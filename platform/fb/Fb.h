@@ -134,7 +134,9 @@ public:
     void setSql(const QString& text);
     QString sqlText() const { return m_sql.join('\n'); }
 
-    // Parameters keep their values until changed or cleared.
+    // Parameters keep their values until changed or cleared. Texts travel as ISO8859_1:
+    // a character it cannot hold, or a text parameter over 65,535 bytes, throws Error
+    // when the statement runs (nothing is replaced or cut).
     // QString: text; int/qlonglong: integer; double; QDate; QDateTime; null QVariant: null;
     // TextBlob, BinaryBlob: blobs.
     void setParam(const QString& name, const QVariant& value);
@@ -187,6 +189,9 @@ public:
     // Runs a statement without a result set; returns the rows it changed. The values an
     // "insert ... returning" gives back are then read with value(), as the current row.
     int execute();
+    // The same for the write of one record by its key: a change of no row (the record
+    // was deleted meanwhile) or of several throws Error, and the caller rolls back.
+    void executeOne();
 
 signals:
     void opened();

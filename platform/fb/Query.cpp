@@ -16,6 +16,22 @@ using detail::call;
 namespace {
 
 constexpr unsigned kSegment = 32 * 1024;
+// A varying text's length travels in 16 bits.
+constexpr qsizetype kMaxVarying = 65535;
+
+// The connection's character set is ISO8859_1. A character beyond it would reach the
+// server as "?", so it is refused and named instead; `onde` says whose text it is.
+QByteArray latin1(const QString& text, const QString& onde)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() <= 0xFF)
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        throw Error(QStringLiteral("%1 contém o caractere \"%2\", que o banco de dados não pode guardar.")
+                        .arg(onde, text.mid(i, pair ? 2 : 1)));
+    }
+    return text.toLatin1();
+}
 
 // Replaces each ":name" outside quotes and comments with "?", returning the names in order.
 QString translateParams(const QString& sql, QStringList& names)
@@ -183,7 +199,7 @@ void Query::prepare()
     releaseStatement();
     auto p = std::make_unique<Prepared>();
     p->text = text;
-    const QByteArray bytes = translateParams(text, p->names).toLatin1();
+    const QByteArray bytes = latin1(translateParams(text, p->names), QStringLiteral("A instrução ") + objectName());
     ITransaction* tra = m_tr.handle();
     IAttachment* att = m_tr.connection().attachment();
     call([&](ThrowStatusWrapper& st) {
@@ -225,6 +241,7 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
         // Each parameter travels in the type of the value given and the server converts it
         // to the type it described; a null keeps the described type.
         std::vector<QVariant> values;
+        std::vector<QByteArray> texts;  // a text or text blob parameter, as it travels
         for (int i = 0; i < names.size(); ++i) {
             QVariant v = m_params.value(names[i]);
             const unsigned described = m_p->inMeta->getType(&st, unsigned(i)) & ~1u;
@@ -233,9 +250,11 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
             else if (described == SQL_BLOB && v.typeId() == QMetaType::QByteArray)
                 v = QVariant::fromValue(BinaryBlob{v.toByteArray()});
             values.push_back(v);
+            texts.emplace_back();
             const unsigned idx = unsigned(i);
             if (!v.isValid() || v.isNull())
                 continue;  // null travels in the described type
+            const QString onde = QStringLiteral("O parâmetro ") + names[i];
             const auto describe = [&](unsigned type, unsigned length, int subType = 0, unsigned charset = 0) {
                 b->setType(&st, idx, type + 1);
                 b->setLength(&st, idx, length);
@@ -245,6 +264,7 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
                     b->setCharSet(&st, idx, charset);
             };
             if (v.userType() == qMetaTypeId<TextBlob>()) {
+                texts.back() = latin1(v.value<TextBlob>().text, onde);
                 describe(SQL_BLOB, sizeof(ISC_QUAD), 1, detail::kCharsetIso8859_1);
             } else if (v.userType() == qMetaTypeId<BinaryBlob>()) {
                 describe(SQL_BLOB, sizeof(ISC_QUAD));
@@ -270,7 +290,13 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
                     describe(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
                     break;
                 default:
-                    describe(SQL_VARYING, unsigned(std::max<qsizetype>(1, v.toString().toLatin1().size())), 0,
+                    texts.back() = latin1(v.toString(), onde);
+                    if (texts.back().size() > kMaxVarying)
+                        throw Error(QStringLiteral("%1 tem %2 bytes; um texto pode ter no máximo %3.")
+                                        .arg(onde)
+                                        .arg(texts.back().size())
+                                        .arg(kMaxVarying));
+                    describe(SQL_VARYING, unsigned(std::max<qsizetype>(1, texts.back().size())), 0,
                              detail::kCharsetIso8859_1);
                 }
             }
@@ -290,9 +316,8 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
             }
             *nullFlag = 0;
             if (v.userType() == qMetaTypeId<TextBlob>() || v.userType() == qMetaTypeId<BinaryBlob>()) {
-                const QByteArray bytes = v.userType() == qMetaTypeId<TextBlob>()
-                                             ? v.value<TextBlob>().text.toLatin1()
-                                             : v.value<BinaryBlob>().bytes;
+                const QByteArray& bytes = v.userType() == qMetaTypeId<TextBlob>() ? texts[size_t(i)]
+                                                                                  : v.value<BinaryBlob>().bytes;
                 ISC_QUAD id;
                 IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
                 for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
@@ -326,7 +351,7 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
                 break;
             }
             case SQL_VARYING: {
-                const QByteArray bytes = v.toString().toLatin1();
+                const QByteArray& bytes = texts[size_t(i)];
                 const auto len = static_cast<unsigned short>(bytes.size());
                 std::memcpy(data, &len, sizeof len);
                 std::memcpy(data + sizeof len, bytes.constData(), size_t(bytes.size()));
@@ -723,6 +748,15 @@ int Query::execute()
         }
     });
     return changed;
+}
+
+void Query::executeOne()
+{
+    const int changed = execute();
+    if (changed == 0)
+        throw Error(QStringLiteral("O registro não existe mais."));
+    if (changed != 1)
+        throw Error(QStringLiteral("A instrução %1 alterou %2 registros em vez de um.").arg(objectName()).arg(changed));
 }
 
 } // namespace fb

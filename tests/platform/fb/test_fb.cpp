@@ -240,6 +240,131 @@ TEST_F(FbTest, ClientErrorsCarryTheServersText)
     update.rollback();
 }
 
+// ISO8859_1, the connection's character set, cannot hold these: each is refused before
+// anything is written, where a plain conversion would have stored "?" in its place.
+TEST_F(FbTest, TextTheCharacterSetCannotHoldIsRefusedNotReplaced)
+{
+    struct Case
+    {
+        const char* nome;
+        const char* obs;
+        const char* refused;  // the character the error names
+    };
+    const Case cases[] = {
+        {"PREÇO EM €", "x", "€"},
+        {"MICRO", "5 \u039C", "\u039C"},      // "µ" in capitals
+        {"\u0178", "", "\u0178"},              // "ÿ" in capitals
+        {"SORRISO", "olá \U0001F600", "\U0001F600"},  // an emoji, outside the 16-bit plane
+    };
+    fb::Query ins(update, "ins", "insert into obs (nome, obs) values (:nome, :obs)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        ins.setText("nome", QString::fromUtf8(c.nome));
+        ins.setBlobText("obs", QString::fromUtf8(c.obs));
+        try {
+            ins.execute();
+            ADD_FAILURE() << "stored";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.refused))) << e.text().toStdString();
+        }
+        update.rollback();
+    }
+    // The same characters in a search parameter: refused too, never compared as "?".
+    fb::Query sel(reading, "sel", "select nome from obs where nome like cast(:nome as varchar(200) character set iso8859_1)");
+    sel.setText("nome", QString::fromUtf8("%€%"));
+    EXPECT_THROW(sel.open(), fb::Error);
+
+    // Every character ISO8859_1 has goes through, the last ones ("µ", "ÿ") included.
+    QString all;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || c > 0x9F)
+            all += QChar(c);
+    ins.setText("nome", QString::fromUtf8("µÿ ÁÇÃ"));
+    ins.setBlobText("obs", all);
+    EXPECT_EQ(ins.execute(), 1);
+    update.commit();
+    fb::Query stray(reading, "stray", "select count(*) from obs where nome like '%?%' or nome in ('MICRO', 'SORRISO')");
+    stray.open();
+    EXPECT_EQ(stray.value(0).toInt(), 0) << "none of the refused rows was written";
+    fb::Query back(reading, "back", "select nome, obs from obs where nome starting with :nome");
+    back.setText("nome", QString::fromUtf8("µÿ"));
+    back.open();
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back.asString("nome"), QString::fromUtf8("µÿ ÁÇÃ"));
+    EXPECT_EQ(back.asString("obs"), all);
+}
+
+// A text parameter carries at most 65,535 bytes; a longer one is refused whole, where its
+// length used to wrap round and the server stored what was left (nothing, or the tail).
+TEST_F(FbTest, TextLongerThanAParameterHoldsIsRefusedNotCut)
+{
+    fb::Query ins(update, "ins", "insert into especies (nome) values (:nome)");
+    for (const int length : {65536, 65536 + 5, 200000}) {
+        SCOPED_TRACE(length);
+        ins.setText("nome", QString(length, 'A'));
+        try {
+            ins.execute();
+            ADD_FAILURE() << "stored";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.text().contains("65535")) << e.text().toStdString();
+        }
+        update.rollback();
+    }
+    // Up to the limit it reaches the server, which tells the column is too narrow.
+    ins.setText("nome", QString(65535, 'A'));
+    EXPECT_THROW(ins.execute(), fb::Error);
+    update.rollback();
+    // A text blob has no such limit.
+    fb::Query obs(update, "obs", "insert into obs (nome, obs) values ('LONGA', :obs)");
+    obs.setText("obs", QString(200000, 'B'));
+    EXPECT_EQ(obs.execute(), 1);
+    update.commit();
+    fb::Query back(reading, "back", "select obs from obs where nome = 'LONGA'");
+    back.open();
+    EXPECT_EQ(back.asString("obs").size(), 200000);
+    fb::Query nomes(reading, "nomes", "select count(*) from especies where nome starting with 'A'");
+    nomes.open();
+    EXPECT_EQ(nomes.value(0).toInt(), 0);
+}
+
+// A write by key that finds no row (another user deleted the record) is an error, not a
+// success that changed nothing.
+TEST_F(FbTest, WriteOfOneRecordThatChangesNoneIsAnError)
+{
+    fb::Query ins(update, "ins", "insert into especies (nome) values (:nome) returning cod");
+    ins.setText("nome", "UMA");
+    ins.executeOne();
+    const int cod = ins.asInt("cod");
+    update.commit();
+
+    fb::Query up(update, "up", "update especies set nome = :nome where cod = :cod");
+    fb::Query del(update, "del", "delete from especies where cod = :cod");
+    up.setText("nome", "OUTRA");
+    up.setInt("cod", cod);
+    up.executeOne();
+    del.setInt("cod", cod);
+    del.executeOne();
+    update.commit();
+
+    for (fb::Query* q : {&up, &del}) {
+        SCOPED_TRACE(q->name().toStdString());
+        try {
+            q->executeOne();
+            ADD_FAILURE() << "no error";
+        } catch (const fb::Error& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8("O registro não existe mais."));
+        }
+        update.rollback();
+    }
+    // More than one row changed is no single record either: refused.
+    fb::Query many(update, "many", "update especies set nome = nome");
+    ins.setText("nome", "DUAS");
+    ins.execute();
+    ins.execute();
+    EXPECT_THROW(many.executeOne(), fb::Error);
+    update.rollback();
+}
+
 TEST(FbCreate, RefusesAnExistingFileAndAnUnopenableDatabase)
 {
     QTemporaryDir dir;
