@@ -290,6 +290,9 @@ TEST_F(Clientes, DocumentNumberIsCheckedOnLeavingAndAtConfirm)
         {"11444777000161", "11.444.777/0001-61", ""},
         {"11.444.777/0001-62", "11.444.777/0001-62", kCnpj},
         {"111.444.777-36", "111.444.777-36", kCpf},
+        {"12abc34501de35", "12.ABC.345/01DE-35", ""},  // alphanumeric CNPJ, letters in capitals
+        {"12.ABC.345/01DE-36", "12.ABC.345/01DE-36", kCnpj},
+        {"000.000.000-00", "000.000.000-00", kCpf},  // passes the check digits, yet no number
         {"1234", "", ""},
         {"", "", ""},
     };
@@ -375,6 +378,33 @@ TEST_F(Clientes, SearchFieldsCombineAndReachTheStatementOnlyAsParameters)
         e->clear();
     fr->atualiza_lista();
     EXPECT_EQ(DmClientes->Qy_lista.sqlText(), statement);
+}
+
+TEST_F(Clientes, SearchByCnpjTakesLettersAsTyped)
+{
+    insere("ALFA", "PORTO ALEGRE", "11.444.777/0001-61");
+    insere("DELTA", "PORTO ALEGRE", "12.ABC.345/01DE-35");
+    insere("EPSILON", "PORTO ALEGRE", "AB.CDE.FGH/IJKL-80");
+    TFrClientes* fr = frame();
+
+    struct Case { QString typed; QStringList expected; };
+    const QList<Case> cases = {
+        {"ab", {"DELTA", "EPSILON"}},  // the letters typed last are part of the search
+        {"12abc", {"DELTA"}},
+        {"12ABC34501DE35", {"DELTA"}},
+        {"abcdefghijkl80", {"EPSILON"}},
+        {"11444", {"ALFA"}},
+        {"", {"ALFA", "DELTA", "EPSILON"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        fr->EdCNPJ->clear();
+        fr->EdCNPJ->setFocus();
+        fr->EdCNPJ->home(false);
+        type(nullptr, c.typed);
+        press(nullptr, Qt::Key_Return);
+        EXPECT_EQ(shown(fr->Grid), c.expected);
+    }
 }
 
 TEST_F(Clientes, AlterationKeepsTheSelectedRowAndDeletionGoesToTheFirst)

@@ -141,11 +141,11 @@ TEST_F(Cadastros, EveryColumnIsStoredAsShown)
           "(  )     -    |(51) 9999-8888|contato@alfa.com.br|linha 1\nlinha 2",
           "SÓ NOME|||     -   ||PORTO ALEGRE|RS|  .   .   /    -  ||(  )     -    |(  )     -    |(  )     -    ||"}},
         {kTransportadoras,
-         {"rápido sul", "av. b, 20", "91000000", "sarandi", "porto alegre", "rs", "", "", "5132221111", "abc1234",
-          "sc", "Frete@Rapido.com"},
+         {"rápido sul", "av. b, 20", "91000000", "sarandi", "porto alegre", "rs", "12abc34501de35", "", "5132221111",
+          "abc1234", "sc", "Frete@Rapido.com"},
          "select nome, endereco, cep, bairro, cidade, estado, cnpj, insc_estadual, fone, placa, estado_placa, email,"
          " obs from transportadoras",
-         {"RÁPIDO SUL|AV. B, 20|91000-000|SARANDI|PORTO ALEGRE|RS|  .   .   /    -  ||(51) 3222-1111|ABC-1234|SC|"
+         {"RÁPIDO SUL|AV. B, 20|91000-000|SARANDI|PORTO ALEGRE|RS|12.ABC.345/01DE-35||(51) 3222-1111|ABC-1234|SC|"
           "frete@rapido.com|linha 1\nlinha 2",
           "SÓ NOME||     -   ||PORTO ALEGRE|RS|  .   .   /    -  ||(  )     -    |   -    |||"}},
     };
@@ -189,6 +189,9 @@ TEST_F(Cadastros, AWrongCnpjKeepsTheClerkInTheField)
     const QList<Case> cases = {
         {"11444777000161", "11.444.777/0001-61", ""},
         {"11444777000162", "11.444.777/0001-62", kCnpj},
+        {"12abc34501de35", "12.ABC.345/01DE-35", ""},  // alphanumeric, letters in capitals
+        {"12ABC34501DE53", "12.ABC.345/01DE-53", kCnpj},
+        {"00000000000000", "00.000.000/0000-00", kCnpj},  // passes the check digits, yet no number
         {"1144477700016", "11.444.777/0001-6 ", ""},  // not a whole number: taken as not informed
         {"", "  .   .   /    -  ", ""},
     };
