@@ -112,7 +112,7 @@ bool TFCad_Clientes::nome_permitido()
     return nome_livre(EdNome, DmClientes->Qy_existe);
 }
 
-void TFCad_Clientes::executa(bool insercao)
+fb::Query& TFCad_Clientes::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmClientes->Qy_ins : DmClientes->Qy_up;
     preenche_firma(q);
@@ -121,7 +121,7 @@ void TFCad_Clientes::executa(bool insercao)
     q.setDouble("COMISSAO_REPRESENTANTE", EdComissao_Representante->value());
     if (!insercao)
         q.setInt("cod_cliente", cod_registro);
-    q.execute();
+    return q;
 }
 
 void TFCad_Clientes::FormClose()

@@ -25,7 +25,7 @@ public:
 protected:
     void padroes() override;
     bool nome_permitido() override;
-    void executa(bool insercao) override;
+    fb::Query& escrita(bool insercao) override;
     void FormClose() override;
 
 private:

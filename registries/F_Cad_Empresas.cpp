@@ -33,13 +33,13 @@ bool TFCad_Empresas::valida()
     return true;
 }
 
-void TFCad_Empresas::executa(bool insercao)
+fb::Query& TFCad_Empresas::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmEmpresas->Qy_ins : DmEmpresas->Qy_up;
     q.setText("nome", EdNome->text());
     if (!insercao)
         q.setInt("cod_empresa", cod_registro);
-    q.execute();
+    return q;
 }
 
 QString TFCad_Empresas::mensagem_insercao() const

@@ -76,14 +76,14 @@ bool TFCad_Geral::valida()
     return nome_livre(EdNome, DmGeral->Qy_existe);
 }
 
-void TFCad_Geral::executa(bool insercao)
+fb::Query& TFCad_Geral::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmGeral->Qy_ins : DmGeral->Qy_up;
     TDmGeral::tabela(q, m_tabela);
     q.setText("nome", EdNome->text());
     if (!insercao)
         q.setInt("cod", cod_registro);
-    q.execute();
+    return q;
 }
 
 QString TFCad_Geral::mensagem_insercao() const

@@ -48,7 +48,7 @@ bool TFCad_ICMS::valida()
     return true;
 }
 
-void TFCad_ICMS::executa(bool insercao)
+fb::Query& TFCad_ICMS::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmIcms->Qy_Ins2 : DmIcms->Qy_Up2;
     q.setDouble("icms", EdICMS->value());
@@ -56,7 +56,7 @@ void TFCad_ICMS::executa(bool insercao)
     q.setText("nome", EdNome->text());
     if (!insercao)
         q.setInt("cod_icms", cod_registro);
-    q.execute();
+    return q;
 }
 
 QString TFCad_ICMS::mensagem_insercao() const

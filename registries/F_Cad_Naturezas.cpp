@@ -66,7 +66,7 @@ bool TFCad_Naturezas::valida()
                        EdNatureza->text(), "A natureza informada já está cadastrada.");
 }
 
-void TFCad_Naturezas::executa(bool insercao)
+fb::Query& TFCad_Naturezas::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmNaturezas->Qy_ins : DmNaturezas->Qy_up;
     q.setInt("CFOP", EdCFOP->text().toInt());
@@ -74,7 +74,7 @@ void TFCad_Naturezas::executa(bool insercao)
     q.setText("VENDA", CkVenda->isChecked() ? "S" : "N");
     if (!insercao)
         q.setInt("cod_natureza", cod_registro);
-    q.execute();
+    return q;
 }
 
 QString TFCad_Naturezas::mensagem_insercao() const

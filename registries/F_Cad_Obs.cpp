@@ -43,14 +43,14 @@ bool TFCad_Obs::valida()
     return true;
 }
 
-void TFCad_Obs::executa(bool insercao)
+fb::Query& TFCad_Obs::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmObs->Qy_ins : DmObs->Qy_up;
     q.setText("nome", EdNome->text());
     q.setBlobText("obs", EdObs->toPlainText());
     if (!insercao)
         q.setInt("cod", cod_registro);
-    q.execute();
+    return q;
 }
 
 QString TFCad_Obs::mensagem_insercao() const

@@ -19,7 +19,7 @@ public:
 
 protected:
     bool valida() override;
-    void executa(bool insercao) override;
+    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
 };

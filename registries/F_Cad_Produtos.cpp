@@ -152,7 +152,7 @@ void TFCad_Produtos::reserva()
         // committed a moment later, which the confirm would then overwrite.
         cod_registro = DmProdutos->Qy_ins.asInt("COD_PRODUTO");
     } catch (const fb::Error& e) {
-        cod_registro = -1;  // confirming then inserts the row whole (executa)
+        cod_registro = -1;  // confirming then inserts the row whole (escrita)
         try {
             tr.rollback();
         } catch (const fb::Error&) {
@@ -179,26 +179,23 @@ bool TFCad_Produtos::valida()
     return nome_livre(EdNome, DmProdutos->Qy_existe);
 }
 
-void TFCad_Produtos::executa(bool insercao)
+fb::Query& TFCad_Produtos::escrita(bool insercao)
 {
     if (insercao && cod_registro == -1) {
-        // The reservation was refused when the form emptied: the row goes in whole now.
+        // No reserved row (the database refused it when the form emptied): the product
+        // goes in whole.
         preenche(DmProdutos->Qy_ins);
-        DmProdutos->Qy_ins.execute();
-        return;
-    }
-    if (insercao) {
-        // The reserved row becomes permanent first; a failed commit leaves it pending in
-        // the same transaction, which the update's own commit then ends.
-        try {
-            DmClientes->Trans_Update.commit();
-        } catch (const fb::Error&) {
-        }
+        return DmProdutos->Qy_ins;
     }
     fb::Query& q = DmProdutos->Qy_up;
     preenche(q);
     q.setInt("cod_produto", cod_registro);
-    q.execute();
+    // The reserved row is filled in the transaction that holds it and both are committed
+    // at once, so no one ever sees it blank. A failure rolls the reservation back with
+    // the update; the next confirm then inserts the product whole.
+    if (insercao)
+        cod_registro = -1;
+    return q;
 }
 
 QString TFCad_Produtos::mensagem_insercao() const

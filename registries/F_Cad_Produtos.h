@@ -44,7 +44,7 @@ public:
 protected:
     void nova_insercao() override;
     bool valida() override;
-    void executa(bool insercao) override;
+    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
     QWidget* campo_inicial() const override;

@@ -43,14 +43,14 @@ bool TFCad_Representantes::valida()
     return nome_livre(EdNome, DmRepresentantes->Qy_existe);
 }
 
-void TFCad_Representantes::executa(bool insercao)
+fb::Query& TFCad_Representantes::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmRepresentantes->Qy_ins : DmRepresentantes->Qy_up;
     q.setDouble("COMISSAO", EdComissao->value());
     q.setText("NOME", EdNome->text());
     if (!insercao)
         q.setInt("cod_representante", cod_registro);
-    q.execute();
+    return q;
 }
 
 QString TFCad_Representantes::mensagem_insercao() const

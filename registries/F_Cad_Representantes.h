@@ -20,7 +20,7 @@ public:
 
 protected:
     bool valida() override;
-    void executa(bool insercao) override;
+    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
 };

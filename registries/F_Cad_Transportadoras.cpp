@@ -50,7 +50,7 @@ bool TFCad_Transportadoras::nome_permitido()
     return nome_livre(EdNome, DmTransportadoras->Qy_existe);
 }
 
-void TFCad_Transportadoras::executa(bool insercao)
+fb::Query& TFCad_Transportadoras::escrita(bool insercao)
 {
     fb::Query& q = insercao ? DmTransportadoras->Qy_ins : DmTransportadoras->Qy_up;
     preenche_firma(q);
@@ -59,7 +59,7 @@ void TFCad_Transportadoras::executa(bool insercao)
     q.setText("ESTADO_PLACA", EdEstado_Placa->text());
     if (!insercao)
         q.setInt("cod_transportadora", cod_registro);
-    q.execute();
+    return q;
 }
 
 void TFCad_Transportadoras::FormClose()

@@ -50,13 +50,13 @@ bool TFCad_fornecedor::nome_permitido()
     return repetido == false;
 }
 
-void TFCad_fornecedor::executa(bool insercao)
+fb::Query& TFCad_fornecedor::escrita(bool insercao)
 {
     fb::Query& q = insercao ? dmfornecedores->Qy_ins : dmfornecedores->Qy_up;
     preenche_firma(q);
     if (!insercao)
         q.setInt("cod_fornecedor", cod_registro);
-    q.execute();
+    return q;
 }
 
 void TFCad_fornecedor::FormClose()

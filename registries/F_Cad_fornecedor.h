@@ -13,6 +13,6 @@ public:
 
 protected:
     bool nome_permitido() override;
-    void executa(bool insercao) override;
+    fb::Query& escrita(bool insercao) override;
     void FormClose() override;
 };

@@ -44,7 +44,7 @@ void TFrEmpresas::exclui(int chave)
         DmIcms->qy_del.execute();
     }) && registro::grava(this, [chave] {
         DmEmpresas->Qy_del.setInt("cod_empresa", chave);
-        DmEmpresas->Qy_del.execute();
+        DmEmpresas->Qy_del.executeOne();
     });
     if (!ok)
         return;

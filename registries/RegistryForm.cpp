@@ -10,8 +10,11 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +96,104 @@ void falha(QWidget* campo, const QString& mensagem)
     campo->setFocus(Qt::OtherFocusReason);
     ui::information(campo->window(), mensagem);
     campo->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool contem(QLayoutItem* item, QWidget* w)
+{
+    if (item->widget() == w)
+        return true;
+    if (QLayout* lay = item->layout())
+        for (int i = 0; i < lay->count(); ++i)
+            if (contem(lay->itemAt(i), w))
+                return true;
+    return false;
+}
+
+QString texto(QLayoutItem* item)
+{
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The label a layout shows before the item that holds w: the form row's label, the grid
+// cell to the left, or the label just before it in a row of widgets.
+QString rotulo_em(QLayout* lay, QWidget* w)
+{
+    for (int i = 0; i < lay->count(); ++i) {
+        QLayoutItem* item = lay->itemAt(i);
+        if (!contem(item, w))
+            continue;
+        if (item->layout()) {
+            const QString dentro = rotulo_em(item->layout(), w);
+            if (!dentro.isEmpty())
+                return dentro;
+        }
+        if (auto* form = qobject_cast<QFormLayout*>(lay)) {
+            int linha = -1;
+            QFormLayout::ItemRole papel;
+            form->getItemPosition(i, &linha, &papel);
+            return texto(form->itemAt(linha, QFormLayout::LabelRole));
+        }
+        if (auto* grid = qobject_cast<QGridLayout*>(lay)) {
+            int linha, coluna, linhas, colunas;
+            grid->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            return coluna > 0 ? texto(grid->itemAtPosition(linha, coluna - 1)) : QString();
+        }
+        return i > 0 ? texto(lay->itemAt(i - 1)) : QString();
+    }
+    return {};
+}
+
+// The text a field would have written, for the fields that hold typed text.
+std::optional<QString> texto_do_campo(QWidget* w)
+{
+    // The inner editors of combos and spin boxes belong to their owners, whose values
+    // come from lists and numbers.
+    QWidget* owner = w->parentWidget();
+    if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))
+        return std::nullopt;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return rich->toPlainText();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString legenda(QWidget* campo, QWidget* root)
+{
+    QString nome;
+    for (QWidget* w = campo->parentWidget(); w && nome.isEmpty(); w = w == root ? nullptr : w->parentWidget())
+        if (w->layout())
+            nome = rotulo_em(w->layout(), campo);
+    nome = nome.remove('&').trimmed();
+    if (nome.endsWith(':'))
+        nome.chop(1);
+    if (nome.isEmpty())
+        nome = campo->objectName();
+    for (QWidget* w = campo->parentWidget(); w && w != root; w = w->parentWidget())
+        if (auto* grupo = qobject_cast<QGroupBox*>(w))
+            return QStringLiteral("%1 (%2)").arg(nome, grupo->title().trimmed());
+    return nome;
+}
+
+bool textos_gravaveis(QWidget* root)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const std::optional<QString> texto = texto_do_campo(w);
+        const QString fora = texto ? ui::nonLatin1(*texto) : QString();
+        if (fora.isEmpty())
+            continue;
+        falha(w, QStringLiteral("O campo \"%1\" contém o caractere \"%2\", que não pode ser gravado.")
+                     .arg(legenda(w, root), fora));
+        return false;
+    }
+    return true;
 }
 
 bool grava(QWidget* parent, const std::function<void()>& escrita)
@@ -193,6 +294,10 @@ void TFCad_Registro::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     gravou = false;
+    // What the database could not store is refused as it is typed.
+    for (QWidget* w : GrDados->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            ui::refuseNonLatin1(w);
     if (insercao()) {
         limpa_campos();
         nova_insercao();
@@ -202,10 +307,10 @@ void TFCad_Registro::showEvent(QShowEvent* e)
 
 void TFCad_Registro::BtConfirmarClick()
 {
-    if (!valida())
+    if (!registro::textos_gravaveis(GrDados) || !valida())
         return;
     const bool ins = insercao();
-    if (!registro::grava(this, [&] { executa(ins); }))
+    if (!registro::grava(this, [&] { escrita(ins).executeOne(); }))
         return;  // the form stays open with its data
     gravou = true;
     apos_gravar();

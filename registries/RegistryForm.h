@@ -29,6 +29,14 @@ void falha(QWidget* campo, const QString& mensagem);
 // shown with the client's own text and nothing is committed; false then.
 bool grava(QWidget* parent, const std::function<void()>& escrita);
 
+// Every text of the fields under `root` can be stored (the database holds ISO8859_1 text
+// only); the first that cannot is told at its field, naming the field and the character.
+bool textos_gravaveis(QWidget* root);
+
+// The caption shown before a field (its label in the layout), plus the title of the
+// group it sits in when that is not `root`; its object name when it has no label.
+QString legenda(QWidget* campo, QWidget* root);
+
 // Opens a select whose parameters are set and tells whether it found any row (a
 // duplicate, an association). A database error is shown with the client's text; nullopt.
 std::optional<bool> encontra(QWidget* parent, fb::Query& consulta);
@@ -100,8 +108,10 @@ protected:
     virtual void nova_insercao() {}
     // The checks in order; a failed one calls registro::falha and returns false.
     virtual bool valida() = 0;
-    // Fills the parameters and executes the insert or the update (the commit is the caller's).
-    virtual void executa(bool insercao) = 0;
+    // Fills the parameters of the insert or the update from the controls and gives it
+    // back. The confirm runs it as the write of one record: an update that finds no row
+    // (another user deleted the record meanwhile) fails with the database's refusal.
+    virtual fb::Query& escrita(bool insercao) = 0;
     virtual QString mensagem_insercao() const = 0;
     // Right after a confirm has written and committed, before the form closes or empties.
     virtual void apos_gravar() {}

@@ -201,7 +201,7 @@ bool TFrRegistro::apaga(fb::Query& Qy_del, int chave)
 {
     const bool ok = registro::grava(this, [&] {
         Qy_del.setInt(Qy_del.paramNames().value(0), chave);
-        Qy_del.execute();
+        Qy_del.executeOne();  // gone already (another user): told, not taken as done
     });
     if (ok)
         atualiza_lista();

@@ -1,6 +1,7 @@
 #include "platform/ui/TextCase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +11,43 @@ namespace ui {
 namespace {
 
 const char* const kName = "mvx_caseKeeper";
+const char* const kGuardName = "mvx_latin1Guard";
+
+// Lives as a child of the field and drops what the database could not store before the
+// field sees it; anything else (paste, setText) is checked when the form is confirmed.
+class Latin1Guard : public QObject
+{
+public:
+    explicit Latin1Guard(QWidget* field) : QObject(field)
+    {
+        setObjectName(QLatin1String(kGuardName));
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (obj != parent())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            if (nonLatin1(static_cast<QKeyEvent*>(event)->text()).isEmpty())
+                return false;
+            QApplication::beep();
+            return true;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            if (nonLatin1(im->commitString()).isEmpty())
+                return false;
+            QApplication::beep();
+            // The composition ends as it would, without its text.
+            QInputMethodEvent refused(QString(), im->attributes());
+            QCoreApplication::sendEvent(obj, &refused);
+            return true;
+        }
+        return false;
+    }
+};
 
 // Lives as a child of the field. Typed keys are rewritten before the field sees them,
 // so undo keeps working; anything else (paste, setText) is corrected afterwards.
@@ -79,9 +117,29 @@ QString applyCase(const QString& text, CharCase c)
     if (c == CharCase::Normal)
         return text;
     QString out = text;
-    for (QChar& ch : out)
-        ch = c == CharCase::Upper ? ch.toUpper() : ch.toLower();
+    for (QChar& ch : out) {
+        const QChar other = c == CharCase::Upper ? ch.toUpper() : ch.toLower();
+        if (other.unicode() <= 0xFF)
+            ch = other;
+    }
     return out;
+}
+
+QString nonLatin1(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() <= 0xFF)
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return {};
+}
+
+void refuseNonLatin1(QWidget* field)
+{
+    if (!field->findChild<QObject*>(QLatin1String(kGuardName), Qt::FindDirectChildrenOnly))
+        new Latin1Guard(field);
 }
 
 void setCharCase(QLineEdit* edit, CharCase c)
@@ -95,6 +153,7 @@ void setCharCase(QLineEdit* edit, CharCase c)
         keeper->setCharCase(c);
     else
         new CaseKeeper(edit, c);
+    refuseNonLatin1(edit);
 }
 
 CharCase charCase(const QLineEdit* edit)

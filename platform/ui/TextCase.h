@@ -1,9 +1,11 @@
 #pragma once
-// Forced letter case for text fields, as the registries want names in capitals.
+// Forced letter case for text fields, as the registries want names in capitals, and the
+// refusal of characters the database cannot store.
 
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace ui {
 
@@ -18,7 +20,17 @@ CharCase charCase(const QLineEdit* edit);
 void setUpper(QLineEdit* edit, int maxLength = 0);
 void setLower(QLineEdit* edit, int maxLength = 0);
 
-// Character by character, so the length never changes ("ção" -> "ÇÃO", "ß" stays).
+// Character by character, so the length never changes ("ção" -> "ÇÃO", "ß" stays). A
+// letter whose other case ISO8859_1 lacks stays as it is ("µ", "ÿ"): the database holds
+// ISO8859_1 text only.
 QString applyCase(const QString& text, CharCase c);
+
+// The first character of `text` that ISO8859_1 cannot hold ("€", an emoji whole), or an
+// empty text when the database can store all of it.
+QString nonLatin1(const QString& text);
+
+// Keys and input-method text holding such a character are refused at the field (a line
+// edit or a memo), with a beep. The case rules above do this by themselves.
+void refuseNonLatin1(QWidget* field);
 
 } // namespace ui

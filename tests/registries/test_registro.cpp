@@ -12,13 +12,16 @@
 #include "registries/Dm_Empresas.h"
 #include "registries/F_Cad_Clientes.h"
 #include "registries/F_Cad_Empresas.h"
+#include "registries/F_Cad_Produtos.h"
 #include "registries/RegistryForm.h"
 #include "registries/RegistryFrame.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +40,15 @@ protected:
         exec("delete from clientes");
         exec("delete from empresas");
         FPrincipal->carrega_querys();
+    }
+
+    // Another user's write, committed in a transaction of its own.
+    static void outro_usuario(const QString& sql)
+    {
+        fb::Transaction outro(DmClientes->Db, "outro");
+        fb::Query q(outro, "outro", sql);
+        q.execute();
+        outro.commit();
     }
 };
 
@@ -182,4 +194,138 @@ TEST_F(Registro, QuickAlterationShowsTheChangedNameInTheCallingLookup)
     EXPECT_EQ(cidade, "CANOAS");
     EXPECT_EQ(box->key(), jose);
     EXPECT_EQ(box->displayText(), "JOSE DA SILVA");
+}
+
+// Another user deleted the record meanwhile: the write changes no row, which is told as
+// the error it is. The form stays open with what was typed; the lists tell it too.
+TEST_F(Registro, WritingARecordAnotherUserDeletedIsAnErrorAndTheTypingStays)
+{
+    const QString kSumiu = QString::fromUtf8("O registro não existe mais.");
+    exec("insert into clientes (nome, cidade, estado, cod_representante) values ('JOSE', 'CANOAS', 'RS', -1)");
+    const int jose = number("select max(cod_cliente) from clientes");
+    FPrincipal->carrega_querys();
+    ui::MsgHook hook;
+
+    TFCad_Clientes* form = TFCad_Clientes::instancia();
+    fb::Query& dados = DmClientes->Qy_get_dados;
+    dados.close();
+    dados.setInt("cod_cliente", jose);
+    dados.open();
+    form->modo_alteracao(jose, dados.asString("NOME"));
+    form->carrega(dados);
+    dados.close();
+    activate(form);
+    press(nullptr, Qt::Key_End);
+    type(nullptr, " DA SILVA");
+    outro_usuario(QString("delete from clientes where cod_cliente=%1").arg(jose));
+    form->BtConfirmar->click();
+    ASSERT_EQ(hook.shown.size(), 1);
+    EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
+    EXPECT_EQ(hook.shown[0].text, kSumiu);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->gravou);
+    EXPECT_EQ(form->EdNome->text(), "JOSE DA SILVA");
+    EXPECT_EQ(form->EdCidade->text(), "CANOAS");
+    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction()) << "nothing left pending";
+    EXPECT_EQ(number("select count(*) from clientes"), 0);
+    form->reject();
+
+    // Deleting from a list a row that is already gone: the common deletion, and the
+    // companies' own (which first removes the company's ICMS rows).
+    struct Caso
+    {
+        const char* frame;
+        const char* nome;
+        const char* insere;
+        const char* apaga;
+    };
+    const Caso casos[] = {
+        {"Clientes", "MARIA", "insert into clientes (nome, cod_representante) values ('MARIA', -1)",
+         "delete from clientes where nome='MARIA'"},
+        {"Empresas", "BETA", "insert into empresas (nome) values ('BETA')", "delete from empresas where nome='BETA'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.frame);
+        exec(c.insere);
+        FPrincipal->carrega_querys();
+        activate(FPrincipal);
+        ASSERT_TRUE(FPrincipal->mostra_frame(c.frame));
+        auto* fr = static_cast<TFrRegistro*>(FPrincipal->frame(c.frame));
+        fr->atualiza_lista();
+        seleciona(fr, "NOME", c.nome);
+        outro_usuario(c.apaga);
+        hook.shown.clear();
+        hook.answers = {true};
+        fr->BtExcluir->click();
+        ASSERT_EQ(hook.shown.size(), 2);
+        EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Question);
+        EXPECT_EQ(hook.shown[1].kind, ui::MsgHook::Shown::Error);
+        EXPECT_EQ(hook.shown[1].text, kSumiu);
+        EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    }
+}
+
+// The database holds ISO8859_1 text only. What it cannot hold is refused where it is
+// typed; what arrives otherwise (a paste, a text set by the program) is told at confirm,
+// naming the field, and nothing is written. A letter whose capital it lacks stays small.
+TEST_F(Registro, TextTheDatabaseCannotHoldIsToldAtConfirmNamingTheField)
+{
+    TFCad_Clientes* form = TFCad_Clientes::instancia();
+    form->modo_insercao(false);
+    activate(form);
+    const auto limpa = qScopeGuard([form] { form->reject(); });
+    ui::MsgHook hook;
+    QString focoNaMensagem;
+    hook.onShow = [&] { focoNaMensagem = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : ""; };
+
+    form->EdObs->setFocus();
+    type(nullptr, QString::fromUtf8("a€b\U0001F600c"));
+    EXPECT_EQ(form->EdObs->toPlainText(), "abc") << "refused as typed";
+
+    struct Caso
+    {
+        const char* campo;
+        const char* texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"EdNome", "LOJA DO €", "O campo \"Nome\" contém o caractere \"€\", que não pode ser gravado."},
+        {"EdResponsavel", "ANA \u0178", "O campo \"Resposável\" contém o caractere \"\u0178\", que não pode ser gravado."},
+        {"EdEmail", "ana@\u03bc.com", "O campo \"E-mail\" contém o caractere \"\u03bc\", que não pode ser gravado."},
+        {"EdObs", "ok \U0001F600", "O campo \"Obs\" contém o caractere \"\U0001F600\", que não pode ser gravado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        form->limpa_campos();
+        form->EdNome->setText("LOJA");
+        QWidget* campo = form->findChild<QWidget*>(c.campo);
+        ASSERT_NE(campo, nullptr);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(campo))
+            memo->setPlainText(QString::fromUtf8(c.texto));
+        else
+            qobject_cast<QLineEdit*>(campo)->setText(QString::fromUtf8(c.texto));
+        hook.shown.clear();
+        form->BtConfirmar->click();
+        ASSERT_EQ(hook.shown.size(), 1);
+        EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Information);
+        EXPECT_EQ(hook.shown[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(focoNaMensagem, c.campo);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(number("select count(*) from clientes"), 0);
+    }
+
+    form->limpa_campos();
+    type(form->EdNome, QString::fromUtf8("loja µÿ"));
+    EXPECT_EQ(form->EdNome->text(), QString::fromUtf8("LOJA µÿ"));
+    hook.shown.clear();
+    form->BtConfirmar->click();
+    EXPECT_EQ(testsupport::messages(hook), QStringList({"Cliente cadastrado com sucesso."}));
+    EXPECT_EQ(rows("select nome from clientes"), QStringList({QString::fromUtf8("LOJA µÿ")}));
+
+    // The field's name comes from its caption, with its group where it has one.
+    TFCad_Produtos* produtos = TFCad_Produtos::instancia();
+    TFCad_Empresas* empresas = TFCad_Empresas::instancia();
+    EXPECT_EQ(registro::legenda(produtos->EdST_Compra, produtos->GrDados), "ST (Dados para a Compra)");
+    EXPECT_EQ(registro::legenda(produtos->EdCodigo, produtos->GrDados), QString::fromUtf8("Código"));
+    EXPECT_EQ(registro::legenda(empresas->EdNome, empresas->GrDados), "Nome");
 }

@@ -2,7 +2,9 @@
 
 #include "KeyInput.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,6 +78,72 @@ TEST_F(TextCaseTest, TextSetOrPastedIsCorrectedAndLengthLimited)
 
     edit->setText(QStringLiteral("straße"));
     EXPECT_EQ(edit->text(), QStringLiteral("STRAßE")) << "one character for one, length kept";
+}
+
+// ISO8859_1, the database's character set, has "µ" and "ÿ" but not their capitals
+// ("Μ", "Ÿ"): such a letter stays as typed, so that a name in capitals can still be stored.
+TEST(TextCase, LetterWhoseCaseIsNotInLatin1StaysAsTyped)
+{
+    struct Case
+    {
+        ui::CharCase charCase;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ui::CharCase::Upper, "5 µm de aço", "5 µM DE AÇO"},
+        {ui::CharCase::Upper, "ÿ ý þ ö", "ÿ Ý Þ Ö"},
+        {ui::CharCase::Lower, "ÀÉ µ Ý", "àé µ ý"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ui::applyCase(QString::fromUtf8(c.text), c.charCase), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(TextCase, NonLatin1NamesTheFirstCharacterTheDatabaseCannotHold)
+{
+    EXPECT_EQ(ui::nonLatin1(QString::fromUtf8("AÇÃO µÿ ¼ ©")), QString());
+    EXPECT_EQ(ui::nonLatin1(QString::fromUtf8("R$ 5 ou 1 € — já")), QString::fromUtf8("€"));
+    EXPECT_EQ(ui::nonLatin1(QString::fromUtf8("ok \U0001F600 e €")), QString::fromUtf8("\U0001F600"))
+        << "an emoji is one character, both halves";
+}
+
+// Typed text the database could not hold never reaches the field: the fields with a
+// case rule refuse it, and so does any field given the rule on its own (a memo).
+TEST_F(TextCaseTest, CharactersTheDatabaseCannotHoldAreRefusedWhereTyped)
+{
+    auto* memo = new QPlainTextEdit(&form);
+    form.layout()->addWidget(memo);
+    memo->show();
+    ui::refuseNonLatin1(memo);
+
+    ui::setUpper(edit);
+    edit->setFocus();
+    keys::type(QString::fromUtf8("µ€ÿ"));
+    keys::press(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\U0001F600"));
+    keys::type(QString::fromUtf8("ç"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("µÿÇ"));
+
+    memo->setFocus();
+    keys::type(QString::fromUtf8("a€b"));
+    keys::press(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\U0001F600"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab"));
+
+    // Text composed by an input method arrives whole: refused whole.
+    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(memo)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->setFocus();
+        const QString before = edit->text() + memo->toPlainText();
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QString::fromUtf8("\U0001F600"));
+        QApplication::sendEvent(w, &emoji);
+        EXPECT_EQ(edit->text() + memo->toPlainText(), before);
+        QInputMethodEvent accent;
+        accent.setCommitString(QString::fromUtf8("é"));
+        QApplication::sendEvent(w, &accent);
+        EXPECT_EQ((edit->text() + memo->toPlainText()).size(), before.size() + 1);
+    }
 }
 
 } // namespace

@@ -451,3 +451,59 @@ TEST_F(Produtos, RefusedReservationStillInsertsOnConfirm)
     form->reject();
     EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList({"A1|ALFA"}));
 }
+
+// The reserved row and the data typed for it become visible together: when the database
+// refuses the data, no blank product is left behind, and the typing stays for a retry.
+TEST_F(Produtos, RefusedDataAtConfirmLeavesNoBlankProduct)
+{
+    exec("create exception e_nome_recusado 'nome recusado'");
+    exec("create trigger t_nome_recusado for produtos before update position 1 as "
+         "begin if (new.nome = 'RECUSADO') then exception e_nome_recusado; end");
+    const auto limpa = qScopeGuard([] {
+        exec("drop trigger t_nome_recusado");
+        exec("drop exception e_nome_recusado");
+    });
+    ui::MsgHook hook;
+    abreInsercao();
+    ASSERT_GT(form->cod_registro, 0);
+    type(nullptr, "A1");
+    pressAndSettle(Qt::Key_Return);
+    type(nullptr, "RECUSADO");
+    form->BtConfirmar->click();
+    ASSERT_EQ(hook.shown.size(), 1);
+    EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
+    EXPECT_TRUE(hook.shown[0].text.contains("nome recusado")) << hook.shown[0].text.toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->gravou);
+    EXPECT_EQ(form->EdCodigo->text(), "A1");
+    EXPECT_EQ(form->EdNome->text(), "RECUSADO");
+    EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList()) << "no blank product committed";
+    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+
+    form->EdNome->selectAll();
+    type(form->EdNome, "ACEITO");
+    hook.shown.clear();
+    form->BtConfirmar->click();
+    EXPECT_EQ(texts(hook), QStringList({kSucesso}));
+    EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList({"A1|ACEITO"}));
+    form->reject();
+    EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList({"A1|ACEITO"}));
+}
+
+// An alteration of a product another user deleted meanwhile is refused, not taken as saved.
+TEST_F(Produtos, AlteringAProductAnotherUserDeletedKeepsTheForm)
+{
+    const int alfa = insere("A1", "ALFA");
+    ui::MsgHook hook;
+    abreAlteracao(alfa);
+    form->EdNome->selectAll();
+    type(form->EdNome, "ALFA NOVO");
+    exec(QString("delete from produtos where cod_produto=%1").arg(alfa));
+    form->BtConfirmar->click();
+    ASSERT_EQ(hook.shown.size(), 1);
+    EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
+    EXPECT_EQ(hook.shown[0].text, QString::fromUtf8("O registro não existe mais."));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->EdNome->text(), "ALFA NOVO");
+    EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList());
+}
