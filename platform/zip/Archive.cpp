@@ -6,15 +6,27 @@
 
 #include "platform/zip/Archive.h"
 
+#include "core/Scratch.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -89,6 +101,59 @@ std::optional<QString> safeRelativePath(QString name)
     return parts.join(QLatin1Char('/'));
 }
 
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// A file descriptor closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// What lies at path, without following a link there: nothing when it is missing.
+// errno-style code in err for any other failure to look.
+std::optional<struct stat> lookAt(const QString& path, int& err)
+{
+    struct stat st;
+    err = 0;
+    if (::lstat(native(path).constData(), &st) == 0)
+        return st;
+    if (errno != ENOENT)
+        err = errno;
+    return std::nullopt;
+}
+
+// Holds path (a scratch file or folder) against every other process while alive; invalid
+// when another running process already holds it.
+Fd holdExclusively(const QString& path, bool folder)
+{
+    Fd fd(::open(native(path).constData(),
+                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0)));
+    if (fd.valid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return Fd();
+    return fd;
+}
+
 // Creates dir and records the folders that did not exist yet, so they can be removed again.
 bool makeFolder(const QString& dir, QStringList& created)
 {
@@ -101,46 +166,238 @@ bool makeFolder(const QString& dir, QStringList& created)
     return true;
 }
 
-struct PendingFile {
-    QString temporary;
-    QString target;
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// The scratch folder of one extraction, directly in the destination folder so that every
+// rename stays on one file system: "new" holds the extracted files until they are swapped
+// in, "old" the originals they replace until the work is done. It is renamed to the "done"
+// name before it is removed, so that a folder still under the first name always means an
+// extraction cut short, whose originals must go back.
+const char* const kWorkTag = "restore-";
+const char* const kDoneTag = "done-";
+
+QString workPrefix()
+{
+    return core::scratchPrefix() + QLatin1String(kWorkTag);
+}
+
+// Moves the originals an extraction cut short had set aside back to their places in root.
+// False when one of them could not go back: the work folder must then be kept.
+bool putBackOriginals(const QString& root, const QString& work)
+{
+    const QString old = work + QStringLiteral("/old");
+    bool allBack = true;
+    QDirIterator it(old, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString aside = it.next();
+        const QString relative = QDir(old).relativeFilePath(aside);
+        // Each folder on the way must still be a real folder: never move through a link.
+        bool clear = true;
+        QString way = root;
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        for (qsizetype i = 0; clear && i + 1 < parts.size(); ++i) {
+            way += QLatin1Char('/') + parts[i];
+            int err = 0;
+            const auto st = lookAt(way, err);
+            clear = st ? S_ISDIR(st->st_mode) : (err == 0 && ::mkdir(native(way).constData(), 0777) == 0);
+        }
+        int err = 0;
+        const auto target = lookAt(root + QLatin1Char('/') + relative, err);
+        clear = clear && err == 0 && (!target || S_ISREG(target->st_mode));
+        if (!clear || ::rename(native(aside).constData(), native(root + QLatin1Char('/') + relative).constData()) != 0)
+            allBack = false;
+    }
+    return allBack;
+}
+
+struct Entry {
+    zip_uint64_t index = 0;
+    QString relative;
+    bool isFolder = false;
+    zip_uint64_t size = 0;
+    std::optional<time_t> mtime;
+    std::optional<struct stat> original;  // the file it replaces
 };
 
-// Writes one entry to a temporary file beside its target; the caller renames it later.
-bool writeTemporary(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& target,
-                    std::vector<PendingFile>& pending, QString* errorText)
+// Writes one entry to path (a new file), never more than its declared size, with the
+// permissions and owner of the file it will replace, and its time from the archive.
+bool writeEntry(zip_t* za, const Entry& entry, const QString& path, QString* errorText)
 {
-    QTemporaryFile out(QFileInfo(target).path() + QStringLiteral("/.mvx-unzip-XXXXXX"));
-    out.setAutoRemove(false);
-    if (!out.open())
-        return fail(errorText, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-    pending.push_back({out.fileName(), target});
+    Fd out(::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.valid())
+        return fail(errorText, QStringLiteral("cannot write %1: %2").arg(entry.relative, systemError(errno)));
 
-    zip_file_t* in = zip_fopen_index(za, index, 0);
+    zip_file_t* in = zip_fopen_index(za, entry.index, 0);
     if (!in)
         return fail(errorText, QStringLiteral("cannot read entry %1: %2")
-                                   .arg(target, QString::fromUtf8(zip_strerror(za))));
+                                   .arg(entry.relative, QString::fromUtf8(zip_strerror(za))));
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     zip_int64_t n = 0;
     zip_uint64_t total = 0;
     bool written = true;
-    while (written && (n = zip_fread(in, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
-        written = out.write(buffer.constData(), n) == n;
+    int writeError = 0;
+    // One byte more than declared is asked for, to notice an entry that does not end there.
+    while (written && total <= entry.size
+           && (n = zip_fread(in, buffer.data(), std::min<zip_uint64_t>(zip_uint64_t(buffer.size()), entry.size - total + 1))) > 0) {
         total += zip_uint64_t(n);
+        if (total <= entry.size) {
+            written = writeAll(out.get(), buffer.constData(), size_t(n));
+            writeError = errno;
+        }
     }
     // A CRC mismatch only shows up as an error on the last read.
     const QString readError = QString::fromUtf8(zip_file_strerror(in));
     zip_fclose(in);
-    if (n < 0 || ((st.valid & ZIP_STAT_SIZE) && total != st.size))
-        return fail(errorText, QStringLiteral("damaged entry %1: %2").arg(target, readError));
-    if (!written || !out.flush())
-        return fail(errorText, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    if (!written)
+        return fail(errorText, QStringLiteral("cannot write %1: %2").arg(entry.relative, systemError(writeError)));
+    if (total > entry.size)
+        return fail(errorText, QStringLiteral("refused: entry %1 is larger than its declared size").arg(entry.relative));
+    if (n < 0 || total != entry.size)
+        return fail(errorText, QStringLiteral("damaged entry %1: %2").arg(entry.relative, readError));
 
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                       | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (st.valid & ZIP_STAT_MTIME)
-        out.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
-    out.close();
+    if (entry.original) {
+        // The owner can only be given away with privileges; the group, by its members.
+        if (::fchown(out.get(), entry.original->st_uid, entry.original->st_gid) != 0)
+            (void)::fchown(out.get(), uid_t(-1), entry.original->st_gid);
+        if (::fchmod(out.get(), entry.original->st_mode & 07777) != 0)
+            return fail(errorText, QStringLiteral("cannot set the permissions of %1: %2").arg(entry.relative, systemError(errno)));
+    }
+    if (entry.mtime) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {*entry.mtime, 0}};
+        ::futimens(out.get(), times);
+    }
+    if (::fsync(out.get()) != 0)
+        return fail(errorText, QStringLiteral("cannot write %1: %2").arg(entry.relative, systemError(errno)));
+    return true;
+}
+
+// Reads and checks the archive's entries. Nothing is written.
+bool readEntries(zip_t* za, std::vector<Entry>& entries, QString* errorText)
+{
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        zip_stat_t st;
+        if (!raw || zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0)
+            return fail(errorText, QStringLiteral("damaged archive: %1").arg(QString::fromUtf8(zip_strerror(za))));
+        const QString name = QString::fromUtf8(raw);
+        const std::optional<QString> relative = safeRelativePath(name);
+        const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+        if (!relative || (relative->isEmpty() && !isFolder))
+            return fail(errorText, QStringLiteral("refused: unsafe entry name \"%1\"").arg(name));
+        if (relative->isEmpty())  // "./" names the folder itself
+            continue;
+        // The program's own scratch names are never archived, and must not meet its work.
+        if (core::isScratchName(relative->section(QLatin1Char('/'), 0, 0)))
+            return fail(errorText, QStringLiteral("refused: reserved entry name \"%1\"").arg(name));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX) {
+            const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+            if (type != 0 && type != S_IFREG && type != S_IFDIR)
+                return fail(errorText, QStringLiteral("refused: \"%1\" is a link or a special file").arg(name));
+        }
+        Entry entry;
+        entry.index = zip_uint64_t(i);
+        entry.relative = *relative;
+        entry.isFolder = isFolder;
+        if (!isFolder) {
+            if (!(st.valid & ZIP_STAT_SIZE))
+                return fail(errorText, QStringLiteral("refused: entry \"%1\" declares no size").arg(name));
+            entry.size = st.size;
+        }
+        if (st.valid & ZIP_STAT_MTIME)
+            entry.mtime = st.mtime;
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+// Checks every target below root against the archive itself and the file system, records
+// the files each entry replaces, and lists the folders the entries need (parents first).
+bool checkTargets(const QString& root, std::vector<Entry>& entries, QStringList& folders, QString* errorText)
+{
+    // The nearest existing folder answers for the file system the entries will land on.
+    QString existing = root;
+    while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    const long nameMax = ::pathconf(native(existing).constData(), _PC_NAME_MAX);
+    const qsizetype nameLimit = nameMax > 0 ? qsizetype(nameMax) : NAME_MAX;
+    // The longest path the work uses: an original set aside in the scratch folder.
+    const qsizetype scratchOverhead = native(QStringLiteral("/%1XXXXXX/old/").arg(workPrefix())).size();
+
+    QHash<QString, bool> shape;  // relative path -> is a folder
+    for (const Entry& entry : entries) {
+        const QStringList parts = entry.relative.split(QLatin1Char('/'));
+        QString path;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (native(parts[i]).size() > nameLimit)
+                return fail(errorText, QStringLiteral("refused: the name \"%1\" is too long for the file system").arg(parts[i]));
+            path += (i ? QStringLiteral("/") : QString()) + parts[i];
+            const bool folder = i + 1 < parts.size() || entry.isFolder;
+            const auto known = shape.constFind(path);
+            if (known != shape.constEnd() && (!folder || !*known))
+                return fail(errorText, QStringLiteral("refused: \"%1\" is named twice, or as a file and as a folder").arg(path));
+            shape.insert(path, folder);
+        }
+        if (native(root).size() + scratchOverhead + native(entry.relative).size() >= PATH_MAX)
+            return fail(errorText, QStringLiteral("refused: the path of \"%1\" is too long").arg(entry.relative));
+    }
+
+    for (auto it = shape.constBegin(); it != shape.constEnd(); ++it) {
+        const QString target = root + QLatin1Char('/') + it.key();
+        int err = 0;
+        const auto st = lookAt(target, err);
+        if (err != 0 && err != ENOTDIR)
+            return fail(errorText, QStringLiteral("cannot check %1: %2").arg(target, systemError(err)));
+        if (!st)
+            continue;  // missing (a file on its way is refused on its own)
+        if (S_ISLNK(st->st_mode))
+            return fail(errorText, QStringLiteral("refused: a link is in the way of %1").arg(target));
+        if (it.value() && !S_ISDIR(st->st_mode))
+            return fail(errorText, QStringLiteral("refused: a file is in the way of the folder %1").arg(target));
+        if (!it.value() && S_ISDIR(st->st_mode))
+            return fail(errorText, QStringLiteral("refused: a folder is in the way of %1").arg(target));
+        if (!it.value() && !S_ISREG(st->st_mode))
+            return fail(errorText, QStringLiteral("refused: %1 is not a plain file").arg(target));
+    }
+
+    zip_uint64_t needed = 0;
+    for (Entry& entry : entries) {
+        if (entry.isFolder)
+            continue;
+        int err = 0;
+        entry.original = lookAt(root + QLatin1Char('/') + entry.relative, err);
+        needed += entry.size;
+        if (needed < entry.size)  // wrapped around
+            needed = std::numeric_limits<zip_uint64_t>::max();
+    }
+    // The originals are only moved aside, so every entry needs its full size anew.
+    struct statvfs fs;
+    if (::statvfs(native(existing).constData(), &fs) == 0) {
+        const zip_uint64_t available = zip_uint64_t(fs.f_bavail) * zip_uint64_t(fs.f_frsize);
+        if (needed > available)
+            return fail(errorText, QStringLiteral("refused: the archive needs %1 bytes, and %2 bytes are free")
+                                       .arg(needed).arg(available));
+    }
+
+    for (auto it = shape.constBegin(); it != shape.constEnd(); ++it)
+        if (it.value())
+            folders << it.key();
+    std::sort(folders.begin(), folders.end());  // a parent sorts before what it holds
     return true;
 }
 
@@ -212,78 +469,153 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
     if (!archive.get())
         return 0;
     zip_t* za = archive.get();
-
-    // Every name is checked before anything is written, so a hostile archive leaves no trace.
-    struct Entry {
-        zip_uint64_t index;
-        QString relative;
-        bool isFolder;
-    };
-    std::vector<Entry> entries;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!raw) {
-            fail(errorText, QStringLiteral("damaged archive: %1").arg(archive.lastError()));
-            return 0;
-        }
-        const QString name = QString::fromUtf8(raw);
-        const std::optional<QString> relative = safeRelativePath(name);
-        const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
-        if (!relative || (relative->isEmpty() && !isFolder)) {
-            fail(errorText, QStringLiteral("refused: unsafe entry name \"%1\"").arg(name));
-            return 0;
-        }
-        if (!relative->isEmpty()) // "./" names the folder itself
-            entries.push_back({zip_uint64_t(i), *relative, isFolder});
-    }
-
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+
+    // An earlier extraction cut short is undone first, so the checks see the real files.
+    if (QFileInfo(root).isDir())
+        clearStaleScratch(root);
+
+    // Everything is checked before anything is written, so a refused archive leaves no trace.
+    std::vector<Entry> entries;
+    QStringList folders;
+    if (!readEntries(za, entries, errorText) || !checkTargets(root, entries, folders, errorText))
+        return 0;
+
     QStringList createdFolders;
-    std::vector<PendingFile> pending;
+    if (!makeFolder(root, createdFolders)) {
+        fail(errorText, QStringLiteral("cannot create folder %1").arg(root));
+        return 0;
+    }
+    QByteArray workName = native(root + QLatin1Char('/') + workPrefix() + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(workName.data())) {
+        fail(errorText, QStringLiteral("cannot write in %1: %2").arg(root, systemError(errno)));
+        for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        return 0;
+    }
+    const QString work = QFile::decodeName(workName);
+    // Held while the work goes on, so that no other process takes it for abandoned.
+    const Fd hold = holdExclusively(work, true);
+
+    struct Swap {
+        QString target;
+        QString aside;
+        bool moved = false;
+        bool placed = false;
+    };
+    std::vector<Swap> swaps;
     auto rollBack = [&] {
-        for (const PendingFile& file : pending)
-            QFile::remove(file.temporary);
+        bool allBack = true;
+        for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
+            if (it->moved)  // over the new file, when it was already in place
+                allBack = ::rename(native(it->aside).constData(), native(it->target).constData()) == 0 && allBack;
+            else if (it->placed)
+                ::unlink(native(it->target).constData());
+        }
+        // An original that could not go back stays in the scratch folder, for the next run.
+        if (allBack)
+            QDir(work).removeRecursively();
         for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
             QDir().rmdir(*it);
         return 0;
     };
 
+    // Every entry is written in full into the scratch folder first.
+    const QString fresh = work + QStringLiteral("/new/");
     for (const Entry& entry : entries) {
-        const QString target = root + QLatin1Char('/') + entry.relative;
-        const QString dir = entry.isFolder ? target : QFileInfo(target).path();
-        if (!makeFolder(dir, createdFolders)) {
-            fail(errorText, QStringLiteral("cannot create folder %1").arg(dir));
-            return rollBack();
-        }
         if (entry.isFolder)
             continue;
-        if (QFileInfo(target).isDir()) {
-            fail(errorText, QStringLiteral("a folder is in the way of %1").arg(target));
+        if (!QDir().mkpath(QFileInfo(fresh + entry.relative).path())) {
+            fail(errorText, QStringLiteral("cannot write in %1").arg(work));
             return rollBack();
         }
-        zip_stat_t st;
-        if (zip_stat_index(za, entry.index, 0, &st) != 0) {
-            fail(errorText, QStringLiteral("damaged archive: %1").arg(archive.lastError()));
-            return rollBack();
-        }
-        if (!writeTemporary(za, entry.index, st, target, pending, errorText))
+        if (!writeEntry(za, entry, fresh + entry.relative, errorText))
             return rollBack();
     }
 
-    // All entries are complete on disk; only now do they replace the existing files.
-    // rename(2) swaps each one atomically, so no reader ever sees a partial file.
-    int extracted = 0;
-    for (const PendingFile& file : pending) {
-        if (std::rename(QFile::encodeName(file.temporary).constData(),
-                        QFile::encodeName(file.target).constData()) != 0) {
-            fail(errorText, QStringLiteral("cannot replace %1").arg(file.target));
-            pending.erase(pending.begin(), pending.begin() + extracted);
+    // Then swapped in: the folders the entries need, and each file, its original moved aside.
+    for (const QString& relative : folders) {
+        const QString target = root + QLatin1Char('/') + relative;
+        int err = 0;
+        const auto st = lookAt(target, err);
+        if (st && !S_ISDIR(st->st_mode)) {
+            fail(errorText, QStringLiteral("refused: something is in the way of the folder %1").arg(target));
             return rollBack();
         }
+        if (!st) {
+            if (::mkdir(native(target).constData(), 0777) != 0) {
+                fail(errorText, QStringLiteral("cannot create folder %1: %2").arg(target, systemError(errno)));
+                return rollBack();
+            }
+            createdFolders << target;
+        }
+    }
+    const QString old = work + QStringLiteral("/old/");
+    int extracted = 0;
+    for (const Entry& entry : entries) {
+        if (entry.isFolder)
+            continue;
+        swaps.push_back({root + QLatin1Char('/') + entry.relative, old + entry.relative});
+        Swap& swap = swaps.back();
+        int err = 0;
+        const auto st = lookAt(swap.target, err);
+        if (err != 0 || (st && !S_ISREG(st->st_mode))) {
+            fail(errorText, QStringLiteral("refused: something is in the way of %1").arg(swap.target));
+            return rollBack();
+        }
+        if (st) {
+            if (!QDir().mkpath(QFileInfo(swap.aside).path())
+                || ::rename(native(swap.target).constData(), native(swap.aside).constData()) != 0) {
+                fail(errorText, QStringLiteral("cannot replace %1: %2").arg(swap.target, systemError(errno)));
+                return rollBack();
+            }
+            swap.moved = true;
+        }
+        if (::rename(native(fresh + entry.relative).constData(), native(swap.target).constData()) != 0) {
+            fail(errorText, QStringLiteral("cannot replace %1: %2").arg(swap.target, systemError(errno)));
+            return rollBack();
+        }
+        swap.placed = true;
         ++extracted;
     }
+
+    // Done: the originals go. The rename first, so a cut here never puts them back.
+    const QString done = root + QLatin1Char('/') + core::scratchPrefix() + QLatin1String(kDoneTag)
+        + work.right(6);
+    if (::rename(workName.constData(), native(done).constData()) == 0)
+        QDir(done).removeRecursively();
+    else
+        QDir(work).removeRecursively();
+    const Fd dir(::open(native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
     return extracted;
+}
+
+void clearStaleScratch(const QString& folder)
+{
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QFileInfoList found = QDir(root).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& fi : found) {
+        if (!core::isScratchName(fi.fileName()))
+            continue;
+        const QString path = root + QLatin1Char('/') + fi.fileName();
+        if (fi.isSymLink()) {
+            QFile::remove(path);  // the link itself, never what it points to
+        } else if (fi.isDir()) {
+            const Fd hold = holdExclusively(path, true);
+            if (!hold.valid())
+                continue;  // another process is at work in it
+            if (fi.fileName().startsWith(workPrefix()) && !putBackOriginals(root, path))
+                continue;  // an original is still inside: keep it
+            QDir(path).removeRecursively();
+        } else {
+            const Fd hold = holdExclusively(path, false);
+            if (hold.valid())
+                ::unlink(native(path).constData());
+        }
+    }
 }
 
 } // namespace zip

@@ -1,7 +1,9 @@
 #include "support/ZipFiles.h"
 
+#include "core/Scratch.h"
 #include "platform/zip/Archive.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,11 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 #include <utility>
 #include <vector>
 
 using testsupport::buildZip;
 using testsupport::readZip;
+using testsupport::writeRawZip;
 
 namespace {
 
@@ -46,6 +59,41 @@ QStringList tree(const QString& root)
 
 
 const QByteArray kBinary = QByteArray("\0\x01\xff\0zero\0bytes\0", 16).repeated(500);
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// Every entry below root with what it holds (long contents by their hash), links and
+// folders included, so that a refused or undone extraction can be compared whole.
+QStringList snapshot(const QString& root)
+{
+    QStringList out;
+    for (const QString& name : tree(root)) {
+        const QFileInfo fi(root + "/" + name);
+        QString held = "<special>";
+        if (fi.isSymLink())
+            held = "-> " + fi.symLinkTarget();
+        else if (fi.isDir())
+            held = "<folder>";
+        else if (fi.isFile() && fi.size() <= 64)
+            held = QString::fromUtf8(readFile(fi.filePath()));
+        else if (fi.isFile())
+            held = QString::fromLatin1(QCryptographicHash::hash(readFile(fi.filePath()), QCryptographicHash::Sha1).toHex());
+        out << name + ": " + held;
+    }
+    return out;
+}
+
+// Limits the size of any file this process writes, as a full disk would.
+void limitFileSize(rlim_t bytes)
+{
+    const struct rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 } // namespace
 
@@ -221,4 +269,233 @@ TEST(ZipExtract, DamagedEntryLeavesFolderAsItWas)
     EXPECT_EQ(tree(dest), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(readFile(dest + "/a.txt"), "old a");
     EXPECT_EQ(readFile(dest + "/b.txt"), "old b");
+}
+
+// Every target is checked before anything is written: whatever is wrong with one entry,
+// the file the archive's first entry would replace is untouched and nothing appears,
+// inside the folder or outside it.
+TEST(ZipExtract, RefusesBeforeWritingAnything)
+{
+    struct Case {
+        const char* label;
+        std::function<void(const QString& archive, const QString& dest, const QString& outside)> prepare;
+        const char* why;  // a word of the reason given
+    };
+    auto archiveOf = [](std::vector<std::pair<QByteArray, QByteArray>> more) {
+        return [more](const QString& archive, const QString&, const QString&) {
+            std::vector<std::pair<QByteArray, QByteArray>> entries{{"a.txt", "new a"}};
+            entries.insert(entries.end(), more.begin(), more.end());
+            buildZip(archive, entries);
+        };
+    };
+    const Case cases[] = {
+        {"a name over the file system's limit", archiveOf({{QByteArray(300, 'n'), "x"}}), "too long"},
+        {"a file and a folder of the same name", archiveOf({{"d", "file"}, {"d/x.txt", "inside"}}), "twice"},
+        {"a folder entry and a file of the same name", archiveOf({{"d/", {}}, {"d", "file"}}), "twice"},
+        {"the same name twice",
+         [](const QString& archive, const QString&, const QString&) {
+             writeRawZip(archive, {{"a.txt", "new a", 5}, {"b.txt", "one", 3}, {"b.txt", "two", 3}});
+         },
+         "twice"},
+        {"a link stored in the archive",
+         [](const QString& archive, const QString&, const QString& outside) {
+             buildZip(archive, {{"a.txt", "new a"}, {"lnk", QFile::encodeName(outside)}});
+             testsupport::markAsLink(archive, "lnk");
+         },
+         "link"},
+        {"a link in the folder on the way to a target",
+         [](const QString& archive, const QString& dest, const QString& outside) {
+             QFile::link(outside, dest + "/lnk");
+             buildZip(archive, {{"a.txt", "new a"}, {"lnk/x.txt", "through the link"}});
+         },
+         "link"},
+        {"a link in the folder at a target",
+         [](const QString& archive, const QString& dest, const QString& outside) {
+             writeFile(outside + "/c.txt", "outside");
+             QFile::link(outside + "/c.txt", dest + "/c.txt");
+             buildZip(archive, {{"a.txt", "new a"}, {"c.txt", "over the link"}});
+         },
+         "link"},
+        {"a folder where a file goes",
+         [](const QString& archive, const QString& dest, const QString&) {
+             QDir().mkpath(dest + "/sub");
+             buildZip(archive, {{"a.txt", "new a"}, {"sub", "file"}});
+         },
+         "folder"},
+        {"a file where a folder goes",
+         [](const QString& archive, const QString& dest, const QString&) {
+             writeFile(dest + "/f", "plain file");
+             buildZip(archive, {{"a.txt", "new a"}, {"f/x.txt", "inside"}});
+         },
+         "file"},
+        {"a special file at a target",
+         [](const QString& archive, const QString& dest, const QString&) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(dest + "/p").constData(), 0600), 0);
+             buildZip(archive, {{"a.txt", "new a"}, {"p", "over the pipe"}});
+         },
+         "plain"},
+        {"declared sizes beyond the free space",
+         [](const QString& archive, const QString&, const QString&) {
+             writeRawZip(archive, {{"a.txt", "new a", 5}, {"huge.bin", "h", quint64(1) << 60}});
+         },
+         "free"},
+        {"a name the program keeps for its own work",
+         archiveOf({{(core::scratchPrefix() + "restore-abcdef/x").toUtf8(), "x"}}), "reserved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir tmp;
+        const QString dest = tmp.filePath("dest"), outside = tmp.filePath("outside");
+        writeFile(dest + "/a.txt", "old a");
+        QDir().mkpath(outside);
+        const QString archive = tmp.filePath("x.zip");
+        c.prepare(archive, dest, outside);
+        const auto before = snapshot(tmp.path());
+
+        QString error;
+        EXPECT_EQ(zip::extractAll(archive, dest, &error), 0);
+        EXPECT_TRUE(error.contains(c.why)) << error.toStdString();
+        EXPECT_EQ(snapshot(tmp.path()), before);
+    }
+}
+
+// A replaced file keeps its permissions and owner (a database a server reads must stay
+// readable to it); a new file gets the usual ones.
+TEST(ZipExtract, ReplacedFilesKeepPermissionsAndOwner)
+{
+    QTemporaryDir tmp;
+    const QString dest = tmp.filePath("dest");
+    writeFile(dest + "/db.fdb", "old database");
+    writeFile(dest + "/private.txt", "old private");
+    ASSERT_TRUE(QFile::setPermissions(dest + "/db.fdb", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    ASSERT_EQ(::chmod(QFile::encodeName(dest + "/private.txt").constData(), 0600), 0);
+    // Another owner can only be given by root; elsewhere the owner is ours anyway.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(QFile::encodeName(dest + "/db.fdb").constData(), 65534, 65534), 0);
+    const struct stat db = statOf(dest + "/db.fdb"), priv = statOf(dest + "/private.txt");
+    const QString archive = tmp.filePath("x.zip");
+    buildZip(archive, {{"db.fdb", "new database"}, {"private.txt", "new private"}, {"new.txt", "new"}});
+
+    QString error;
+    ASSERT_EQ(zip::extractAll(archive, dest, &error), 3) << error.toStdString();
+    EXPECT_EQ(readFile(dest + "/db.fdb"), "new database");
+    for (const auto& [name, original] : {std::pair{"db.fdb", db}, std::pair{"private.txt", priv}}) {
+        SCOPED_TRACE(name);
+        const struct stat now = statOf(dest + "/" + name);
+        EXPECT_EQ(now.st_mode & 07777, original.st_mode & 07777);
+        EXPECT_EQ(now.st_uid, original.st_uid);
+        EXPECT_EQ(now.st_gid, original.st_gid);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(statOf(dest + "/new.txt").st_mode & 07777, 0666 & ~mask);
+}
+
+// A replacement that fails once others are in place puts every original back. An
+// immutable file, which not even root may replace, stands for any such failure.
+TEST(ZipExtract, FailedReplacementPutsOriginalsBack)
+{
+    QTemporaryDir tmp;
+    const QString dest = tmp.filePath("dest");
+    writeFile(dest + "/a.txt", "old a");
+    writeFile(dest + "/z.txt", "old z");
+    ASSERT_EQ(::chmod(QFile::encodeName(dest + "/a.txt").constData(), 0640), 0);
+    const QString archive = tmp.filePath("x.zip");
+    buildZip(archive, {{"a.txt", "new a"}, {"sub/b.txt", "new b"}, {"z.txt", "new z"}});
+    const auto before = snapshot(tmp.path());
+
+    const QByteArray locked = QFile::encodeName(dest + "/z.txt");
+    auto setImmutable = [&](bool on) {
+        const int fd = ::open(locked.constData(), O_RDONLY);
+        int flags = 0;
+        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && ::ioctl(fd, FS_IOC_SETFLAGS, (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, &flags)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
+    if (!setImmutable(true))
+        GTEST_SKIP() << "this file system or user cannot mark a file immutable";
+    QString error;
+    const int extracted = zip::extractAll(archive, dest, &error);
+    setImmutable(false);
+    EXPECT_EQ(extracted, 0);
+    EXPECT_TRUE(error.contains("z.txt")) << error.toStdString();
+    EXPECT_EQ(snapshot(tmp.path()), before);
+    EXPECT_EQ(statOf(dest + "/a.txt").st_mode & 07777, 0640u);
+}
+
+// An entry that holds more than it declares is cut off at its declared size: with files
+// limited to 1 MB, as on a nearly full disk, a 1 KB entry that holds 4 MB is refused
+// without the process ever being stopped for writing past the limit.
+TEST(ZipExtractDeathTest, EntryGrowingPastItsDeclaredSizeStops)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir tmp;
+    const QString dest = tmp.filePath("dest");
+    writeFile(dest + "/a.txt", "old a");
+    const QString archive = tmp.filePath("bomb.zip");
+    writeRawZip(archive, {{"a.txt", "new a", 5}, {"bomb.bin", QByteArray(4 << 20, '\0'), 1024}});
+    const auto before = snapshot(dest);
+    EXPECT_EXIT(
+        {
+            limitFileSize(1 << 20);
+            QString error;
+            const bool refused = zip::extractAll(archive, dest, &error) == 0 && error.contains("declared");
+            std::_Exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(snapshot(dest), before);
+}
+
+// An extraction killed halfway (here by exceeding the file size limit) leaves only
+// scratch names behind; clearing them gives back the folder as it was.
+TEST(ZipExtractDeathTest, KilledExtractionLeavesOnlyScratchThatIsCleared)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir tmp;
+    const QString dest = tmp.filePath("dest");
+    writeFile(dest + "/a.txt", "old a");
+    const QString archive = tmp.filePath("big.zip");
+    buildZip(archive, {{"a.txt", "new a"}, {"big.bin", QByteArray(4 << 20, 'b')}});
+    const auto before = snapshot(dest);
+    EXPECT_EXIT(
+        {
+            limitFileSize(1 << 20);
+            zip::extractAll(archive, dest);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+
+    const QStringList left = QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.size(), 2) << left.join(", ").toStdString();
+    for (const QString& name : left)
+        EXPECT_TRUE(name == "a.txt" || core::isScratchName(name)) << name.toStdString();
+    zip::clearStaleScratch(dest);
+    EXPECT_EQ(snapshot(dest), before);
+}
+
+// What a run cut short while swapping files in leaves: originals set aside in its scratch
+// folder go back over the new files. Scratch that a running process holds is left alone.
+TEST(ZipExtract, ClearingStaleScratchPutsOriginalsBack)
+{
+    QTemporaryDir tmp;
+    const QString dest = tmp.filePath("dest");
+    const QString work = dest + "/" + core::scratchPrefix() + "restore-abc123";
+    writeFile(dest + "/a.txt", "new a, swapped in");
+    writeFile(work + "/old/a.txt", "old a");
+    writeFile(work + "/old/sub/b.txt", "old b");  // moved aside, the new one not yet in
+    writeFile(work + "/new/c.txt", "new c");
+    writeFile(dest + "/" + core::scratchPrefix() + "unzip-Ab12Cd", "abandoned");
+    const QString held = dest + "/" + core::scratchPrefix() + "new-1234.fdb";
+    writeFile(held, "being built");
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    zip::clearStaleScratch(dest);
+    ::close(fd);
+    EXPECT_EQ(snapshot(dest), QStringList({core::scratchPrefix() + "new-1234.fdb: being built", "a.txt: old a",
+                                           "sub: <folder>", "sub/b.txt: old b"}));
 }
