@@ -3,6 +3,7 @@
 #include "app/Config.h"
 #include "app/F_Principal.h"
 #include "app/F_Wait.h"
+#include "core/Scratch.h"
 #include "db/Database.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
@@ -29,13 +30,6 @@ const char* const kTitulo = "Cópia de Segurança";
 const char* const kFaltaPasta =
     "A pasta do banco de dados não foi informada na linha 3 do arquivo config.ini. Nada foi feito.";
 
-// The same rule the database client follows: a colon after the first character names a
-// server ("host:/path", "inet://host/path"); "C:\..." and plain paths are local files.
-bool nomeDeServidor(const QString& name)
-{
-    return name.indexOf(QLatin1Char(':')) > 1;
-}
-
 // A Firebird or InterBase database starts with its header page: page type 1, and the
 // page size (a power of two from 1 KiB to 32 KiB) at offset 16, little-endian.
 bool pareceBanco(const QString& path)
@@ -54,11 +48,8 @@ bool pareceBanco(const QString& path)
 bool outroMotorSegura(const QString& path, QString* texto)
 {
     fb::Connection probe;
-    const auto cred = db::Credentials::fromEnvironment();
-    probe.setCredentials(cred.user, cred.password);
-    probe.setDatabaseName(path);
     try {
-        probe.open();
+        db::open(probe, path);
         probe.close();
         return false;
     } catch (const fb::Error& e) {
@@ -74,14 +65,14 @@ bool outroMotorSegura(const QString& path, QString* texto)
 
 // The files directly in the folder, as full paths (the folder text with its trailing
 // separator, then the name). The archive itself is left out when it lies in the folder,
-// so that it is not packed into itself.
+// so that it is not packed into itself, and so is the program's own scratch work.
 QStringList arquivosDaPasta(const QString& folder, const QString& archive)
 {
     QStringList paths;
     const QString self = QFileInfo(archive).absoluteFilePath();
     const QDir dir(folder);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (fi.absoluteFilePath() == self)
+        if (fi.absoluteFilePath() == self || core::isScratchName(fi.fileName()))
             continue;
         paths << folder + fi.fileName();
     }
@@ -148,15 +139,17 @@ QFileDialog* criaDialogoBackup(QWidget* parent, bool salvar)
 QStringList arquivosDeBanco(const QString& folder)
 {
     QStringList found;
+    // A database being built under a scratch name is not one of the folder's yet; when
+    // abandoned, it is cleared before the work, with its own check that nobody holds it.
     for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (pareceBanco(fi.absoluteFilePath()))
+        if (!core::isScratchName(fi.fileName()) && pareceBanco(fi.absoluteFilePath()))
             found << fi.absoluteFilePath();
     return found;
 }
 
 GuardaBanco::GuardaBanco(const QString& databaseName, const QString& folder)
 {
-    if (nomeDeServidor(databaseName.trimmed())) {
+    if (db::isServerName(databaseName.trimmed())) {
         m_motivo = QStringLiteral("the database is served by %1").arg(databaseName.trimmed());
         return;
     }
@@ -211,8 +204,11 @@ void FazerCpiadeSegurana1Click(TFPrincipal& w)
     int count = 0;
     aguarda(w, [&] {
         const GuardaBanco guarda(linhaConfig(w.LsConfig, 1), folder);
-        if (!guarda.emUso())
-            count = zip::addFiles(archive, arquivosDaPasta(folder, archive));
+        if (guarda.emUso())
+            return;
+        // What a restore or a database creation cut short left behind goes first.
+        zip::clearStaleScratch(folder);
+        count = zip::addFiles(archive, arquivosDaPasta(folder, archive));
     });
 
     if (count > 0)
@@ -251,7 +247,7 @@ void RestaurarCpiadeSegurana1Click(TFPrincipal& w)
     aguarda(w, [&] {
         const GuardaBanco guarda(linhaConfig(w.LsConfig, 1), folder);
         if (!guarda.emUso())
-            count = zip::extractAll(archive, folder);
+            count = zip::extractAll(archive, folder);  // clears stale scratch first
     });
 
     if (count > 0)

@@ -3,8 +3,8 @@
 #include "db/Database.h"
 #include "platform/fb/Fb.h"
 
-#include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 namespace app {
 
@@ -29,15 +29,11 @@ std::optional<int> runCommandLine(const QStringList& args)
     }
     const QString name = args[i + 1];
     try {
-        db::createDatabase(name);
-        if (args.contains(QStringLiteral("--demo"))) {
-            const auto cred = db::Credentials::fromEnvironment();
-            fb::Connection conn;
-            conn.setDatabaseName(name);
-            conn.setCredentials(cred.user, cred.password);
-            conn.open();
-            db::addDemoData(conn);
-        }
+        // The demonstration data is part of the build: the name appears only when all is in.
+        std::function<void(fb::Connection&)> fill;
+        if (args.contains(QStringLiteral("--demo")))
+            fill = db::addDemoData;
+        db::createDatabase(name, db::Credentials::fromEnvironment(), fill);
     } catch (const fb::Error& e) {
         say(stderr, e.text());
         return 1;

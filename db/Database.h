@@ -2,6 +2,8 @@
 // Creating a Merovix database and the settings every connection takes.
 #include <QString>
 
+#include <functional>
+
 namespace fb { class Connection; }
 
 namespace db {
@@ -16,10 +18,23 @@ struct Credentials
     static Credentials fromEnvironment();
 };
 
-// Creates the database NAME (a local path or "host:/path") with every table, its one
-// options row and print model 0. Refuses a local file that already exists.
+// Points conn at the database NAME with the credentials and opens it.
 // Throws fb::Error with the client's text.
-void createDatabase(const QString& name, const Credentials& credentials = Credentials::fromEnvironment());
+void open(fb::Connection& conn, const QString& name, const Credentials& credentials = Credentials::fromEnvironment());
+
+// The same rule the database client follows: a colon after the first character names a
+// server ("host:/path", "inet://host/path"); "C:\..." and plain paths are local files.
+bool isServerName(const QString& name);
+
+// Creates the database NAME (a local path or "host:/path") with every table, its one
+// options row and print model 0, then runs fill on it (demonstration data, say). A local
+// database is built under a scratch name beside NAME and renamed to NAME only once it is
+// complete, so a failure (a full disk) or a killed run never leaves a half-built database
+// under NAME. A server's files cannot be renamed from here: there a database whose build
+// fails is dropped again. Refuses a name that already exists.
+// Throws fb::Error with the client's text.
+void createDatabase(const QString& name, const Credentials& credentials = Credentials::fromEnvironment(),
+                    const std::function<void(fb::Connection&)>& fill = {});
 
 // Adds a small set of demonstration records (companies, customers, products...).
 void addDemoData(fb::Connection& db);

@@ -108,6 +108,13 @@ void Connection::createDatabase(const QString& name, const QString& user, const 
     });
 }
 
+void Connection::dropDatabase()
+{
+    open();
+    call([&](ThrowStatusWrapper& st) { m_att->dropDatabase(&st); });
+    m_att = nullptr;  // released with the database
+}
+
 void Connection::executeScript(const QString& script)
 {
     Transaction tr(*this, QStringLiteral("script"));

@@ -72,6 +72,9 @@ public:
     // Creates a new database in dialect 1 with ISO8859_1 as its default character set.
     static void createDatabase(const QString& name, const QString& user = {},
                                const QString& password = {});
+    // Deletes the database this connection names (opening it first): the engine or the
+    // server removes its file. Fails while another attachment uses it.
+    void dropDatabase();
     // Runs a script of statements separated by lines holding only "^" (DDL and data),
     // committing after each statement.
     void executeScript(const QString& script);

@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/ZipFiles.h"
 
 #include "app/Backup.h"
@@ -29,6 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -229,6 +234,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return FPrincipal->iniciado(); }, 10000));
         w = FPrincipal;
         fim = std::make_unique<QSignalSpy>(w, &TFPrincipal::encerrar);
+    }
+
+    // An archive of the database as it is now and a "notas.txt" that differs from the
+    // folder's, packed from copies. The connection is left closed.
+    static void arquivaCopia(const QString& arquivo)
+    {
+        DmClientes->Db.close();
+        QTemporaryDir origem;
+        escreve(origem.filePath("MEROVIX.FDB"), le(banco()));
+        escreve(origem.filePath("notas.txt"), "da cópia");
+        ASSERT_EQ(zip::addFiles(arquivo, {origem.filePath("MEROVIX.FDB"), origem.filePath("notas.txt")}), 2);
     }
 
     // Leaves only the database file in the database folder.
@@ -541,36 +557,57 @@ TEST_F(Backup, AFolderWithoutFilesReportsTheFailureAndStillEnds)
     EXPECT_EQ(fim->count(), 1);
 }
 
-// Archives the zip layer refuses: names that climb out of the folder, and a damaged entry.
-// Nothing is written anywhere, the failure is reported and the program ends.
+// Archives the zip layer refuses: names that climb out of the folder or that the file
+// system cannot hold, a name used as a file and as a folder, a link in the folder on the
+// way, sizes beyond the free space, and a damaged entry. The database, the archive's first
+// entry, is not replaced, nothing is written anywhere, the failure is reported and the
+// program ends.
 TEST_F(Backup, ARefusedArchiveWritesNothing)
 {
     struct Caso
     {
         const char* nome;
         QByteArray entrada;
-        bool danificado;
+        bool danificado = false;
+        quint64 declarado = 0;  // when set: a size declared beyond any free space
+        bool ligacao = false;   // "saida" in the folder is a link to a folder outside it
     };
     const QByteArray absoluto = QFile::encodeName(s_dir->filePath("absoluto.txt"));
     const Caso casos[] = {
-        {"climbs with ../", "../fora.txt", false},
-        {"climbs through a folder", "sub/../../fora.txt", false},
-        {"absolute name", absoluto, false},
+        {"climbs with ../", "../fora.txt"},
+        {"climbs through a folder", "sub/../../fora.txt"},
+        {"absolute name", absoluto},
         {"damaged entry", "notas.txt", true},
+        {"a name over the file system's limit", QByteArray(300, 'n')},
+        {"a file and a folder of the same name", "bom.txt/fora.txt"},
+        {"a link in the folder on the way", "saida/fora.txt", false, 0, true},
+        {"declared sizes beyond the free space", "enorme.bin", false, quint64(1) << 60},
     };
     soOBanco();
     escreve(pasta() + "notas.txt", "atual");
+    const QString fora = s_dir->path() + "/fora";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         reinicia();
         const QString arquivo = trabalho("recusado.zip");
-        testsupport::buildZip(arquivo, {{"bom.txt", "inofensivo"}, {c.entrada, "CONTEUDO-DA-ENTRADA"}}, ZIP_CM_STORE);
+        const QByteArray falso = "NAO E UM BANCO";
+        if (c.declarado) {
+            testsupport::writeRawZip(arquivo, {{"MEROVIX.FDB", falso, quint64(falso.size())},
+                                               {c.entrada, "CONTEUDO-DA-ENTRADA", c.declarado}});
+        } else {
+            testsupport::buildZip(arquivo, {{"MEROVIX.FDB", falso}, {"bom.txt", "inofensivo"},
+                                            {c.entrada, "CONTEUDO-DA-ENTRADA"}}, ZIP_CM_STORE);
+        }
         if (c.danificado) {
             QByteArray bytes = le(arquivo);
             const qsizetype at = bytes.indexOf("CONTEUDO-DA-ENTRADA");
             ASSERT_GE(at, 0);
             bytes[at] = 'X';  // the CRC check catches it while extracting
             escreve(arquivo, bytes);
+        }
+        if (c.ligacao) {
+            QDir().mkpath(fora);
+            ASSERT_TRUE(QFile::link(fora, pasta() + "saida"));
         }
         const auto antes = arvoreSemBanco(s_dir->path());
 
@@ -583,8 +620,83 @@ TEST_F(Backup, ARefusedArchiveWritesNothing)
         EXPECT_EQ(hook.shown[1].text, kRestoreErro);
         EXPECT_EQ(fim->count(), 1);
         EXPECT_EQ(arvoreSemBanco(s_dir->path()), antes);
+        EXPECT_EQ(app::arquivosDeBanco(pasta()), QStringList({banco()}));
         EXPECT_FALSE(QFileInfo::exists(s_dir->path() + "/fora.txt"));
+        EXPECT_FALSE(QFileInfo::exists(fora + "/fora.txt"));
+        QFile::remove(pasta() + "saida");
     }
+    reinicia();
+    EXPECT_EQ(nomeDoCliente(-1), "<nenhum>");  // the database still answers
+}
+
+// A replaced file keeps its permissions and owner: a database a server reads, group
+// readable and writable, stays so after the restore.
+TEST_F(Backup, RestoreKeepsPermissionsAndOwner)
+{
+    soOBanco();
+    escreve(pasta() + "notas.txt", "atual");
+    const QString copia = trabalho("permissoes.zip");
+    arquivaCopia(copia);
+    ASSERT_EQ(::chmod(QFile::encodeName(banco()).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta() + "notas.txt").constData(), 0640), 0);
+    // Only root can give a file away; elsewhere the owner is ours before and after.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(banco()).constData(), 65534, 65534), 0);
+    }
+    struct stat antes[2];
+    ::stat(QFile::encodeName(banco()).constData(), &antes[0]);
+    ::stat(QFile::encodeName(pasta() + "notas.txt").constData(), &antes[1]);
+    reinicia();
+
+    app::dialogosBackup().Open = [&] { return copia; };
+    ui::MsgHook hook;
+    hook.answers = {true};
+    restore();
+    ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
+    EXPECT_EQ(hook.shown[1].text, kRestoreOk);
+    EXPECT_EQ(le(pasta() + "notas.txt"), "da cópia");
+    const QString nomes[] = {banco(), pasta() + "notas.txt"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(nomes[i].toStdString());
+        struct stat depois;
+        ASSERT_EQ(::stat(QFile::encodeName(nomes[i]).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_mode & 07777, antes[i].st_mode & 07777);
+        EXPECT_EQ(depois.st_uid, antes[i].st_uid);
+        EXPECT_EQ(depois.st_gid, antes[i].st_gid);
+    }
+    ::chown(QFile::encodeName(banco()).constData(), ::geteuid(), ::getegid());
+}
+
+// A restore killed halfway (here by going past a file size limit, as on a full disk)
+// leaves only the program's scratch work, which the next backup clears and never packs.
+TEST_F(Backup, ABackupAfterAKilledRestorePacksOnlyTheFolderFiles)
+{
+    soOBanco();
+    escreve(pasta() + "notas.txt", "atual");
+    const QString grande = trabalho("grande.zip");
+    testsupport::buildZip(grande, {{"notas.txt", "da cópia"}, {"grande.bin", QByteArray(4 << 20, 'g')}}, ZIP_CM_STORE);
+    DmClientes->Db.close();
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            testsupport::limitFileSize(1 << 20);
+            zip::extractAll(grande, pasta());
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    const QDir::Filters tudo = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    ASSERT_EQ(QDir(pasta()).entryList(tudo).size(), 3) << QDir(pasta()).entryList(tudo).join(", ").toStdString();
+
+    reinicia();
+    const QString arquivo = trabalho("depois.zip");
+    app::dialogosBackup().Save = [&] { return arquivo; };
+    ui::MsgHook hook;
+    backup();
+    ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
+    EXPECT_EQ(hook.shown[1].text, kBackupOk);
+    EXPECT_EQ(testsupport::readZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "notas.txt"}));
+    EXPECT_EQ(QDir(pasta()).entryList(tudo, QDir::Name), QStringList({"MEROVIX.FDB", "notas.txt"}));
+    EXPECT_EQ(le(pasta() + "notas.txt"), "atual");
 }
 
 // A database that another engine holds is neither archived (the copy would be torn) nor
@@ -607,13 +719,7 @@ TEST_F(Backup, ADatabaseInUseIsNeitherArchivedNorOverwritten)
     soOBanco();
     escreve(pasta() + "notas.txt", "atual");
     const QString copia = trabalho("copia.zip");
-    {
-        DmClientes->Db.close();
-        QTemporaryDir origem;
-        escreve(origem.filePath("MEROVIX.FDB"), le(banco()));
-        escreve(origem.filePath("notas.txt"), "da cópia");
-        ASSERT_EQ(zip::addFiles(copia, {origem.filePath("MEROVIX.FDB"), origem.filePath("notas.txt")}), 2);
-    }
+    arquivaCopia(copia);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         if (c.dono == Processo && !OutroProcesso::disponivel())
@@ -645,8 +751,9 @@ TEST_F(Backup, ADatabaseInUseIsNeitherArchivedNorOverwritten)
         EXPECT_EQ(hook.shown[1].text, c.restaurar ? kRestoreErro : kBackupErro);
         // Backup still tries to reopen the connection, which the holder refuses.
         EXPECT_EQ(hook.shown.size(), c.restaurar ? 2 : 3) << descreve(hook.shown).toStdString();
-        if (!c.restaurar && hook.shown.size() == 3)
+        if (!c.restaurar && hook.shown.size() == 3) {
             EXPECT_EQ(hook.shown[2].kind, Shown::Error);
+        }
         EXPECT_EQ(fim->count(), 1);
         EXPECT_FALSE(QFileInfo::exists(arquivo));
         // Nobody wrote to the held database either: its bytes are compared too.

@@ -16,6 +16,13 @@ bool usingServer()
 
 QString freshDatabase(const QString& tag)
 {
+    const QString name = newDatabaseName(tag);
+    db::createDatabase(name);
+    return name;
+}
+
+QString newDatabaseName(const QString& tag)
+{
     // The server opens files as its own user, so the folder must be open to it.
     const QString dir = QDir::tempPath() + "/mvx-tests";
     QDir().mkpath(dir);
@@ -23,9 +30,7 @@ QString freshDatabase(const QString& tag)
                                    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     const QString path = dir + "/" + tag + "-" + QUuid::createUuid().toString(QUuid::Id128).left(12) + ".fdb";
-    const QString name = usingServer() ? qEnvironmentVariable("MVX_TEST_DB_HOST") + ":" + path : path;
-    db::createDatabase(name);
-    return name;
+    return usingServer() ? qEnvironmentVariable("MVX_TEST_DB_HOST") + ":" + path : path;
 }
 
 } // namespace testsupport

@@ -9,6 +9,9 @@ namespace testsupport {
 // Creates a new, empty Merovix database and returns its name for the connection.
 QString freshDatabase(const QString& tag);
 
+// The name of a database that does not exist yet, where freshDatabase would create it.
+QString newDatabaseName(const QString& tag);
+
 // True when the suite runs against a server rather than the embedded engine.
 bool usingServer();
 

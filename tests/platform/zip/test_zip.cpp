@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/ZipFiles.h"
 
 #include "core/Scratch.h"
@@ -16,7 +17,6 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include <vector>
 
 using testsupport::buildZip;
+using testsupport::limitFileSize;
 using testsupport::readZip;
 using testsupport::writeRawZip;
 
@@ -86,13 +87,6 @@ QStringList snapshot(const QString& root)
         out << name + ": " + held;
     }
     return out;
-}
-
-// Limits the size of any file this process writes, as a full disk would.
-void limitFileSize(rlim_t bytes)
-{
-    const struct rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 } // namespace
@@ -372,8 +366,9 @@ TEST(ZipExtract, ReplacedFilesKeepPermissionsAndOwner)
     ASSERT_EQ(::chmod(QFile::encodeName(dest + "/private.txt").constData(), 0600), 0);
     // Another owner can only be given by root; elsewhere the owner is ours anyway.
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(dest + "/db.fdb").constData(), 65534, 65534), 0);
+    }
     const struct stat db = statOf(dest + "/db.fdb"), priv = statOf(dest + "/private.txt");
     const QString archive = tmp.filePath("x.zip");
     buildZip(archive, {{"db.fdb", "new database"}, {"private.txt", "new private"}, {"new.txt", "new"}});
