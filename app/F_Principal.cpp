@@ -52,13 +52,17 @@ const char* const kContato = "Merovix Sistemas Ltda. - Fone: (51) 3012-3456";
 TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_dir(programDir)
 {
     setObjectName("FPrincipal");
-    // Single border, system menu and minimise box: the clerk does not resize it.
+    // Single border, system menu and minimise box (the close box hides it to the tray);
+    // its fixed size, set once the placement is read, keeps it from being resized or
+    // maximised.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(kTitulo);
     resize(1000, 700);
 
     // FormCreate: placement storage, config.ini, the start-up timer, the title copies.
+    // The timer starts when the window is first shown, which is only once the database
+    // is open: a failed start must not run start-up work behind its message.
     m_primeiraVez = !QFile::exists(arquivo("form_principal.ini"));
     m_configOk = app::carregaConfig(arquivo("config.ini"), LsConfig, &m_configError);
 
@@ -114,12 +118,13 @@ TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWind
 
     criaTray();
     lePosicao();
-    Timer->start();
+    setFixedSize(size());
 }
 
 TFPrincipal::~TFPrincipal()
 {
-    gravaPosicao();
+    if (m_mostrada)  // a window never shown has no placement to keep
+        gravaPosicao();
     if (FPrincipal == this)
         FPrincipal = nullptr;
 }
@@ -282,7 +287,6 @@ void TFPrincipal::criaMenus()
 
 void TFPrincipal::criaTray()
 {
-    QApplication::setApplicationDisplayName("Merovix");
     Popup = new QMenu(this);
     Popup->setObjectName("Popup");
     QAction* t = Popup->addAction(windowTitle());
@@ -300,8 +304,6 @@ void TFPrincipal::criaTray()
     Icon->setObjectName("Icon");
     Icon->setToolTip(windowTitle());
     connect(Icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason) { IconClick(); });
-    if (trayAvailable)
-        Icon->show();
 }
 
 void TFPrincipal::IconClick()
@@ -367,6 +369,12 @@ void TFPrincipal::closeEvent(QCloseEvent* e)
 void TFPrincipal::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
+    if (!m_mostrada) {
+        m_mostrada = true;
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            Icon->show();
+        Timer->start();
+    }
     // FormShow, also when restored from the tray.
     if (DmGeral)
         carrega_especies();
@@ -492,6 +500,8 @@ void TFPrincipal::esconde_frame_aberto()
 
 void TFPrincipal::ultimo_frame_aberto()
 {
+    if (LbTitulo->text().isEmpty())
+        return;  // no frame was shown yet (the first-run set-up): the remembered one stays
     QFile f(arquivo("Frame.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(LbTitulo->text().toUtf8() + "\n");
@@ -551,8 +561,7 @@ void TFPrincipal::lePosicao()
         if (v.contains("width") && v.contains("height") && v["width"] > 0 && v["height"] > 0
             && v["width"] < 20000 && v["height"] < 20000)
             resize(app::regraTamanho({v["width"], v["height"]}));
-        if (v.value("maximized") == 1)
-            setWindowState(windowState() | Qt::WindowMaximized);
+        // A stored "maximized" is not restored: the window has a fixed size.
     }
     if (centred)
         if (QScreen* s = QGuiApplication::primaryScreen())

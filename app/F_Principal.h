@@ -98,6 +98,7 @@ private:
     bool m_primeiraVez = false;
     bool m_movendo = false;
     bool m_iniciado = false;
+    bool m_mostrada = false;  // shown at least once: start-up has begun
     QStringList lssalva;
 
     QTimer* Timer = nullptr;

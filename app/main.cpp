@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "platform/ui/Msg.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         if (auto status = app::runCommandLine(args))
             return *status;
     }
-    QApplication a(argc, argv);
+    ui::Application a(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // Qt's own dialogs (file choosers, calendars) speak Portuguese like the rest.
     QTranslator qtbase;

@@ -1,5 +1,7 @@
 #include "platform/fb/Status.h"
 
+#include <ibase.h>
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -23,7 +25,28 @@ bool isRemote(const QString& name)
     return colon > 1;
 }
 
+const QString kClosed = QStringLiteral("A conexão com o banco de dados está fechada.");
+const QString kWorkLost =
+    QStringLiteral("A conexão com o banco de dados foi perdida; as alterações ainda não gravadas foram desfeitas.");
+
 } // namespace
+
+bool Error::isConnectionLost() const
+{
+    switch (m_gdsCode) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+    case isc_bad_db_handle:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Connection::Connection() = default;
 
@@ -43,8 +66,16 @@ void Connection::setCredentials(const QString& user, const QString& password)
 
 void Connection::open()
 {
-    if (m_att)
-        return;
+    if (m_att) {
+        // The server may have dropped the link since the last statement.
+        try {
+            call(*this, [&](ThrowStatusWrapper& st) { m_att->ping(&st); });
+            return;
+        } catch (const Error&) {
+            if (m_att)
+                throw;
+        }
+    }
     if (beforeConnect)
         beforeConnect();
     if (m_name.trimmed().isEmpty())
@@ -63,12 +94,37 @@ void Connection::open()
         return prov->attachDatabase(&st, nameBytes(m_name).constData(), dpb->getBufferLength(&st),
                                     dpb->getBuffer(&st));
     });
+    m_lost = false;
+}
+
+void Connection::reconnectIfLost()
+{
+    if (m_lost && !m_att)
+        open();
+}
+
+void Connection::noteFailure(const Error& e)
+{
+    if (!m_att || m_closing || !e.isConnectionLost())
+        return;
+    // The server has already undone whatever the link's transactions held.
+    std::vector<Transaction*> working;
+    for (Transaction* t : m_transactions)
+        if (t->m_tra && !t->m_readOnly)
+            working.push_back(t);
+    close();
+    for (Transaction* t : working)
+        t->m_broken = true;
+    m_lost = true;
 }
 
 void Connection::close()
 {
+    m_lost = false;
     if (!m_att)
         return;
+    m_closing = true;
+    struct Done { bool& f; ~Done() { f = false; } } done{m_closing};
     for (Transaction* t : m_transactions) {
         t->closeQueries();
         for (Query* q : t->m_queries)
@@ -160,9 +216,12 @@ void Transaction::start()
 {
     if (m_tra)
         return;
+    if (m_broken)
+        throw Error(kWorkLost);
+    m_db.reconnectIfLost();
     if (!m_db.m_att)
-        throw Error(QStringLiteral("A conexão com o banco de dados está fechada."));
-    m_tra = call([&](ThrowStatusWrapper& st) {
+        throw Error(kClosed);
+    m_tra = call(m_db, [&](ThrowStatusWrapper& st) {
         IXpbBuilder* tpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         struct D { IXpbBuilder* b; ~D() { b->dispose(); } } d{tpb};
         tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
@@ -187,22 +246,26 @@ void Transaction::closeQueries()
 
 void Transaction::commit()
 {
-    if (!m_tra)
+    if (!m_tra) {
+        if (m_broken)
+            throw Error(kWorkLost);
         return;
+    }
     closeQueries();
-    call([&](ThrowStatusWrapper& st) { m_tra->commit(&st); });
+    call(m_db, [&](ThrowStatusWrapper& st) { m_tra->commit(&st); });
     m_tra = nullptr;
 }
 
 void Transaction::rollback()
 {
+    m_broken = false;
     if (!m_tra)
         return;
     closeQueries();
     ITransaction* t = m_tra;
     m_tra = nullptr;
     try {
-        call([&](ThrowStatusWrapper& st) { t->rollback(&st); });
+        call(m_db, [&](ThrowStatusWrapper& st) { t->rollback(&st); });
     } catch (const Error&) {
         t->release();
         throw;

@@ -34,6 +34,8 @@ public:
     int sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
     bool isLockConflict() const;
+    // The link to the database is gone (server down, network cut, attachment killed).
+    bool isConnectionLost() const;
 
 private:
     QString m_text;
@@ -65,9 +67,17 @@ public:
     // Runs just before every opening (the database name may be set there).
     std::function<void()> beforeConnect;
 
-    void open();   // throws Error with the client's text
+    // Throws Error with the client's text. An open connection whose link has gone is
+    // opened anew.
+    void open();
     void close();  // closes every query and rolls back every transaction still open
     bool isOpen() const { return m_att != nullptr; }
+    // Called with every failure of the client: one that says the link is gone leaves
+    // the connection closed, and the next statement reconnects. A transaction that held
+    // work then stays failed until it is rolled back, so its work cannot be committed
+    // in part.
+    void noteFailure(const Error& e);
+    void reconnectIfLost();
 
     // Creates a new database in dialect 1 with ISO8859_1 as its default character set.
     static void createDatabase(const QString& name, const QString& user = {},
@@ -86,6 +96,8 @@ private:
     QString m_name, m_user, m_password;
     Firebird::IAttachment* m_att = nullptr;
     std::vector<Transaction*> m_transactions;
+    bool m_lost = false;     // closed by a lost link, not by close()
+    bool m_closing = false;
 };
 
 // read_committed, rec_version, nowait: each statement sees what was committed before it
@@ -117,6 +129,7 @@ private:
     bool m_readOnly;
     Firebird::ITransaction* m_tra = nullptr;
     std::vector<Query*> m_queries;
+    bool m_broken = false;   // its work went with a lost link; cleared by rollback()
 };
 
 // A named statement with named parameters (":name"). A select is read through a cursor

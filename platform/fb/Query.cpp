@@ -202,7 +202,7 @@ void Query::prepare()
     const QByteArray bytes = latin1(translateParams(text, p->names), QStringLiteral("A instrução ") + objectName());
     ITransaction* tra = m_tr.handle();
     IAttachment* att = m_tr.connection().attachment();
-    call([&](ThrowStatusWrapper& st) {
+    call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         p->stmt = att->prepare(&st, tra, unsigned(bytes.size()), bytes.constData(), detail::kDialect,
                                IStatement::PREPARE_PREFETCH_METADATA);
         p->type = p->stmt->getType(&st);
@@ -235,7 +235,7 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
     IAttachment* att = m_tr.connection().attachment();
     const QStringList& names = m_p->names;
     QByteArray buf;
-    call([&](ThrowStatusWrapper& st) {
+    call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         IMetadataBuilder* b = m_p->inMeta->getBuilder(&st);
         struct R { IMetadataBuilder* b; ~R() { b->release(); } } r{b};
         // Each parameter travels in the type of the value given and the server converts it
@@ -382,6 +382,7 @@ struct Query::Input
 void Query::startRun(Input& in)
 {
     close();
+    m_tr.connection().reconnectIfLost();  // after a lost link
     throwIfClosed();
     prepare();
     in.bytes = buildInput(&in.meta);
@@ -398,7 +399,7 @@ void Query::open()
     Input in;
     startRun(in);
     ITransaction* tra = m_tr.handle();
-    call([&](ThrowStatusWrapper& st) {
+    call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         m_p->rs = m_p->stmt->openCursor(&st, tra, in.meta, in.data(), m_p->outMeta, 0);
     });
     m_rows.clear();
@@ -437,7 +438,7 @@ int Query::fetchMore(int n)
     if (!m_open || m_done || !m_p || !m_p->rs)
         return 0;
     int got = 0;
-    call([&](ThrowStatusWrapper& st) {
+    call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         auto* buf = reinterpret_cast<unsigned char*>(m_p->outBuf.data());
         while (got < n) {
             if (m_p->rs->fetchNext(&st, buf) != IStatus::RESULT_OK) {
@@ -545,7 +546,7 @@ QVariant Query::loadBlob(int rowIndex, int field)
     QByteArray bytes;
     ITransaction* tra = m_tr.handle();
     IAttachment* att = m_tr.connection().attachment();
-    call([&](ThrowStatusWrapper& st) {
+    call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         ISC_QUAD id = ref.id;
         IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
         char chunk[kSegment];
@@ -734,7 +735,7 @@ int Query::execute()
     int changed = 0;
     m_rows.clear();
     m_cur = -1;
-    call([&](ThrowStatusWrapper& st) {
+    call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         const bool hasOut = m_p->outMeta->getCount(&st) > 0;
         m_p->stmt->execute(&st, tra, in.meta, in.data(), hasOut ? m_p->outMeta : nullptr,
                            hasOut ? m_p->outBuf.data() : nullptr);

@@ -26,6 +26,18 @@ auto call(F&& f)
 
 Error toError(Firebird::IStatus* status);
 
+// The same for a call on db's link: a failure that says the link is gone closes db.
+template <typename F>
+auto call(Connection& db, F&& f)
+{
+    try {
+        return call(std::forward<F>(f));
+    } catch (const Error& e) {
+        db.noteFailure(e);
+        throw;
+    }
+}
+
 // A blob column is read only when its cell is asked for: most lists never show it.
 struct BlobRef
 {

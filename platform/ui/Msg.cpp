@@ -86,4 +86,19 @@ bool question(QWidget* parent, const QString& text)
     return MsgAccess::show(parent, MsgHook::Shown::Question, text);
 }
 
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    QString text;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());  // fb::Error carries the client's text here
+    } catch (...) {
+        text = QStringLiteral("Erro inesperado.");
+    }
+    QWidget* parent = activeModalWidget();
+    error(parent ? parent : activeWindow(), text);
+    return false;
+}
+
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 // The program's message boxes, and a hook that stands in for them in tests.
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,17 @@ private:
     friend struct MsgAccess;
     bool record(Shown::Kind kind, const QString& text);
     MsgHook* m_previous = nullptr;
+};
+
+// The program's application object. An exception that escapes an event handler (a
+// database error reaching a window) is told in the error box with its own text (the
+// database client's, for a database error), and the program goes on: Qt would
+// otherwise end it.
+class Application : public QApplication
+{
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
 };
 
 } // namespace ui

@@ -1,18 +1,24 @@
 #include "app/F_Principal.h"
+#include "db/Database.h"
+#include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
 #include "registries/Dm_Clientes.h"
 #include "support/AppFixture.h"
+#include "support/Keys.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 using testsupport::AppFixture;
+using testsupport::messages;
 
 class Principal : public ::testing::Test
 {
@@ -169,4 +175,94 @@ TEST_F(Principal, ReopensTheLastFrameOrCompanies)
         // Closing writes the title shown, for the next start.
         EXPECT_EQ(QString::fromUtf8(s_fx->readFile("Frame.ini")).trimmed(), c.title) << c.name;
     }
+}
+
+// Titles are exactly the captions: the application name is not appended to them.
+TEST_F(Principal, TitleIsExactlyItsCaption)
+{
+    TFPrincipal* w = s_fx->startMainWindow(true);
+    EXPECT_EQ(w->windowTitle(), "Merovix 2009");
+    EXPECT_EQ(w->Icon->toolTip(), "Merovix 2009");
+    // Qt appends a display name, once one is set, to every title it gives the window
+    // system; the application name alone is not appended.
+    const QString saved = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("sonda");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "sonda") << "a display name is set";
+    QCoreApplication::setApplicationName(saved);
+}
+
+// A single border with a system menu and a minimise box: neither resized nor maximised,
+// not even by a placement file that says so.
+TEST_F(Principal, HasAFixedSizeAndNoMaximiseBox)
+{
+    s_fx->writeFile("form_principal.ini", "left=20\ntop=10\nwidth=900\nheight=650\nmaximized=1\n");
+    TFPrincipal* w = s_fx->startMainWindow();
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(w->size(), QSize(900, 650));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    w->resize(1200, 900);
+    EXPECT_EQ(w->size(), QSize(900, 650));
+}
+
+// A database error that reaches a window is told in the error box with the database's
+// own text, and the program goes on; a lost link is opened anew by the next action.
+TEST(PrincipalErros, DatabaseErrorInAnEventIsToldAndTheProgramGoesOn)
+{
+    AppFixture fx("erros");
+    fx.exec("insert into especies (nome) values ('CAIXA')");
+    TFPrincipal* w = fx.startMainWindow(true);
+    w->close();  // to the tray
+    ASSERT_TRUE(w->oculto());
+    // The program's link is killed, as an administrator or a server going down would.
+    const QString id = AppFixture::rows("select current_connection from rdb$database").value(0);
+    {
+        fb::Connection admin;
+        admin.setDatabaseName(fx.database());
+        const auto cred = db::Credentials::fromEnvironment();
+        admin.setCredentials(cred.user, cred.password);
+        admin.open();
+        fb::Transaction tr(admin, "admin");
+        fb::Query kill(tr, "kill", "delete from mon$attachments where mon$attachment_id = :id");
+        kill.setInt("id", id.toInt());
+        ASSERT_EQ(kill.execute(), 1);
+        tr.commit();
+    }
+
+    ui::MsgHook hook;
+    w->findChild<QAction*>("Restaurar1")->trigger();  // showing rereads the species
+    ASSERT_EQ(hook.shown.size(), 1);
+    EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
+    EXPECT_TRUE(hook.shown[0].text.contains("shutdown", Qt::CaseInsensitive)) << hook.shown[0].text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(DmClientes->Db.isOpen());
+    w->carrega_especies();
+    EXPECT_TRUE(DmClientes->Db.isOpen());
+    EXPECT_EQ(w->EdEspecies->count(), 1);
+
+    // Any handler: the client's text, unchanged, and the next event is served.
+    bool served = false;
+    QTimer::singleShot(0, [] { throw fb::Error("Texto do cliente: conexão perdida."); });
+    QTimer::singleShot(5, [&] { served = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return served; }, 2000));
+    EXPECT_EQ(messages(hook).value(1), "Texto do cliente: conexão perdida.");
+}
+
+// Leaving the first-run set-up ends the program before any frame is shown: the frame
+// remembered from before stays for the next start.
+TEST(PrincipalPrimeiraExecucao, LeavingTheSetUpKeepsTheRememberedFrame)
+{
+    AppFixture fx("frame", true);
+    fx.writeFile("Frame.ini", "Clientes\n");
+    ui::MsgHook hook;
+    hook.answers = {true};  // "Sim": leave
+    testsupport::WhenModal modal([](QWidget* m) { m->close(); });
+    TFPrincipal* w = fx.startMainWindow();
+    EXPECT_EQ(messages(hook), QStringList({"Você realmente deseja sair do sistema?"}));
+    EXPECT_FALSE(w->isVisible());
+    fx.closeMainWindow();
+    EXPECT_EQ(fx.readFile("Frame.ini"), "Clientes\n");
 }
