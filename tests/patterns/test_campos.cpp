@@ -1,6 +1,6 @@
 #include "patterns/Campos.h"
 
-#include "platform/grid/GridDb.h"
+#include "support/GridDb.h"
 
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -11,35 +10,64 @@
 
 namespace testsupport {
 
-void activate(QWidget* window)
+namespace {
+
+QString windowName(const QWidget* window)
+{
+    const QString name = window->objectName();
+    return QString::fromLatin1(window->metaObject()->className()) + (name.isEmpty() ? QString() : " " + name);
+}
+
+} // namespace
+
+bool activate(QWidget* window)
 {
     window->show();
     window->activateWindow();
-    QTest::qWaitForWindowActive(window, 2000);
     // The platform window may report active before the application has taken it as
     // its active window (and moved the focus there): a new dialog over the main window.
-    (void)QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 2000);
+    const bool active =
+        QTest::qWaitForWindowActive(window)
+        && QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); });
+    if (!active)
+        ADD_FAILURE() << "the window " << windowName(window).toStdString() << " did not become active";
+    return active;
+}
+
+QWidget* keyTarget()
+{
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QWidget* target = w ? w : keyTarget();
+    if (!target) {
+        ADD_FAILURE() << "no widget takes the keyboard";
+        return;
+    }
+    if (text.isEmpty())
+        QTest::keyClick(target, key, mods);
+    else
+        QTest::sendKeyEvent(QTest::Click, target, key, text, mods);
 }
 
 void type(QWidget* w, const QString& text)
 {
-    QWidget* target = w ? w : QApplication::focusWidget();
-    if (!target)
-        return;
-    for (const QChar c : text) {
-        const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the 16-bit range is one key, both of its halves.
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString typed = text.mid(i, pair ? 2 : 1);
+        // Qt's key codes for Latin-1 characters are their upper-case code points.
+        const char16_t upper = text[i].toUpper().unicode();
+        press(w, !pair && upper <= 0xff ? Qt::Key(upper) : Qt::Key_unknown, Qt::NoModifier, typed);
+        if (pair)
+            ++i;
     }
-}
-
-void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods)
-{
-    QWidget* target = w ? w : QApplication::focusWidget();
-    if (target)
-        QTest::keyClick(target, key, mods);
 }
 
 QString focusName()

@@ -1,4 +1,5 @@
-#include "GridDb.h"
+#include "support/GridDb.h"
+#include "support/Keys.h"
 
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/LookupModel.h"
@@ -7,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QTest>
 
 // Customer and product lookups hold tens of thousands of rows; opening a form must not
@@ -21,11 +21,6 @@ constexpr qint64 kPopulateMs = 300;
 constexpr qint64 kPopulateMs = 1000;
 #endif
 
-QString customerName(int i)
-{
-    return QString("CLIENTE %1").arg(i, 6, 10, QChar('0'));
-}
-
 } // namespace
 
 class LargeLookupTest : public GridDb
@@ -33,6 +28,7 @@ class LargeLookupTest : public GridDb
 protected:
     static constexpr int kRows = 50000;
     void seed() override { insertNumbered("clientes", "CLIENTE ", kRows); }
+    static QString customerName(int i) { return numberedName("CLIENTE ", i); }
 
     fb::Query customers{reading, "Qy_clientes", "select cod_cliente, nome, cidade from clientes order by nome"};
 };
@@ -98,9 +94,7 @@ TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
     ui::LookupBox box(&window);
     box.setSource(&customers, "cod_cliente", "nome");
     box.setDropDownRows(12);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testsupport::activate(&window));
     box.setFocus();
 
     // A loaded machine must not turn one typed prefix into several searches.
@@ -108,10 +102,7 @@ TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
     QApplication::setKeyboardInputInterval(10000);
     QElapsedTimer clock;
     clock.start();
-    for (const QChar c : QString("cliente 04321")) {
-        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&box, &press);
-    }
+    testsupport::type(&box, "cliente 04321");
     const qint64 typeMs = clock.elapsed();
     QApplication::setKeyboardInputInterval(interval);
     EXPECT_EQ(box.displayText(), customerName(43210));

@@ -1,11 +1,11 @@
-#include "GridDb.h"
+#include "support/GridDb.h"
+#include "support/Keys.h"
 
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/LookupModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,18 +24,6 @@ const QList<Rep> kReps = {
     {"BEATRIZ LIMA", 2.0},
     {"DANIEL", 1.75},
 };
-
-// Types text as a keyboard would, accented letters included.
-void typeText(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        const int key = c.toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 } // namespace
 
@@ -63,13 +51,13 @@ protected:
     }
 
     // Puts the box in an active window, so that key presses reach it as they would a clerk's.
-    static void showActive(QWidget& window, ui::LookupBox& box)
+    [[nodiscard]] static bool showActive(QWidget& window, ui::LookupBox& box)
     {
         box.setParent(&window);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (!testsupport::activate(&window))
+            return false;
         box.setFocus();
+        return true;
     }
 
     fb::Query reps{reading, "Qy_representantes", "select cod_representante, nome, comissao from representantes\n"
@@ -145,7 +133,7 @@ TEST_F(LookupBoxTest, DeleteAndBackspaceLeaveNothingChosen)
     QWidget window;
     ui::LookupBox box;
     box.setSource(&reps, "cod_representante", "nome");
-    showActive(window, box);
+    ASSERT_TRUE(showActive(window, box));
     QSignalSpy changed(&box, &ui::LookupBox::keyChanged);
     for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
         box.setKey(keyOf.value("BRUNO SOUZA"));
@@ -181,10 +169,10 @@ TEST_F(LookupBoxTest, TypingTheFirstLettersChoosesTheMatchingEntry)
         QWidget window;
         ui::LookupBox box;
         box.setSource(&reps, "cod_representante", "nome");
-        showActive(window, box);
+        ASSERT_TRUE(showActive(window, box));
         QSignalSpy changed(&box, &ui::LookupBox::keyChanged);
         QSignalSpy chosen(&box, &ui::LookupBox::chosen);
-        typeText(&box, c.typed);
+        testsupport::type(&box, c.typed);
         EXPECT_EQ(box.displayText(), c.expected) << c.typed.toStdString();
         EXPECT_EQ(box.key(), keyOf.value(c.expected)) << c.typed.toStdString();
         ASSERT_FALSE(changed.isEmpty()) << c.typed.toStdString();
@@ -199,18 +187,18 @@ TEST_F(LookupBoxTest, APauseStartsANewSearch)
     QWidget window;
     ui::LookupBox box;
     box.setSource(&reps, "cod_representante", "nome");
-    showActive(window, box);
-    typeText(&box, "b");
+    ASSERT_TRUE(showActive(window, box));
+    testsupport::type(&box, "b");
     EXPECT_EQ(box.displayText(), QString("BRUNO SOUZA"));
     QTest::qWait(QApplication::keyboardInputInterval() + 150);
-    typeText(&box, "d");
+    testsupport::type(&box, "d");
     EXPECT_EQ(box.displayText(), QString("DANIEL")) << "not a search for \"bd\"";
-    typeText(&box, "a");
+    testsupport::type(&box, "a");
     EXPECT_EQ(box.displayText(), QString("DANIEL"));
     // Backspace empties the box rather than the typed letters.
     QTest::keyClick(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.key(), -1);
-    typeText(&box, "c");
+    testsupport::type(&box, "c");
     EXPECT_EQ(box.displayText(), QString("CARLOS ALBERTO"));
 }
 
@@ -219,7 +207,7 @@ TEST_F(LookupBoxTest, ChoosingWithTheArrowsOrTheListCopiesTheChosenRow)
     QWidget window;
     ui::LookupBox box;
     box.setSource(&reps, "cod_representante", "nome");
-    showActive(window, box);
+    ASSERT_TRUE(showActive(window, box));
     // What a document form does with the representative's commission.
     double copied = -1;
     QObject::connect(&box, &ui::LookupBox::chosen, &box, [&] { copied = box.value("COMISSAO").toDouble(); });
@@ -246,7 +234,7 @@ TEST_F(LookupBoxTest, ChoosingWithTheArrowsOrTheListCopiesTheChosenRow)
     EXPECT_EQ(box.key(), keyOf.value(kReps[4].nome));
     EXPECT_DOUBLE_EQ(copied, kReps[4].comissao);
 
-    typeText(&box, "d");
+    testsupport::type(&box, "d");
     EXPECT_EQ(box.displayText(), kReps[5].nome);
     EXPECT_DOUBLE_EQ(copied, kReps[5].comissao);
 }

@@ -1,4 +1,5 @@
-#include "GridDb.h"
+#include "support/GridDb.h"
+#include "support/Keys.h"
 
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"
@@ -9,20 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-QString itemName(int i)
-{
-    return QString("ITEM %1").arg(i, 6, 10, QChar('0'));
-}
-
-} // namespace
-
 class QueryGridTest : public GridDb
 {
 protected:
     static constexpr int kRows = 600;
     void seed() override { insertNumbered("produtos", "ITEM ", kRows); }
+    static QString itemName(int i) { return numberedName("ITEM ", i); }
 
     void SetUp() override
     {
@@ -30,9 +23,7 @@ protected:
         grid.resize(420, 320);
         grid.setQuery(&list, {{"Produto", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 200},
                               {"Código", "COD_PRODUTO", "#,##0", Qt::AlignRight | Qt::AlignVCenter, {}, 80}});
-        grid.show();
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        ASSERT_TRUE(testsupport::activate(&grid));
         list.open();
         QApplication::processEvents();
     }

@@ -1,4 +1,4 @@
-#include "GridDb.h"
+#include "support/GridDb.h"
 
 #include "platform/grid/CellText.h"
 #include "platform/grid/QueryGrid.h"

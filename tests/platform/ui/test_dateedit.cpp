@@ -1,12 +1,20 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FormKeys.h"
 
-#include "KeyInput.h"
+#include "core/QStringPrinter.h"
+#include "support/Keys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QTest>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::activate;
+using testsupport::press;
+using testsupport::type;
 
 namespace {
 
@@ -21,7 +29,7 @@ protected:
         layout->addWidget(date);
         layout->addWidget(new QLineEdit(&form));
         ui::installFormKeys(&form);
-        ASSERT_TRUE(keys::showActive(form));
+        ASSERT_TRUE(activate(&form));
         date->setFocus(Qt::TabFocusReason);
     }
 
@@ -47,7 +55,7 @@ TEST_F(DateEditTest, TypedDatesAreReadStrictly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         date->clear();
-        keys::type(QString::fromUtf8(c.typed));
+        type(nullptr, QString::fromUtf8(c.typed));
         EXPECT_EQ(date->date(), c.expected);
         EXPECT_EQ(date->isBlank(), QByteArray(c.typed).isEmpty());
     }
@@ -68,22 +76,22 @@ TEST_F(DateEditTest, CalendarPicksWithEnterAndEscapeOnlyClosesIt)
     date->setDate(QDate(2024, 3, 1));
     ASSERT_NE(date->calendarAction(), nullptr);
 
-    keys::press(Qt::Key_F4);
+    press(nullptr, Qt::Key_F4);
     QCalendarWidget* calendar = date->calendar();
     ASSERT_NE(calendar, nullptr);
     ASSERT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 1)) << "opens on the field's date";
-    keys::press(Qt::Key_Right);
-    keys::press(Qt::Key_Down);
-    keys::press(Qt::Key_Return);
+    press(nullptr, Qt::Key_Right);
+    press(nullptr, Qt::Key_Down);
+    press(nullptr, Qt::Key_Return);
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(date->date(), QDate(2024, 3, 9));
     EXPECT_TRUE(date->hasFocus());
 
     date->calendarAction()->trigger(); // the button at the field's end
     ASSERT_TRUE(calendar->isVisible());
-    keys::press(Qt::Key_Right);
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Right);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(date->date(), QDate(2024, 3, 9)) << "Escape chose nothing";
     EXPECT_TRUE(form.isVisible()) << "Escape in the calendar does not close the form";

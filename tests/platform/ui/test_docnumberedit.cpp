@@ -2,12 +2,20 @@
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
 
-#include "KeyInput.h"
+#include "core/QStringPrinter.h"
+#include "support/Keys.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::activate;
+using testsupport::press;
+using testsupport::type;
 
 namespace {
 
@@ -31,7 +39,7 @@ protected:
         layout->addWidget(doc);
         layout->addWidget(other);
         layout->addWidget(name);
-        ASSERT_TRUE(keys::showActive(form));
+        ASSERT_TRUE(activate(&form));
         doc->setFocus(Qt::TabFocusReason);
         hook.onShow = [this] {
             focusAtMessage = QApplication::focusWidget();
@@ -42,7 +50,7 @@ protected:
     // The check runs once Qt has finished moving the focus.
     void leaveWith(Qt::Key key)
     {
-        keys::press(key);
+        press(nullptr, key);
         QCoreApplication::processEvents();
     }
 
@@ -98,7 +106,7 @@ TEST_F(DocNumberEditTest, LeavingChecksTheNumberTyped)
         doc->setFocus(Qt::TabFocusReason);
         hook.shown.clear();
         focusAtMessage = nullptr;
-        keys::type(QString::fromUtf8(c.typed));
+        type(nullptr, QString::fromUtf8(c.typed));
         leaveWith(Qt::Key_Tab);
 
         const QString message = QString::fromUtf8(c.message);
@@ -119,13 +127,13 @@ TEST_F(DocNumberEditTest, LeavingChecksTheNumberTyped)
 
 TEST_F(DocNumberEditTest, UserStaysUntilCorrectedOrEmptied)
 {
-    keys::type(QStringLiteral("11144477736"));
+    type(nullptr, QStringLiteral("11144477736"));
     leaveWith(Qt::Key_Tab);
     leaveWith(Qt::Key_Backtab); // the other way round, same rule
     ASSERT_EQ(hook.shown.size(), 2);
     ASSERT_TRUE(doc->hasFocus());
 
-    keys::type(QStringLiteral("11144477735")); // replaces the selected text
+    type(nullptr, QStringLiteral("11144477735")); // replaces the selected text
     EXPECT_TRUE(doc->check());
     leaveWith(Qt::Key_Tab);
     EXPECT_EQ(hook.shown.size(), 2);
@@ -133,11 +141,11 @@ TEST_F(DocNumberEditTest, UserStaysUntilCorrectedOrEmptied)
     EXPECT_EQ(doc->docText(), QStringLiteral("111.444.777-35"));
 
     doc->setFocus(Qt::TabFocusReason);
-    keys::type(QStringLiteral("11144477736"));
+    type(nullptr, QStringLiteral("11144477736"));
     EXPECT_FALSE(doc->check()) << "a Confirm button gets the verdict";
     EXPECT_EQ(hook.shown.size(), 3);
     doc->selectAll();
-    keys::press(Qt::Key_Delete);
+    press(nullptr, Qt::Key_Delete);
     leaveWith(Qt::Key_Tab);
     EXPECT_EQ(hook.shown.size(), 3);
     EXPECT_TRUE(other->hasFocus());
@@ -146,7 +154,7 @@ TEST_F(DocNumberEditTest, UserStaysUntilCorrectedOrEmptied)
 TEST_F(DocNumberEditTest, EnterOnAFormLeavesTheFieldLikeTab)
 {
     ui::installFormKeys(&form);
-    keys::type(QStringLiteral("11.444.777/0001-62"));
+    type(nullptr, QStringLiteral("11.444.777/0001-62"));
     leaveWith(Qt::Key_Return);
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].text, kCnpjMessage);
@@ -163,7 +171,7 @@ TEST_F(DocNumberEditTest, NoCheckWhenTheFocusLeavesWithoutTheUser)
 
     hook.shown.clear();
     doc->setFocus(Qt::TabFocusReason);
-    keys::type(QStringLiteral("11144477736"));
+    type(nullptr, QStringLiteral("11144477736"));
     leaveWith(Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(hook.shown.size(), 1);
@@ -171,7 +179,7 @@ TEST_F(DocNumberEditTest, NoCheckWhenTheFocusLeavesWithoutTheUser)
 
     // Leaving because the window closes (a Cancel button) holds nobody.
     hook.shown.clear();
-    keys::press(Qt::Key_Tab);
+    press(nullptr, Qt::Key_Tab);
     form.hide();
     QCoreApplication::processEvents();
     EXPECT_TRUE(hook.shown.isEmpty());
@@ -202,9 +210,9 @@ TEST(DocNumberEditBox, FocusComesBackAfterTheRealMessage)
     auto* doc = new ui::DocNumberEdit(&form);
     layout->addWidget(doc);
     layout->addWidget(new QLineEdit(&form));
-    ASSERT_TRUE(keys::showActive(form));
+    ASSERT_TRUE(activate(&form));
     doc->setFocus(Qt::TabFocusReason);
-    keys::type(QStringLiteral("11144477736"));
+    type(nullptr, QStringLiteral("11144477736"));
 
     QStringList boxes;
     QTimer closer;
@@ -215,12 +223,12 @@ TEST(DocNumberEditBox, FocusComesBackAfterTheRealMessage)
         }
     });
     closer.start(10);
-    keys::press(Qt::Key_Tab);
+    press(nullptr, Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));
     EXPECT_EQ(form.focusWidget(), doc) << "the field the window gives the focus back to";
 
     // The window manager reactivates the window under the closed box; offscreen, we do.
-    ASSERT_TRUE(keys::showActive(form));
+    ASSERT_TRUE(activate(&form));
     QTest::qWait(50);
     EXPECT_TRUE(doc->hasFocus());
     EXPECT_EQ(doc->selectedText(), QStringLiteral("11144477736"));

@@ -1,5 +1,7 @@
 #include "platform/ui/FormGrid.h"
 
+#include "support/Keys.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -173,9 +175,7 @@ TEST_F(FormGridTest, TabFollowsTheRowsIntoLayoutsAndGroupBoxes)
     EXPECT_EQ(grid->fields(), order);
     EXPECT_EQ(inner->fields(), (QList<QWidget*>{st, cf}));
 
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(testsupport::activate(&form));
     nome->setFocus();
     for (int i = 1; i < order.size(); ++i) {
         QWidget* from = QApplication::focusWidget();

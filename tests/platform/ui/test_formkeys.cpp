@@ -1,15 +1,23 @@
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/NumberEdit.h"
 
-#include "KeyInput.h"
+#include "core/QStringPrinter.h"
+#include "support/Keys.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::activate;
+using testsupport::press;
+using testsupport::type;
 
 namespace {
 
@@ -33,7 +41,7 @@ protected:
         add(new QPlainTextEdit(&form), "MmObs");
         add(new QPushButton(QStringLiteral("&Gravar"), &form), "BtGravar");
         ui::installFormKeys(&form, opts);
-        ASSERT_TRUE(keys::showActive(form));
+        ASSERT_TRUE(activate(&form));
     }
 
     template <typename T>
@@ -59,22 +67,22 @@ TEST_F(FormKeysTest, EnterWalksTheFieldsAndPressesTheButton)
     QSignalSpy clicks(save, &QPushButton::clicked);
     field<QLineEdit>(form, "EdNome")->setFocus();
 
-    keys::type(QStringLiteral("Maria"));
-    keys::press(Qt::Key_Return);
+    type(nullptr, QStringLiteral("Maria"));
+    press(nullptr, Qt::Key_Return);
     EXPECT_EQ(focused(), QStringLiteral("CbUf"));
-    keys::press(Qt::Key_Enter, Qt::KeypadModifier); // the keypad's Enter too
+    press(nullptr, Qt::Key_Enter, Qt::KeypadModifier); // the keypad's Enter too
     EXPECT_EQ(focused(), QStringLiteral("EdLimite"));
 
-    keys::press(Qt::Key_Return);
+    press(nullptr, Qt::Key_Return);
     EXPECT_EQ(focused(), QStringLiteral("MmObs"));
-    keys::type(QStringLiteral("linha 1"));
-    keys::press(Qt::Key_Return);
-    keys::type(QStringLiteral("linha 2"));
+    type(nullptr, QStringLiteral("linha 1"));
+    press(nullptr, Qt::Key_Return);
+    type(nullptr, QStringLiteral("linha 2"));
     EXPECT_EQ(focused(), QStringLiteral("MmObs")) << "Enter in a memo breaks the line";
     EXPECT_EQ(field<QPlainTextEdit>(form, "MmObs")->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
 
     save->setFocus(Qt::TabFocusReason);
-    keys::press(Qt::Key_Return);
+    press(nullptr, Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(form.isVisible()) << "Enter on a button is not the dialog's default action";
     EXPECT_EQ(field<QLineEdit>(form, "EdNome")->text(), QStringLiteral("Maria"));
@@ -85,20 +93,20 @@ TEST_F(FormKeysTest, EscapeClosesTheForm)
     QDialog dialog;
     build(dialog);
     field<QLineEdit>(dialog, "EdNome")->setFocus();
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
     QWidget window;
     build(window);
     field<ui::NumberEdit>(window, "EdLimite")->setFocus();
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 
     QWidget kept; // a QDialog would still close itself on Escape
     build(kept, {.escapeCloses = false});
     field<QLineEdit>(kept, "EdNome")->setFocus();
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_TRUE(kept.isVisible());
 }
 
@@ -111,20 +119,20 @@ TEST_F(FormKeysTest, OpenComboListKeepsEnterAndEscape)
 
     uf->showPopup();
     ASSERT_TRUE(uf->view()->isVisible());
-    keys::press(Qt::Key_Up);
-    keys::press(Qt::Key_Return);
+    press(nullptr, Qt::Key_Up);
+    press(nullptr, Qt::Key_Return);
     EXPECT_FALSE(uf->view()->isVisible());
     EXPECT_EQ(uf->currentText(), QStringLiteral("RJ")) << "Enter takes the highlighted entry";
     EXPECT_EQ(focused(), QStringLiteral("CbUf")) << "and stays on the combo";
 
     uf->showPopup();
-    keys::press(Qt::Key_Up);
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Up);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(uf->view()->isVisible());
     EXPECT_EQ(uf->currentText(), QStringLiteral("RJ"));
     EXPECT_TRUE(form.isVisible()) << "Escape closed only the list";
 
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible()) << "list closed: Escape closes the form";
 }
 
@@ -153,7 +161,7 @@ TEST_F(FormKeysTest, DeleteOnAComboClearsTheChoiceWhenAsked)
         uf->setFocus();
         if (c.editable)
             uf->lineEdit()->setCursorPosition(2);
-        keys::press(c.key);
+        press(nullptr, c.key);
         EXPECT_EQ(uf->currentIndex(), c.index);
         EXPECT_EQ(focused(), QStringLiteral("CbUf"));
         if (c.editable) {
@@ -169,8 +177,8 @@ TEST_F(FormKeysTest, OnlyTheFormsOwnWidgetsFollowTheRules)
     auto* name = field<QLineEdit>(form, "EdNome");
     ui::setOwnsFormKeys(name);
     name->setFocus();
-    keys::press(Qt::Key_Return);
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Return);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_EQ(focused(), QStringLiteral("EdNome"));
     EXPECT_TRUE(form.isVisible());
 
@@ -181,10 +189,10 @@ TEST_F(FormKeysTest, OnlyTheFormsOwnWidgetsFollowTheRules)
     first->setObjectName(QStringLiteral("EdOutro"));
     layout->addWidget(first);
     layout->addWidget(new QLineEdit(&other));
-    ASSERT_TRUE(keys::showActive(other));
+    ASSERT_TRUE(activate(&other));
     first->setFocus();
-    keys::press(Qt::Key_Return);
-    keys::press(Qt::Key_Escape);
+    press(nullptr, Qt::Key_Return);
+    press(nullptr, Qt::Key_Escape);
     EXPECT_EQ(focused(), QStringLiteral("EdOutro"));
     EXPECT_TRUE(other.isVisible());
     EXPECT_TRUE(form.isVisible());

@@ -1,9 +1,16 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TextCase.h"
 
-#include "KeyInput.h"
+#include "core/QStringPrinter.h"
+#include "support/Keys.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::activate;
+using testsupport::type;
 
 namespace {
 
@@ -16,7 +23,7 @@ protected:
         edit = new ui::MaskEdit(&form);
         edit->setObjectName(QStringLiteral("EdFone"));
         layout->addWidget(edit);
-        ASSERT_TRUE(keys::showActive(form));
+        ASSERT_TRUE(activate(&form));
     }
 
     // Enters the field as a clerk does, then types.
@@ -25,7 +32,7 @@ protected:
         edit->setEditMask(mask);
         edit->clear();
         edit->setFocus(Qt::TabFocusReason);
-        keys::type(typed);
+        type(nullptr, typed);
     }
 
     QWidget form;
@@ -125,7 +132,7 @@ TEST_F(MaskEditTest, ClickInEmptyFieldStartsAtFirstPosition)
     edit->setEditMask(QStringLiteral("(99) 9999-9999"));
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() * 2 / 3, edit->height() / 2));
     ASSERT_TRUE(edit->hasFocus());
-    keys::type(QStringLiteral("21"));
+    type(nullptr, QStringLiteral("21"));
     EXPECT_EQ(edit->maskedText(), QStringLiteral("(21)     -    "));
 
     // Not empty any more: a click goes where it lands.

@@ -1,9 +1,17 @@
 #include "platform/ui/NumberEdit.h"
 
-#include "KeyInput.h"
+#include "core/QStringPrinter.h"
+#include "support/Keys.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::activate;
+using testsupport::press;
+using testsupport::type;
 
 namespace {
 
@@ -20,26 +28,26 @@ protected:
         layout->addWidget(before);
         layout->addWidget(number);
         layout->addWidget(after);
-        ASSERT_TRUE(keys::showActive(form));
+        ASSERT_TRUE(activate(&form));
         before->setFocus();
     }
 
     void enter()
     {
         before->setFocus();
-        keys::press(Qt::Key_Tab);
+        press(nullptr, Qt::Key_Tab);
         ASSERT_TRUE(number->hasFocus());
     }
     void leave()
     {
-        keys::press(Qt::Key_Tab);
+        press(nullptr, Qt::Key_Tab);
         ASSERT_TRUE(after->hasFocus());
     }
     // Tab into the field selects its text; typing replaces it.
     void retype(const QString& typed)
     {
         enter();
-        keys::type(typed);
+        type(nullptr, typed);
     }
 
     QWidget form;
@@ -118,8 +126,8 @@ TEST_F(NumberEditTest, TypingKeepsToTheNumberShape)
 TEST_F(NumberEditTest, KeypadDecimalKeyTypesComma)
 {
     retype(QStringLiteral("3"));
-    keys::press(Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
-    keys::type(QStringLiteral("25"));
+    press(nullptr, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+    type(nullptr, QStringLiteral("25"));
     EXPECT_EQ(number->text(), QStringLiteral("3,25"));
     leave();
     EXPECT_EQ(number->value(), 3.25);
@@ -143,7 +151,7 @@ TEST_F(NumberEditTest, ValueChangedOnlyWhenEditingEndsWithAnotherValue)
     EXPECT_EQ(spy.at(0).at(0).toDouble(), 12.5);
 
     retype(QStringLiteral("8"));
-    keys::press(Qt::Key_Return);
+    press(nullptr, Qt::Key_Return);
     ASSERT_EQ(spy.count(), 2) << "Enter finishes the editing too";
     EXPECT_EQ(spy.at(1).at(0).toDouble(), 8.0);
 }
@@ -153,7 +161,7 @@ TEST_F(NumberEditTest, EmptyFieldIsBlankZero)
     QSignalSpy spy(number, &ui::NumberEdit::valueChanged);
     number->setValue(4.0);
     enter();
-    keys::press(Qt::Key_Delete); // the Tab selected everything
+    press(nullptr, Qt::Key_Delete); // the Tab selected everything
     leave();
     EXPECT_TRUE(number->isBlank());
     EXPECT_EQ(number->value(), 0.0);

@@ -1,11 +1,19 @@
 #include "platform/ui/TextCase.h"
 
-#include "KeyInput.h"
+#include "core/QStringPrinter.h"
+#include "support/Keys.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::activate;
+using testsupport::press;
+using testsupport::type;
 
 namespace {
 
@@ -18,7 +26,7 @@ protected:
         edit = new QLineEdit(&form);
         edit->setObjectName(QStringLiteral("EdNome"));
         layout->addWidget(edit);
-        ASSERT_TRUE(keys::showActive(form));
+        ASSERT_TRUE(activate(&form));
         edit->setFocus();
     }
 
@@ -43,7 +51,7 @@ TEST_F(TextCaseTest, TypedLettersTakeTheCaseIncludingAccents)
         SCOPED_TRACE(c.typed);
         ui::setCharCase(edit, c.charCase);
         edit->clear();
-        keys::type(QString::fromUtf8(c.typed));
+        type(nullptr, QString::fromUtf8(c.typed));
         EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EdNome"))->text(),
                   QString::fromUtf8(c.expected));
         EXPECT_EQ(ui::charCase(edit), c.charCase);
@@ -53,12 +61,12 @@ TEST_F(TextCaseTest, TypedLettersTakeTheCaseIncludingAccents)
 TEST_F(TextCaseTest, CursorStaysWhereTheUserTypes)
 {
     ui::setUpper(edit);
-    keys::type(QStringLiteral("joo"));
+    type(nullptr, QStringLiteral("joo"));
     edit->setCursorPosition(2);
-    keys::type(QStringLiteral("ã"));
+    type(nullptr, QStringLiteral("ã"));
     EXPECT_EQ(edit->text(), QStringLiteral("JOÃO"));
     EXPECT_EQ(edit->cursorPosition(), 3);
-    keys::type(QStringLiteral("z"));
+    type(nullptr, QStringLiteral("z"));
     EXPECT_EQ(edit->text(), QStringLiteral("JOÃZO"));
 }
 
@@ -73,7 +81,7 @@ TEST_F(TextCaseTest, TextSetOrPastedIsCorrectedAndLengthLimited)
     edit->clear();
     edit->insert(QStringLiteral("coração")); // as a paste does
     EXPECT_EQ(edit->text(), QStringLiteral("CORAÇÃO"));
-    keys::type(QStringLiteral("xyz"));
+    type(nullptr, QStringLiteral("xyz"));
     EXPECT_EQ(edit->text(), QStringLiteral("CORAÇÃOX")) << "max length 8";
 
     edit->setText(QStringLiteral("straße"));
@@ -120,14 +128,14 @@ TEST_F(TextCaseTest, CharactersTheDatabaseCannotHoldAreRefusedWhereTyped)
 
     ui::setUpper(edit);
     edit->setFocus();
-    keys::type(QString::fromUtf8("µ€ÿ"));
-    keys::press(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\U0001F600"));
-    keys::type(QString::fromUtf8("ç"));
+    type(nullptr, QString::fromUtf8("µ€ÿ"));
+    press(nullptr, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\U0001F600"));
+    type(nullptr, QString::fromUtf8("ç"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("µÿÇ"));
 
     memo->setFocus();
-    keys::type(QString::fromUtf8("a€b"));
-    keys::press(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\U0001F600"));
+    type(nullptr, QString::fromUtf8("a€b"));
+    press(nullptr, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\U0001F600"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab"));
 
     // Text composed by an input method arrives whole: refused whole.

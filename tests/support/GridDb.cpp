@@ -1,4 +1,4 @@
-#include "GridDb.h"
+#include "support/GridDb.h"
 
 #include "db/Database.h"
 #include "support/TestDb.h"
@@ -52,6 +52,11 @@ void GridDb::exec(const QString& sql)
     fb::Query q(update, "exec", sql);
     q.execute();
     update.commit();
+}
+
+QString GridDb::numberedName(const QString& prefix, int i)
+{
+    return prefix + QString("%1").arg(i, 6, 10, QChar('0'));
 }
 
 void GridDb::insertNumbered(const QString& table, const QString& prefix, int count)

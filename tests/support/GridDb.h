@@ -1,18 +1,12 @@
 #pragma once
 // A fresh database for each test suite, and the connection and transactions a test uses.
 
+#include "core/QStringPrinter.h"
 #include "platform/fb/Fb.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Failures print texts as text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class GridDb : public ::testing::Test
 {
@@ -26,6 +20,8 @@ protected:
     void exec(const QString& sql);
     // Inserts `count` rows named PREFIX000000, PREFIX000001... in one statement.
     void insertNumbered(const QString& table, const QString& prefix, int count);
+    // The name insertNumbered gives the i-th row: PREFIX000042.
+    static QString numberedName(const QString& prefix, int i);
 
     fb::Connection db;
     fb::Transaction reading{db, "Transaction"};
