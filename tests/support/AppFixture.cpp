@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -46,7 +47,8 @@ TFPrincipal* AppFixture::startMainWindow(bool trayAvailable)
     FPrincipal = new TFPrincipal(m_dir.path());
     FPrincipal->trayAvailable = trayAvailable;
     FPrincipal->show();
-    QTest::qWaitFor([] { return FPrincipal->iniciado(); }, 5000);
+    if (!QTest::qWaitFor([] { return FPrincipal->iniciado(); }, 5000))
+        ADD_FAILURE() << "the main window did not finish starting";
     QApplication::processEvents();
     return FPrincipal;
 }
