@@ -18,19 +18,11 @@
 #include <QTest>
 #include <QToolButton>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 namespace {
 
 const QString kSucesso = QStringLiteral("Cliente cadastrado com sucesso.");
 const QString kSemNome = QStringLiteral("Você deve informar o nome do cliente.");
-const QString kRepetido = QStringLiteral("O nome informado já está cadastrado.");
-const QString kCpf = QStringLiteral("O CPF que você informou é inválido.");
-const QString kCnpj = QStringLiteral("O CNPJ que você informou é inválido.");
+const QString kCpfInvalido = QStringLiteral("O CPF que você informou é inválido.");
 
 } // namespace
 
@@ -39,40 +31,15 @@ class Clientes : public RegistryTest
 protected:
     void SetUp() override
     {
-        for (const char* t : {"notas", "pedidos", "clientes", "representantes"})
-            exec(QString("delete from %1").arg(t));
-        FPrincipal->carrega_querys();
+        limpa({"notas", "pedidos", "clientes", "representantes"});
         form = TFCad_Clientes::instancia();
     }
-    void TearDown() override
-    {
-        if (form->isVisible())
-            form->reject();
-    }
+    void TearDown() override { rejeita(form); }
 
-    // The form as the list frame opens it for insertion, in an active window.
-    void abreInsercao()
-    {
-        form->modo_insercao(false);
-        activate(form);
-    }
     // The form as the list frame opens it on a stored customer.
-    void abreAlteracao(int cod)
+    [[nodiscard]] bool abreAlteracao(int cod)
     {
-        fb::Query& q = DmClientes->Qy_get_dados;
-        q.close();
-        q.setInt("cod_cliente", cod);
-        q.open();
-        form->modo_alteracao(cod, q.asString("NOME"));
-        form->carrega(q);
-        q.close();
-        activate(form);
-    }
-    TFrClientes* frame()
-    {
-        activate(FPrincipal);
-        EXPECT_TRUE(FPrincipal->mostra_frame("Clientes"));
-        return static_cast<TFrClientes*>(FPrincipal->frame("Clientes"));
+        return RegistryTest::abreAlteracao(form, "clientes", "cod_cliente", cod);
     }
     static int insere(const QString& nome, const QString& cidade = "PORTO ALEGRE", const QString& cnpj = {})
     {
@@ -85,7 +52,7 @@ protected:
 
 TEST_F(Clientes, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
 {
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     EXPECT_EQ(form->windowTitle(), "Cadastro de Clientes");
     EXPECT_EQ(form->GrDados->title(), " Dados do Cliente ");
     EXPECT_EQ(form->BtConfirmar->text(), "&Inserir");
@@ -131,14 +98,15 @@ TEST_F(Clientes, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
 
 TEST_F(Clientes, InsertingTwoInARowFromTheListLeavesTheFormReadyForTheNext)
 {
-    TFrClientes* fr = frame();
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
     EXPECT_EQ(fr->Btinserir->toolTip(), "Inserir Cliente");
     EXPECT_EQ(fr->BtAlterar->toolTip(), "Alterar Cliente");
     EXPECT_EQ(fr->BtExcluir->toolTip(), "Excluir Cliente");
     ui::MsgHook hook;
     QStringList focusAfter, emptiedName, city, state;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         for (const QString& nome : {QString("ALFA"), QString("Beta Ação")}) {
             type(nullptr, nome);
             atalho(w, Qt::Key_I);  // "&Inserir"
@@ -171,7 +139,7 @@ TEST_F(Clientes, EveryColumnIsStoredAsShown)
     exec("insert into representantes (nome, comissao) values ('ZULEICA', 3)");
     FPrincipal->carrega_querys();
     ui::MsgHook hook;
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     EXPECT_TRUE(form->EdComissao_Representante->isBlank());
 
     type(nullptr, "alfa comércio");
@@ -213,7 +181,7 @@ TEST_F(Clientes, LookupKeysEmptyTheRepresentative)
     exec("insert into representantes (nome, comissao) values ('JOAO REPRES', 5.5)");
     FPrincipal->carrega_querys();
     ui::MsgHook hook;
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     pressAndSettle(Qt::Key_Tab);
     for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
         type(nullptr, "J");
@@ -235,19 +203,16 @@ TEST_F(Clientes, ConfirmChecksTheNameInBothModes)
     struct Case { bool alteracao; QString nome; QString message; };
     const QList<Case> cases = {
         {false, "   ", kSemNome},
-        {false, "GAMA", kRepetido},
-        {false, "gama", kRepetido},  // typed in capitals whatever the keys
+        {false, "GAMA", kNomeRepetido},
+        {false, "gama", kNomeRepetido},  // typed in capitals whatever the keys
         {true, "   ", kSemNome},
-        {true, "GAMA", kRepetido},   // another customer's name
+        {true, "GAMA", kNomeRepetido},   // another customer's name
         {true, "DELTA", ""},         // its own name passes
         {true, "DELTA NOVA", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome.toStdString() + (c.alteracao ? " (alteração)" : " (inserção)"));
-        if (c.alteracao)
-            abreAlteracao(delta);
-        else
-            abreInsercao();
+        ASSERT_TRUE(c.alteracao ? abreAlteracao(delta) : abreInsercao(form));
         form->EdNome->selectAll();
         type(form->EdNome, c.nome);
         form->EdEmail->setFocus();
@@ -279,7 +244,7 @@ TEST_F(Clientes, DocumentNumberIsCheckedOnLeavingAndAtConfirm)
     ui::MsgHook hook;
     QString focusAtMessage;
     hook.onShow = [&] { focusAtMessage = focusName(); };
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     type(nullptr, "EPSILON");
 
     struct Case { QString typed, after, message; };
@@ -288,11 +253,11 @@ TEST_F(Clientes, DocumentNumberIsCheckedOnLeavingAndAtConfirm)
         {"11144477735", "111.444.777-35", ""},
         {"11.444.777/0001-61", "11.444.777/0001-61", ""},
         {"11444777000161", "11.444.777/0001-61", ""},
-        {"11.444.777/0001-62", "11.444.777/0001-62", kCnpj},
-        {"111.444.777-36", "111.444.777-36", kCpf},
+        {"11.444.777/0001-62", "11.444.777/0001-62", kCnpjInvalido},
+        {"111.444.777-36", "111.444.777-36", kCpfInvalido},
         {"12abc34501de35", "12.ABC.345/01DE-35", ""},  // alphanumeric CNPJ, letters in capitals
-        {"12.ABC.345/01DE-36", "12.ABC.345/01DE-36", kCnpj},
-        {"000.000.000-00", "000.000.000-00", kCpf},  // passes the check digits, yet no number
+        {"12.ABC.345/01DE-36", "12.ABC.345/01DE-36", kCnpjInvalido},
+        {"000.000.000-00", "000.000.000-00", kCpfInvalido},  // passes the check digits, yet no number
         {"1234", "", ""},
         {"", "", ""},
     };
@@ -322,7 +287,7 @@ TEST_F(Clientes, DocumentNumberIsCheckedOnLeavingAndAtConfirm)
     hook.shown.clear();
     form->BtConfirmar->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(texts(hook).value(0), kCnpj);
+    EXPECT_EQ(texts(hook).value(0), kCnpjInvalido);
     EXPECT_EQ(focusName(), "EdCNPJ");
     EXPECT_EQ(number("select count(*) from clientes"), 0);
 }
@@ -335,7 +300,8 @@ TEST_F(Clientes, SearchFieldsCombineAndReachTheStatementOnlyAsParameters)
     insere("100% ALGODAO", "CANOAS");
     insere("GAMA_X", "SAO LEOPOLDO");
     insere("GAMAZX", "SAO LEOPOLDO");
-    TFrClientes* fr = frame();
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
     EXPECT_EQ(fr->LbTotal->text(), "6");
     const QString statement = DmClientes->Qy_lista.sqlText();
 
@@ -385,7 +351,8 @@ TEST_F(Clientes, SearchByCnpjTakesLettersAsTyped)
     insere("ALFA", "PORTO ALEGRE", "11.444.777/0001-61");
     insere("DELTA", "PORTO ALEGRE", "12.ABC.345/01DE-35");
     insere("EPSILON", "PORTO ALEGRE", "AB.CDE.FGH/IJKL-80");
-    TFrClientes* fr = frame();
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
 
     struct Case { QString typed; QStringList expected; };
     const QList<Case> cases = {
@@ -412,7 +379,8 @@ TEST_F(Clientes, AlterationKeepsTheSelectedRowAndDeletionGoesToTheFirst)
     insere("ANA");
     const int bruno = insere("BRUNO");
     insere("CARLA");
-    TFrClientes* fr = frame();
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
     fr->Grid->setFocus();
     press(nullptr, Qt::Key_Down);
     ASSERT_EQ(fr->Grid->currentRow(), 1);
@@ -420,7 +388,7 @@ TEST_F(Clientes, AlterationKeepsTheSelectedRowAndDeletionGoesToTheFirst)
     ui::MsgHook hook;
     QString nomeAberto, modo;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         nomeAberto = form->EdNome->text();
         modo = form->BtConfirmar->text();
         EXPECT_EQ(focusName(), "EdNome");
@@ -439,7 +407,7 @@ TEST_F(Clientes, AlterationKeepsTheSelectedRowAndDeletionGoesToTheFirst)
     EXPECT_EQ(DmClientes->Qy_lista.asInt("COD_CLIENTE"), bruno);
 
     hook.answers = {true};
-    activate(FPrincipal);  // back from the form
+    ASSERT_TRUE(activate(FPrincipal));  // back from the form
     fr->Grid->setFocus();
     press(nullptr, Qt::Key_Delete);
     EXPECT_EQ(texts(hook), QStringList({"Você realmente deseja excluir este cliente?"}));
@@ -456,7 +424,8 @@ TEST_F(Clientes, OnlySalesInvoicesPreventDeletion)
     exec(QString("insert into notas (num_nota, cod_empresa, cod_cliente) values (1, 1, %1)").arg(comNota));
     exec(QString("insert into pedidos (num_pedido, cod_empresa, cod_cliente, cod_nota) values (1, 1, %1, -1)")
              .arg(comPedido));
-    TFrClientes* fr = frame();
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
 
     seleciona(fr, "NOME", "COM NOTA");
@@ -485,7 +454,7 @@ TEST_F(Clientes, DatabaseErrorKeepsTheFormOpenWithItsData)
     lock.execute();
 
     ui::MsgHook hook;
-    abreAlteracao(zeta);
+    ASSERT_TRUE(abreAlteracao(zeta));
     press(nullptr, Qt::Key_End);
     type(nullptr, " NOVO");
     form->BtConfirmar->click();

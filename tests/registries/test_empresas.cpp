@@ -12,46 +12,21 @@
 #include <QPushButton>
 #include <QTest>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 class Empresas : public RegistryTest
 {
 protected:
     void SetUp() override
     {
-        for (const char* t : {"notas", "notas_compras", "pedidos", "pedidos_compras", "icms_ipi_empresa", "empresas"})
-            exec(QString("delete from %1").arg(t));
-        FPrincipal->carrega_querys();
+        limpa({"notas", "notas_compras", "pedidos", "pedidos_compras", "icms_ipi_empresa", "empresas"});
         form = TFCad_Empresas::instancia();
     }
-    void TearDown() override
-    {
-        if (form->isVisible())
-            form->reject();
-    }
-    TFrEmpresas* frame()
-    {
-        activate(FPrincipal);
-        EXPECT_TRUE(FPrincipal->mostra_frame("Empresas"));
-        return static_cast<TFrEmpresas*>(FPrincipal->frame("Empresas"));
-    }
+    void TearDown() override { rejeita(form); }
     static int insere(const QString& nome)
     {
         exec(QString("insert into empresas (nome) values ('%1')").arg(nome));
         return number("select max(cod_empresa) from empresas");
     }
-    static QStringList lookup()
-    {
-        QStringList out;
-        fb::Query& q = DmEmpresas->qy_empresas;
-        for (int r = 0; r < q.recordCount(); ++r)
-            out << q.cell(r, q.fieldIndex("NOME")).toString();
-        return out;
-    }
+    static QStringList lookup() { return lista(DmEmpresas->qy_empresas, "NOME"); }
 
     TFCad_Empresas* form = nullptr;
 };
@@ -60,7 +35,8 @@ TEST_F(Empresas, IsTheFrameShownWhenNoneIsRemembered)
 {
     // The suite's main window started on a folder without Frame.ini.
     EXPECT_EQ(FPrincipal->titulo(), "Empresas");
-    TFrEmpresas* fr = frame();
+    TFrEmpresas* fr = frame<TFrEmpresas>("Empresas");
+    ASSERT_TRUE(fr);
     EXPECT_EQ(fr->GrLista->title(), " Lista de Empresas ");
     EXPECT_EQ(fr->GrPesquisa->title(), " Pesquisa Seletiva ");
     EXPECT_EQ(fr->GrOpcoes->title(), " Opções ");
@@ -72,13 +48,14 @@ TEST_F(Empresas, IsTheFrameShownWhenNoneIsRemembered)
 
 TEST_F(Empresas, InsertsInARowSameNamesAllowedAndTheLookupOffersThem)
 {
-    TFrEmpresas* fr = frame();
+    TFrEmpresas* fr = frame<TFrEmpresas>("Empresas");
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
     QString focusAtMessage;
     hook.onShow = [&] { focusAtMessage = focusName(); };
     QStringList afterEach;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         EXPECT_EQ(form->windowTitle(), "Cadastro de Empresas");
         EXPECT_EQ(form->GrDados->title(), " Dados da Empresa ");
         EXPECT_EQ(form->BtVoltar->text(), "Voltar");
@@ -110,7 +87,7 @@ TEST_F(Empresas, NameTakesNoMoreThanTheColumnHolds)
 {
     ui::MsgHook hook;
     form->modo_insercao(true);
-    activate(form);
+    ASSERT_TRUE(activate(form));
     const QString typed = "EMPRESA DE NOME MUITO COMPRIDO QUE NAO CABE";
     type(nullptr, typed);
     EXPECT_EQ(form->EdNome->text(), typed.left(30));
@@ -125,9 +102,10 @@ TEST_F(Empresas, AlterationFromTheList)
 {
     insere("ALFA");
     const int beta = insere("BETA");
-    TFrEmpresas* fr = frame();
+    TFrEmpresas* fr = frame<TFrEmpresas>("Empresas");
+    ASSERT_TRUE(fr);
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         EXPECT_EQ(form->BtConfirmar->text(), "&Alterar");
         EXPECT_EQ(form->EdNome->text(), "BETA");
         EXPECT_EQ(focusName(), "EdNome");
@@ -164,7 +142,8 @@ TEST_F(Empresas, AnyDocumentPreventsDeletionAndTheIcmsRowsGoFirst)
     exec(QString("insert into icms_ipi_empresa (cod_empresa, cod_icms, ipi) values (%1, 1, 5)").arg(livre));
     exec(QString("insert into icms_ipi_empresa (cod_empresa, cod_icms, ipi) values (%1, 2, 10)").arg(livre));
     FPrincipal->carrega_querys();
-    TFrEmpresas* fr = frame();
+    TFrEmpresas* fr = frame<TFrEmpresas>("Empresas");
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
 
     for (const Case& c : cases) {

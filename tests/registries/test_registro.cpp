@@ -27,20 +27,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using testsupport::activate;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 class Registro : public RegistryTest
 {
 protected:
-    void SetUp() override
-    {
-        exec("delete from clientes");
-        exec("delete from empresas");
-        FPrincipal->carrega_querys();
-    }
+    void SetUp() override { limpa({"clientes", "empresas"}); }
 
     // Another user's write, committed in a transaction of its own.
     static void outro_usuario(const QString& sql)
@@ -136,7 +126,7 @@ TEST_F(Registro, QuickInsertionChoosesTheNewRecordInTheCallingLookup)
 
     bool closesAfterInserting = false;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         closesAfterInserting = form->fecha_apos_inserir;
         type(nullptr, "nova empresa");
         atalho(w, Qt::Key_I);
@@ -148,7 +138,7 @@ TEST_F(Registro, QuickInsertionChoosesTheNewRecordInTheCallingLookup)
 
     // Abandoned with Escape: nothing written, the lookup as it was.
     WhenModal modal2([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         type(nullptr, "OUTRA");
         press(nullptr, Qt::Key_Escape);
     });
@@ -182,7 +172,7 @@ TEST_F(Registro, QuickAlterationShowsTheChangedNameInTheCallingLookup)
     box->setKey(jose);
     QString cidade, modo;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         modo = form->BtConfirmar->text();
         cidade = form->EdCidade->text();
         press(nullptr, Qt::Key_End);
@@ -207,14 +197,7 @@ TEST_F(Registro, WritingARecordAnotherUserDeletedIsAnErrorAndTheTypingStays)
     ui::MsgHook hook;
 
     TFCad_Clientes* form = TFCad_Clientes::instancia();
-    fb::Query& dados = DmClientes->Qy_get_dados;
-    dados.close();
-    dados.setInt("cod_cliente", jose);
-    dados.open();
-    form->modo_alteracao(jose, dados.asString("NOME"));
-    form->carrega(dados);
-    dados.close();
-    activate(form);
+    ASSERT_TRUE(abreAlteracao(form, "clientes", "cod_cliente", jose));
     press(nullptr, Qt::Key_End);
     type(nullptr, " DA SILVA");
     outro_usuario(QString("delete from clientes where cod_cliente=%1").arg(jose));
@@ -248,9 +231,8 @@ TEST_F(Registro, WritingARecordAnotherUserDeletedIsAnErrorAndTheTypingStays)
         SCOPED_TRACE(c.frame);
         exec(c.insere);
         FPrincipal->carrega_querys();
-        activate(FPrincipal);
-        ASSERT_TRUE(FPrincipal->mostra_frame(c.frame));
-        auto* fr = static_cast<TFrRegistro*>(FPrincipal->frame(c.frame));
+        TFrRegistro* fr = frame(c.frame);
+        ASSERT_TRUE(fr);
         fr->atualiza_lista();
         seleciona(fr, "NOME", c.nome);
         outro_usuario(c.apaga);
@@ -271,8 +253,7 @@ TEST_F(Registro, WritingARecordAnotherUserDeletedIsAnErrorAndTheTypingStays)
 TEST_F(Registro, TextTheDatabaseCannotHoldIsToldAtConfirmNamingTheField)
 {
     TFCad_Clientes* form = TFCad_Clientes::instancia();
-    form->modo_insercao(false);
-    activate(form);
+    ASSERT_TRUE(abreInsercao(form));
     const auto limpa = qScopeGuard([form] { form->reject(); });
     ui::MsgHook hook;
     QString focoNaMensagem;

@@ -13,12 +13,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 namespace {
 
 QStringList especiesDaJanela()
@@ -39,6 +33,7 @@ TEST_F(Diversos, SpeciesFrameAlwaysOpensOnTheWholeList)
     exec("insert into especies (cod, nome) values (-20, 'RESERVADA')");
     exec("insert into especies (cod, nome) values (-10, 'BARRICA')");
     auto* fr = frame<TFrGeral>("Espécies");
+    ASSERT_TRUE(fr);
     EXPECT_EQ(FPrincipal->titulo(), "Espécies");
     EXPECT_EQ(fr->GrLista->title(), " Lista de Espécies ");
     EXPECT_EQ(fr->Btinserir->toolTip(), "Inserir");
@@ -53,7 +48,7 @@ TEST_F(Diversos, SpeciesFrameAlwaysOpensOnTheWholeList)
     EXPECT_EQ(shown(fr->Grid), QStringList({"BARRICA", "CAIXA"}));
 
     // Away and back: the search is gone.
-    frame("Empresas");
+    ASSERT_TRUE(frame("Empresas"));
     EXPECT_EQ(frame<TFrGeral>("Espécies"), fr);
     EXPECT_EQ(fr->EdNome->text(), "");
     EXPECT_EQ(shown(fr->Grid), QStringList({"BARRICA", "CAIXA", "FARDO"}));
@@ -64,13 +59,14 @@ TEST_F(Diversos, SpeciesFormConfirmsWithEnterAndTheMainWindowListFollows)
     exec("insert into especies (nome) values ('FARDO')");
     FPrincipal->carrega_especies();
     auto* fr = frame<TFrGeral>("Espécies");
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
 
     // Two in a row, each confirmed by Enter in the name; the list of the main window
     // holds each at once.
     QStringList especiesAposConfirmar;
     WhenModal insere([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* form = static_cast<TFCad_Geral*>(w);
         EXPECT_EQ(w->windowTitle(), "Cadastro de Espécies");
         EXPECT_EQ(form->Btconfirma->text(), "&Inserir");
@@ -100,11 +96,11 @@ TEST_F(Diversos, SpeciesFormConfirmsWithEnterAndTheMainWindowListFollows)
     EXPECT_EQ(DmGeral->Qy_especies.recordCount(), 3) << "closing reopened the lookup list";
 
     // An alteration, confirmed by Enter, closes and is in the list at once too.
-    seleciona(fr, "SACO");
+    seleciona(fr, "NOME", "SACO");
     hook.shown.clear();
     QString nomeAberto;
     WhenModal altera([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* form = static_cast<TFCad_Geral*>(w);
         EXPECT_EQ(form->Btconfirma->text(), "&Alterar");
         nomeAberto = form->EdNome->text();
@@ -120,8 +116,8 @@ TEST_F(Diversos, SpeciesFormConfirmsWithEnterAndTheMainWindowListFollows)
 
     // A deletion asks, and the main window's list keeps the name until it is shown again.
     hook.answers = {false, true};
-    activate(FPrincipal);
-    seleciona(fr, "CAIXA");
+    ASSERT_TRUE(activate(FPrincipal));
+    seleciona(fr, "NOME", "CAIXA");
     press(nullptr, Qt::Key_Delete);
     EXPECT_EQ(number("select count(*) from especies where nome='CAIXA'"), 1) << "answered No";
     press(nullptr, Qt::Key_Delete);
@@ -138,6 +134,7 @@ TEST_F(Diversos, SpeciesFormConfirmsWithEnterAndTheMainWindowListFollows)
 TEST_F(Diversos, GenericRegistryRunsOnlyOnAPlainTableName)
 {
     auto* fr = frame<TFrGeral>("Espécies");
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
     fr->inicializa("especies; drop table obs", "Espécies");
     ASSERT_EQ(hook.shown.size(), 1);

@@ -11,15 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
 {
     TFrRegistro* fr = frame("Observações");
+    ASSERT_TRUE(fr);
     EXPECT_EQ(fr->GrLista->title(), " Lista de Observações ");
     EXPECT_EQ(fr->Btinserir->toolTip(), "Inserir Observação");
     EXPECT_EQ(fr->BtAlterar->toolTip(), "Alterar Observação");
@@ -28,7 +23,7 @@ TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
 
     QStringList focos;
     WhenModal insere([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* form = static_cast<TFCad_Obs*>(w);
         EXPECT_EQ(w->windowTitle(), "Cadastro de Observações");
         EXPECT_EQ(form->GrDados->title(), " Dados da Observação ");
@@ -63,14 +58,14 @@ TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
 
     // Alteration opens on the current row's name and text and writes that row only.
     const int segundo = number("select max(cod) from obs");
-    activate(FPrincipal);  // back from the form
+    ASSERT_TRUE(activate(FPrincipal));  // back from the form
     ASSERT_TRUE(DmObs->Qy_lista.locate("COD", segundo));
     fr->Grid->syncFromQuery();
     fr->Grid->setFocus();
     hook.shown.clear();
     QString nomeAberto, textoAberto;
     WhenModal altera([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* form = static_cast<TFCad_Obs*>(w);
         nomeAberto = form->EdNome->text();
         textoAberto = form->EdObs->toPlainText();
@@ -86,8 +81,8 @@ TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
 
     // Deletion only asks.
     hook.answers = {false, true};
-    activate(FPrincipal);
-    seleciona(fr, "PRAZO");
+    ASSERT_TRUE(activate(FPrincipal));
+    seleciona(fr, "NOME", "PRAZO");
     press(nullptr, Qt::Key_Delete);
     EXPECT_EQ(number("select count(*) from obs"), 2);
     fr->BtExcluir->click();

@@ -16,12 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 namespace {
 
 int codRepresentante(const QString& nome)
@@ -40,6 +34,7 @@ TEST_F(Diversos, RepresentativesListShowsTheCommissionAsTypedWithAPercentSign)
     exec("insert into representantes (nome, comissao) values ('BRUNO', 1234.5)");
     exec("insert into representantes (cod_representante, nome, comissao) values (-10, 'RESERVADO', 0)");
     TFrRegistro* fr = frame("Representantes");
+    ASSERT_TRUE(fr);
     EXPECT_EQ(fr->GrLista->title(), " Lista de Representantes ");
     EXPECT_EQ(fr->Btinserir->toolTip(), "Inserir Representante");
     EXPECT_EQ(fr->BtAlterar->toolTip(), "Alterar Representante");
@@ -55,7 +50,7 @@ TEST_F(Diversos, RepresentativesListShowsTheCommissionAsTypedWithAPercentSign)
     // A new one from the keyboard: name, Enter, commission, Enter on to the button.
     ui::MsgHook hook;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* form = static_cast<TFCad_Representantes*>(w);
         EXPECT_EQ(w->windowTitle(), "Cadastro de Representantes");
         EXPECT_EQ(form->GrDados->title(), " Dados do Representante ");
@@ -93,7 +88,8 @@ TEST_F(Diversos, RepresentativeNamedByACustomerIsKeptUntilTheCustomerNamesAnothe
     ui::MsgHook hook;
 
     TFrRegistro* fr = frame("Representantes");
-    seleciona(fr, "ANA");
+    ASSERT_TRUE(fr);
+    seleciona(fr, "NOME", "ANA");
     press(nullptr, Qt::Key_Delete);
     EXPECT_EQ(texts(hook), QStringList({"Não é possível excluir o representante selecionado, pois há clientes "
                                         "associados ao mesma."}));
@@ -101,9 +97,10 @@ TEST_F(Diversos, RepresentativeNamedByACustomerIsKeptUntilTheCustomerNamesAnothe
 
     // The clerk moves the customer to BRUNO in its own form.
     TFrRegistro* clientes = frame("Clientes");
-    seleciona(clientes, "LOJA");
+    ASSERT_TRUE(clientes);
+    seleciona(clientes, "NOME", "LOJA");
     WhenModal altera([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         press(nullptr, Qt::Key_Return);
         ASSERT_EQ(focusName(), "EdRepresentante");
         type(nullptr, "B");
@@ -116,7 +113,8 @@ TEST_F(Diversos, RepresentativeNamedByACustomerIsKeptUntilTheCustomerNamesAnothe
     hook.shown.clear();
     hook.answers = {false, true};
     fr = frame("Representantes");
-    seleciona(fr, "ANA");
+    ASSERT_TRUE(fr);
+    seleciona(fr, "NOME", "ANA");
     press(nullptr, Qt::Key_Delete);
     EXPECT_NE(codRepresentante("ANA"), -1) << "answered No";
     press(nullptr, Qt::Key_Delete);
@@ -131,15 +129,14 @@ TEST_F(Diversos, CustomerFormInsertsAndAltersItsRepresentativeOnTheSpot)
     exec("insert into representantes (nome, comissao) values ('ANA', 5)");
     FPrincipal->carrega_querys();
     TFCad_Clientes* form = TFCad_Clientes::instancia();
-    form->modo_insercao(false);
-    activate(form);
+    ASSERT_TRUE(abreInsercao(form));
     type(nullptr, "loja nova");
     ui::MsgHook hook;
 
     // Insertion: the new representative is chosen and its commission copied.
     QString modo;
     WhenModal insere([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         modo = w->findChild<QPushButton*>("BtConfirmar")->text();
         type(nullptr, "novo rep");
         press(nullptr, Qt::Key_Return);
@@ -160,7 +157,7 @@ TEST_F(Diversos, CustomerFormInsertsAndAltersItsRepresentativeOnTheSpot)
     QString nomeAberto;
     double comissaoAberta = 0;
     WhenModal altera([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* rep = static_cast<TFCad_Representantes*>(w);
         modo = rep->BtConfirmar->text();
         nomeAberto = rep->EdNome->text();

@@ -8,11 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-
 namespace {
 
 const QString kSemSubstituido = QStringLiteral("Você deve informar o produto a ser substituído");
@@ -36,13 +31,9 @@ protected:
         prego = insere("B2", "PREGO");
         FPrincipal->carrega_querys();
         win = TFTrocar_Produtos::instancia();
-        activate(win);
+        ASSERT_TRUE(activate(win));
     }
-    void TearDown() override
-    {
-        if (win->isVisible())
-            win->reject();
-    }
+    void TearDown() override { rejeita(win); }
 
     // Chooses by typing the first letters of the code, then Enter to go on.
     static void escolhe(const QString& codigo)
@@ -103,7 +94,8 @@ TEST_F(TrocarProdutos, MovesEverySalesInvoiceItemAndTheOldProductCanThenBeDelete
     EXPECT_FALSE(win->isVisible());
 
     TFrProdutos* fr = frame();
-    seleciona(fr, "A1");
+    ASSERT_TRUE(fr);
+    seleciona(fr, "CODIGO", "A1");
     hook.shown.clear();
     hook.answers = {true};
     press(nullptr, Qt::Key_Delete);
