@@ -7,18 +7,10 @@
 #include "app/F_Sobre.h"
 #include "app/Frames.h"
 #include "app/WindowRules.h"
+#include "db/Dm_Conexao.h"
 #include "platform/ui/Msg.h"
-#include "printing/dm_Impressao.h"
-#include "registries/Dm_Clientes.h"
 #include "registries/Dm_Empresas.h"
-#include "registries/Dm_Fornecedores.h"
 #include "registries/Dm_Geral.h"
-#include "registries/Dm_Naturezas.h"
-#include "registries/Dm_Obs.h"
-#include "registries/Dm_Produtos.h"
-#include "registries/Dm_Representantes.h"
-#include "registries/Dm_Transportadoras.h"
-#include "sales/Dm_Notas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -411,18 +403,7 @@ void TFPrincipal::TimerTimer()
 
 void TFPrincipal::carrega_querys()
 {
-    DmRepresentantes->abre_lookups();
-    DmClientes->abre_lookups();
-    dmfornecedores->abre_lookups();
-    DmTransportadoras->abre_lookups();
-    DmNaturezas->abre_lookups();
-    DmGeral->abre_lookups();
-    DmObs->abre_lookups();
-    DmProdutos->abre_lookups();
-    DmNotas->abre_lookups();
-    DmEmpresas->abre_lookups();
-    Com_IPI1 = DmNotas->Get_Com_IPI1();
-    Com_IPI2 = DmNotas->Get_Com_IPI2();
+    DmConexao->lookups.reabre();
 }
 
 void TFPrincipal::abre_ultimo_frame()

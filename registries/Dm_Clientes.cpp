@@ -1,31 +1,13 @@
 #include "registries/Dm_Clientes.h"
 
-#include "db/Database.h"
-
 TDmClientes* DmClientes = nullptr;
 
-TDmClientes::TDmClientes(std::function<QString()> databaseName) : m_databaseName(std::move(databaseName))
+TDmClientes::TDmClientes(TDmConexao& conexao) : cx(conexao)
 {
-    const auto cred = db::Credentials::fromEnvironment();
-    Db.setCredentials(cred.user, cred.password);
-    Db.beforeConnect = [this] { DbBeforeConnect(); };
-    Db.open();
-}
-
-TDmClientes::~TDmClientes()
-{
-    try {
-        Db.close();
-    } catch (const fb::Error&) {
-    }
-}
-
-void TDmClientes::DbBeforeConnect()
-{
-    Db.setDatabaseName(m_databaseName ? m_databaseName() : QString());
+    cx.lookups.registra("clientes", Qy_clientes, false);
 }
 
 void TDmClientes::abre_lookups()
 {
-    abre_lookup(Qy_clientes, false);
+    cx.lookups.reabre("clientes");
 }

@@ -2,7 +2,12 @@
 
 TDmEmpresas* DmEmpresas = nullptr;
 
+TDmEmpresas::TDmEmpresas(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("empresas", qy_empresas, true);
+}
+
 void TDmEmpresas::abre_lookups()
 {
-    abre_lookup(qy_empresas, true);
+    cx.lookups.reabre("empresas");
 }

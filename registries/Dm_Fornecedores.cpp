@@ -2,7 +2,12 @@
 
 Tdmfornecedores* dmfornecedores = nullptr;
 
+Tdmfornecedores::Tdmfornecedores(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("fornecedores", qy_fornecedor, false);
+}
+
 void Tdmfornecedores::abre_lookups()
 {
-    abre_lookup(qy_fornecedor, false);
+    cx.lookups.reabre("fornecedores");
 }

@@ -4,6 +4,11 @@
 
 TDmGeral* DmGeral = nullptr;
 
+TDmGeral::TDmGeral(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("especies", Qy_especies, false);
+}
+
 void TDmGeral::tabela(fb::Query& q, const QString& nome)
 {
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -14,5 +19,5 @@ void TDmGeral::tabela(fb::Query& q, const QString& nome)
 
 void TDmGeral::abre_lookups()
 {
-    abre_lookup(Qy_especies, false);
+    cx.lookups.reabre("especies");
 }

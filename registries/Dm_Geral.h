@@ -3,33 +3,37 @@
 // statements hold the table's name on their second line, which the frame and the form
 // set (tabela) before every execution.
 #include "db/DataAccess.h"
-#include "registries/Dm_Clientes.h"
+#include "db/Dm_Conexao.h"
 
 class TDmGeral
 {
 public:
-    fb::Query Qy_especies{DmClientes->Transaction, "Qy_especies",
+    explicit TDmGeral(TDmConexao& conexao);
+
+    TDmConexao& cx;  // first, so that the queries below find it
+
+    fb::Query Qy_especies{cx.Transaction, "Qy_especies",
                   "select * from especies order by nome"};
 
     // The list; its third line is the filter, rebuilt by the list frame.
-    fb::Query Qy_lista{DmClientes->Transaction, "Qy_lista",
+    fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from\n"
                        "especies\n"
                        "where cod <> -20\n"
                        "order by nome"};
-    fb::Query Qy_existe{DmClientes->Transaction, "Qy_existe",
+    fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod from\n"
                         "especies\n"
                         "where nome<>:nome_ex and nome=:nome_novo"};
-    fb::Query Qy_ins{DmClientes->Trans_Update, "Qy_ins",
+    fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into\n"
                      "especies\n"
                      "(nome) values (:nome)"};
-    fb::Query Qy_up{DmClientes->Trans_Update, "Qy_up",
+    fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update\n"
                     "especies\n"
                     "set nome=:nome where cod=:cod"};
-    fb::Query Qy_del{DmClientes->Trans_Update, "Qy_del",
+    fb::Query Qy_del{cx.Trans_Update, "Qy_del",
                      "delete from\n"
                      "especies\n"
                      "where cod=:cod"};

@@ -1,3 +1,5 @@
 #include "registries/Dm_Icms.h"
 
 TDmIcms* DmIcms = nullptr;
+
+TDmIcms::TDmIcms(TDmConexao& conexao) : cx(conexao) {}

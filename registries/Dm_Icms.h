@@ -1,25 +1,29 @@
 #pragma once
 // Named queries of ICMS and ICMS_IPI_EMPRESA.
 #include "db/DataAccess.h"
-#include "registries/Dm_Clientes.h"
+#include "db/Dm_Conexao.h"
 
 class TDmIcms
 {
 public:
+    explicit TDmIcms(TDmConexao& conexao);
+
+    TDmConexao& cx;  // first, so that the queries below find it
+
     // A company's rows of ICMS_IPI_EMPRESA, removed with the company.
-    fb::Query qy_del{DmClientes->Trans_Update, "qy_del", "delete from icms_ipi_empresa where cod_empresa=:cod_empresa"};
+    fb::Query qy_del{cx.Trans_Update, "qy_del", "delete from icms_ipi_empresa where cod_empresa=:cod_empresa"};
 
     // The ICMS rates registry. The list's second line is the filter, rebuilt by its frame.
-    fb::Query Qy_lista2{DmClientes->Transaction, "Qy_lista2",
+    fb::Query Qy_lista2{cx.Transaction, "Qy_lista2",
                         "select * from icms\n"
                         "where cod_icms <> -10\n"
                         "order by nome"};
-    fb::Query Qy_Ins2{DmClientes->Trans_Update, "Qy_Ins2",
+    fb::Query Qy_Ins2{cx.Trans_Update, "Qy_Ins2",
                       "insert into icms (icms, base_reduzida, nome) values (:icms, :base_reduzida, :nome)"};
-    fb::Query Qy_Up2{DmClientes->Trans_Update, "Qy_Up2",
+    fb::Query Qy_Up2{cx.Trans_Update, "Qy_Up2",
                      "update icms set icms = :icms, base_reduzida = :base_reduzida, nome = :nome\n"
                      "where (cod_icms = :cod_icms)"};
-    fb::Query Qy_Del2{DmClientes->Trans_Update, "Qy_Del2", "delete from icms where (cod_icms = :cod_icms)"};
+    fb::Query Qy_Del2{cx.Trans_Update, "Qy_Del2", "delete from icms where (cod_icms = :cod_icms)"};
 };
 
 extern TDmIcms* DmIcms;

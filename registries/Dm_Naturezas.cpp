@@ -2,8 +2,13 @@
 
 TDmNaturezas* DmNaturezas = nullptr;
 
+TDmNaturezas::TDmNaturezas(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("naturezas", Qy_naturezas, false);
+    cx.lookups.registra("naturezas", Qy_naturezas2, false);
+}
+
 void TDmNaturezas::abre_lookups()
 {
-    abre_lookup(Qy_naturezas, false);
-    abre_lookup(Qy_naturezas2, false);
+    cx.lookups.reabre("naturezas");
 }

@@ -2,7 +2,12 @@
 
 TDmObs* DmObs = nullptr;
 
+TDmObs::TDmObs(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("obs", Qy_obs, false);
+}
+
 void TDmObs::abre_lookups()
 {
-    abre_lookup(Qy_obs, false);
+    cx.lookups.reabre("obs");
 }

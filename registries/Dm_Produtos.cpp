@@ -2,8 +2,13 @@
 
 TDmProdutos* DmProdutos = nullptr;
 
+TDmProdutos::TDmProdutos(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("produtos", Qy_produtos, false);
+    cx.lookups.registra("produtos", Qy_produtos2, false);
+}
+
 void TDmProdutos::abre_lookups()
 {
-    abre_lookup(Qy_produtos, false);
-    abre_lookup(Qy_produtos2, false);
+    cx.lookups.reabre("produtos");
 }

@@ -2,7 +2,12 @@
 
 TDmRepresentantes* DmRepresentantes = nullptr;
 
+TDmRepresentantes::TDmRepresentantes(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("representantes", Qy_representantes, false);
+}
+
 void TDmRepresentantes::abre_lookups()
 {
-    abre_lookup(Qy_representantes, false);
+    cx.lookups.reabre("representantes");
 }

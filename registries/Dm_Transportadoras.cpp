@@ -2,7 +2,12 @@
 
 TDmTransportadoras* DmTransportadoras = nullptr;
 
+TDmTransportadoras::TDmTransportadoras(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("transportadoras", Qy_transportadoras, false);
+}
+
 void TDmTransportadoras::abre_lookups()
 {
-    abre_lookup(Qy_transportadoras, false);
+    cx.lookups.reabre("transportadoras");
 }

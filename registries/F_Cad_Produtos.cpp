@@ -144,7 +144,7 @@ void TFCad_Produtos::nova_insercao()
 void TFCad_Produtos::reserva()
 {
     cod_registro = -1;
-    fb::Transaction& tr = DmClientes->Trans_Update;
+    fb::Transaction& tr = DmConexao->Trans_Update;
     try {
         preenche(DmProdutos->Qy_ins);
         DmProdutos->Qy_ins.execute();
@@ -207,7 +207,7 @@ QString TFCad_Produtos::mensagem_insercao() const
 void TFCad_Produtos::FormClose()
 {
     try {
-        DmClientes->Trans_Update.rollback();
+        DmConexao->Trans_Update.rollback();
     } catch (const fb::Error&) {
     }
     DmProdutos->abre_lookups();

@@ -1,12 +1,12 @@
 #include "registries/RegistryForm.h"
 
 #include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/Msg.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextCase.h"
-#include "registries/Dm_Clientes.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -199,7 +199,7 @@ bool textos_gravaveis(QWidget* root)
 bool grava(QWidget* parent, const std::function<void()>& escrita)
 {
     try {
-        fb::WriteGuard guard(DmClientes->Trans_Update);
+        fb::WriteGuard guard(DmConexao->Trans_Update);
         escrita();
         guard.commit();
         return true;

@@ -2,6 +2,12 @@
 
 TDmNotas* DmNotas = nullptr;
 
+TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("icms", Qy_icms2, true);
+    cx.lookups.registra("icms", Qy_icms1, true);
+}
+
 bool TDmNotas::opcao(const char* column)
 {
     Qy_Opcoes.open();
@@ -22,7 +28,7 @@ bool TDmNotas::Get_Com_IPI2()
 
 void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
 {
-    fb::WriteGuard write(DmClientes->Trans_Update);
+    fb::WriteGuard write(cx.Trans_Update);
     Qy_Up_IPI.setText("com_ipi", venda ? "S" : "N");
     Qy_Up_IPI.setText("com_ipi_compra", compra ? "S" : "N");
     Qy_Up_IPI.execute();
@@ -31,6 +37,5 @@ void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
 
 void TDmNotas::abre_lookups()
 {
-    abre_lookup(Qy_icms2, true);
-    abre_lookup(Qy_icms1, true);
+    cx.lookups.reabre("icms");
 }

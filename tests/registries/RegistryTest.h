@@ -4,11 +4,11 @@
 // clerk would, reading rows back, reading a list as shown.
 #include "app/F_Principal.h"
 #include "core/QStringPrinter.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Clientes.h"
 #include "registries/RegistryForm.h"
 #include "registries/RegistryFrame.h"
 #include "support/AppFixture.h"
@@ -107,7 +107,7 @@ protected:
     [[nodiscard]] static bool abreAlteracao(TFCad_Registro* form, const QString& tabela, const QString& chave, int cod,
                                             const QString& nome = "nome")
     {
-        fb::Query q(DmClientes->Transaction, "registro",
+        fb::Query q(DmConexao->Transaction, "registro",
                     QString("select * from %1 where %2=%3").arg(tabela, chave).arg(cod));
         q.open();
         form->modo_alteracao(cod, q.asString(nome));

@@ -7,6 +7,7 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Msg.h"
 #include "platform/ui/NumberEdit.h"
+#include "registries/Dm_Clientes.h"
 #include "registries/F_Cad_Clientes.h"
 #include "registries/Fr_Clientes.h"
 
@@ -449,7 +450,7 @@ TEST_F(Clientes, DatabaseErrorKeepsTheFormOpenWithItsData)
 {
     const int zeta = insere("ZETA");
     // Another user's open transaction holds the row.
-    fb::Transaction other(DmClientes->Db, "other");
+    fb::Transaction other(DmConexao->Db, "other");
     fb::Query lock(other, "lock", QString("update clientes set obs='x' where cod_cliente=%1").arg(zeta));
     lock.execute();
 
@@ -464,7 +465,7 @@ TEST_F(Clientes, DatabaseErrorKeepsTheFormOpenWithItsData)
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->gravou);
     EXPECT_EQ(form->EdNome->text(), "ZETA NOVO");
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction()) << "nothing left pending";
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction()) << "nothing left pending";
 
     other.rollback();
     form->BtConfirmar->click();

@@ -9,6 +9,7 @@
 #include "platform/ui/Msg.h"
 #include "platform/ui/NumberEdit.h"
 #include "registries/Cadastro_Rapido.h"
+#include "registries/Dm_Clientes.h"
 #include "registries/Dm_Empresas.h"
 #include "registries/F_Cad_Clientes.h"
 #include "registries/F_Cad_Empresas.h"
@@ -35,7 +36,7 @@ protected:
     // Another user's write, committed in a transaction of its own.
     static void outro_usuario(const QString& sql)
     {
-        fb::Transaction outro(DmClientes->Db, "outro");
+        fb::Transaction outro(DmConexao->Db, "outro");
         fb::Query q(outro, "outro", sql);
         q.execute();
         outro.commit();
@@ -209,7 +210,7 @@ TEST_F(Registro, WritingARecordAnotherUserDeletedIsAnErrorAndTheTypingStays)
     EXPECT_FALSE(form->gravou);
     EXPECT_EQ(form->EdNome->text(), "JOSE DA SILVA");
     EXPECT_EQ(form->EdCidade->text(), "CANOAS");
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction()) << "nothing left pending";
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction()) << "nothing left pending";
     EXPECT_EQ(number("select count(*) from clientes"), 0);
     form->reject();
 
@@ -243,7 +244,7 @@ TEST_F(Registro, WritingARecordAnotherUserDeletedIsAnErrorAndTheTypingStays)
         EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Question);
         EXPECT_EQ(hook.shown[1].kind, ui::MsgHook::Shown::Error);
         EXPECT_EQ(hook.shown[1].text, kSumiu);
-        EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+        EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/DataModules.h"
 #include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Clientes.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -61,14 +61,14 @@ void AppFixture::closeMainWindow()
 
 void AppFixture::exec(const QString& sql)
 {
-    fb::Query q(DmClientes->Trans_Update, "exec", sql);
+    fb::Query q(DmConexao->Trans_Update, "exec", sql);
     q.execute();
-    DmClientes->Trans_Update.commit();
+    DmConexao->Trans_Update.commit();
 }
 
 QStringList AppFixture::rows(const QString& sql)
 {
-    fb::Query q(DmClientes->Transaction, "rows", sql);
+    fb::Query q(DmConexao->Transaction, "rows", sql);
     q.open();
     QStringList out;
     for (bool ok = q.first(); ok; ok = q.next()) {

@@ -20,7 +20,7 @@ namespace {
 
 int codRepresentante(const QString& nome)
 {
-    fb::Query q(DmClientes->Transaction, "cod", "select cod_representante from representantes where nome=:nome");
+    fb::Query q(DmConexao->Transaction, "cod", "select cod_representante from representantes where nome=:nome");
     q.setText("nome", nome);
     q.open();
     return q.isEmpty() ? -1 : q.asInt("COD_REPRESENTANTE");

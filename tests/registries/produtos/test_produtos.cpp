@@ -46,7 +46,7 @@ protected:
     // Rows of PRODUTOS as the update transaction sees them: with a reserved row.
     static int pendentes()
     {
-        fb::Query q(DmClientes->Trans_Update, "pendentes", "select count(*) from produtos");
+        fb::Query q(DmConexao->Trans_Update, "pendentes", "select count(*) from produtos");
         q.open();
         return q.value(0).toInt();
     }
@@ -183,7 +183,7 @@ TEST_F(Produtos, LeavingTheInsertionFormLeavesNoNewRow)
         EXPECT_EQ(pendentesAbertos, 2) << "the reserved row, in the update transaction";
         EXPECT_EQ(vistoNaLeitura, 1) << "uncommitted, so no one else sees it";
         EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList({"A1|ALFA"}));
-        EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+        EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
         EXPECT_EQ(shown(fr->Grid), QStringList({"A1"}));
     }
 }
@@ -238,7 +238,7 @@ TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
     EXPECT_EQ(rows("select cod_produto from produtos order by cod_produto"), chaves);
     EXPECT_EQ(shown(fr->Grid), QStringList({"P-01", "X2", "Z3"}));
     EXPECT_EQ(fr->Grid->queryModel()->index(0, 3).data().toString(), "1.234,50 PÇ");
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
 }
 
 TEST_F(Produtos, ConfirmChecksTheCodeThenTheName)
@@ -421,7 +421,7 @@ TEST_F(Produtos, RefusedReservationStillInsertsOnConfirm)
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
     EXPECT_EQ(form->cod_registro, -1);
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
 
     type(nullptr, "A1");
     pressAndSettle(Qt::Key_Return);
@@ -461,7 +461,7 @@ TEST_F(Produtos, RefusedDataAtConfirmLeavesNoBlankProduct)
     EXPECT_EQ(form->EdCodigo->text(), "A1");
     EXPECT_EQ(form->EdNome->text(), "RECUSADO");
     EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList()) << "no blank product committed";
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
 
     form->EdNome->selectAll();
     type(form->EdNome, "ACEITO");

@@ -89,7 +89,7 @@ TEST_F(TrocarProdutos, MovesEverySalesInvoiceItemAndTheOldProductCanThenBeDelete
     EXPECT_EQ(win->EdCodigo2->key(), -1);
     EXPECT_EQ(win->LbNome1->text(), "");
     EXPECT_EQ(win->LbNome2->text(), "");
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
     press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(win->isVisible());
 
