@@ -11,6 +11,7 @@
 #include "platform/ui/Msg.h"
 #include "registries/Dm_Empresas.h"
 #include "registries/Dm_Geral.h"
+#include "registries/RegistryForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@ const char* const kContato = "Merovix Sistemas Ltda. - Fone: (51) 3012-3456";
 TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_dir(programDir)
 {
     setObjectName("FPrincipal");
+    registro::define_janela_principal(this);
     // Single border, system menu and minimise box (the close box hides it to the tray);
     // its fixed size, set once the placement is read, keeps it from being resized or
     // maximised.

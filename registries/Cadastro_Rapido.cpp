@@ -1,6 +1,6 @@
 #include "registries/Cadastro_Rapido.h"
 
-#include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "registries/RegistryForm.h"
@@ -12,8 +12,7 @@ namespace {
 // The lookup lists of every form, so that the calling lookup holds the written record.
 void rele_listas()
 {
-    if (FPrincipal)
-        FPrincipal->carrega_querys();
+    DmConexao->lookups.reabre();
 }
 
 } // namespace

@@ -10,6 +10,10 @@ public:
 
     TDmConexao& cx;  // first, so that the queries below find it
 
+    // The rates the documents offer (sales and purchases alike).
+    fb::Query Qy_icms1{cx.Transaction, "Qy_icms1", "select * from icms order by nome"};
+    fb::Query Qy_icms2{cx.Transaction, "Qy_icms2", "select * from icms order by nome"};
+
     // A company's rows of ICMS_IPI_EMPRESA, removed with the company.
     fb::Query qy_del{cx.Trans_Update, "qy_del", "delete from icms_ipi_empresa where cod_empresa=:cod_empresa"};
 
@@ -24,6 +28,9 @@ public:
                      "update icms set icms = :icms, base_reduzida = :base_reduzida, nome = :nome\n"
                      "where (cod_icms = :cod_icms)"};
     fb::Query Qy_Del2{cx.Trans_Update, "Qy_Del2", "delete from icms where (cod_icms = :cod_icms)"};
+
+    // Reopens the lookup lists this module owns.
+    void abre_lookups();
 };
 
 extern TDmIcms* DmIcms;

@@ -42,6 +42,10 @@ public:
     fb::Query Qy_get_max{cx.Transaction, "Qy_get_max",
                          "select max(cod_produto) as cod_produto from produtos"};
 
+    // Moves every sales invoice item from one product to another (product replacement).
+    fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",
+                             "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto"};
+
     // Reopens the lookup lists this module owns.
     void abre_lookups();
 };

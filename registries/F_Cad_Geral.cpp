@@ -1,6 +1,6 @@
 #include "registries/F_Cad_Geral.h"
 
-#include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
@@ -91,13 +91,12 @@ QString TFCad_Geral::mensagem_insercao() const
     return "Registro cadastrado com sucesso.";
 }
 
-// Documents copy their species box from the main window's list: it holds the change at once.
+// The table's lists, and whatever copies them (documents copy their species box from the
+// main window's list), hold the change at once.
 void TFCad_Geral::apos_gravar()
 {
-    if (m_tabela.toLower() != QLatin1String("especies") || !FPrincipal)
-        return;
     try {
-        FPrincipal->carrega_especies();
+        DmConexao->lookups.reabre(m_tabela);
     } catch (const fb::Error& e) {
         ui::error(this, e.text());
     }

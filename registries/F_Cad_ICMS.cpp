@@ -3,7 +3,6 @@
 #include "platform/fb/Fb.h"
 #include "platform/ui/NumberEdit.h"
 #include "registries/Dm_Icms.h"
-#include "sales/Dm_Notas.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -67,5 +66,5 @@ QString TFCad_ICMS::mensagem_insercao() const
 // The documents' rate lookups offer the change at once.
 void TFCad_ICMS::apos_gravar()
 {
-    DmNotas->abre_lookups();
+    DmIcms->abre_lookups();
 }

@@ -6,7 +6,6 @@
 #include "platform/ui/Msg.h"
 #include "registries/Dm_Produtos.h"
 #include "registries/RegistryForm.h"
-#include "sales/Dm_Notas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -96,7 +95,7 @@ void TFTrocar_Produtos::BtConfirmarClick()
     }
     int trocados = 0;
     const bool ok = registro::grava(this, [&] {
-        fb::Query& troca = DmNotas->Qy_troca_itens;
+        fb::Query& troca = DmProdutos->Qy_troca_itens;
         troca.setInt("novo_cod", EdCodigo2->key());
         troca.setInt("cod_produto", EdCodigo1->key());
         trocados = troca.execute();

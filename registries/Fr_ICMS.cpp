@@ -2,7 +2,6 @@
 
 #include "registries/Dm_Icms.h"
 #include "registries/F_Cad_ICMS.h"
-#include "sales/Dm_Notas.h"
 
 namespace {
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
@@ -33,5 +32,5 @@ TFCad_Registro* TFrICMS::formulario()
 void TFrICMS::exclui(int chave)
 {
     if (exclui_registro(chave, nullptr, {}, "Você realmente deseja excluir este alíquota de ICMS?", DmIcms->Qy_Del2))
-        DmNotas->abre_lookups();
+        DmIcms->abre_lookups();
 }

@@ -1,6 +1,5 @@
 #include "registries/RegistryForm.h"
 
-#include "app/F_Principal.h"
 #include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
@@ -48,9 +47,18 @@ QLineEdit* maiusculas(QWidget* parent, const char* nome, int tamanho)
     return e;
 }
 
+namespace {
+QPointer<QWidget> g_janelaPrincipal;
+} // namespace
+
 QWidget* janela_principal()
 {
-    return FPrincipal;
+    return g_janelaPrincipal;
+}
+
+void define_janela_principal(QWidget* janela)
+{
+    g_janelaPrincipal = janela;
 }
 
 void limpa_controles(QWidget* root)

@@ -52,8 +52,10 @@ W* campo(QWidget* parent, const char* nome)
 // A text field in capitals, at most `tamanho` characters.
 QLineEdit* maiusculas(QWidget* parent, const char* nome, int tamanho);
 
-// The main window, owner of every secondary window (null before it exists).
+// The main window, owner of every secondary window (null before it exists, and once it
+// is gone). The main window names itself when it is created.
 QWidget* janela_principal();
+void define_janela_principal(QWidget* janela);
 
 // The one instance of a window class: created on first use, owned by the main window
 // (so it goes with it), reused afterwards.

@@ -2,11 +2,7 @@
 
 TDmNotas* DmNotas = nullptr;
 
-TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
-{
-    cx.lookups.registra("icms", Qy_icms2, true);
-    cx.lookups.registra("icms", Qy_icms1, true);
-}
+TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao) {}
 
 bool TDmNotas::opcao(const char* column)
 {
@@ -33,9 +29,4 @@ void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
     Qy_Up_IPI.setText("com_ipi_compra", compra ? "S" : "N");
     Qy_Up_IPI.execute();
     write.commit();
-}
-
-void TDmNotas::abre_lookups()
-{
-    cx.lookups.reabre("icms");
 }

@@ -8,12 +8,12 @@
 #include "registries/Dm_Empresas.h"
 #include "registries/Dm_Fornecedores.h"
 #include "registries/Dm_Geral.h"
+#include "registries/Dm_Icms.h"
 #include "registries/Dm_Naturezas.h"
 #include "registries/Dm_Obs.h"
 #include "registries/Dm_Produtos.h"
 #include "registries/Dm_Representantes.h"
 #include "registries/Dm_Transportadoras.h"
-#include "sales/Dm_Notas.h"
 #include "support/AppFixture.h"
 #include "support/Keys.h"
 
@@ -92,7 +92,7 @@ TEST_F(Principal, StartOpensEveryLookupList)
         &DmClientes->Qy_clientes, &DmRepresentantes->Qy_representantes, &dmfornecedores->qy_fornecedor,
         &DmTransportadoras->Qy_transportadoras, &DmGeral->Qy_especies, &DmNaturezas->Qy_naturezas,
         &DmNaturezas->Qy_naturezas2, &DmObs->Qy_obs, &DmProdutos->Qy_produtos, &DmProdutos->Qy_produtos2,
-        &DmNotas->Qy_icms1, &DmNotas->Qy_icms2, &DmEmpresas->qy_empresas, &DmImpressao->qy_modelos,
+        &DmIcms->Qy_icms1, &DmIcms->Qy_icms2, &DmEmpresas->qy_empresas, &DmImpressao->qy_modelos,
     };
     for (fb::Query* q : listas) {
         EXPECT_TRUE(DmConexao->lookups.listas().contains(q)) << q->name().toStdString();

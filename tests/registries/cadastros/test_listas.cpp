@@ -9,7 +9,6 @@
 #include "registries/Dm_Icms.h"
 #include "registries/Dm_Naturezas.h"
 #include "registries/Dm_Transportadoras.h"
-#include "sales/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -91,7 +90,7 @@ TEST_F(Cadastros, DeletionIsRefusedOnlyWhereTheRegistrySaysSo)
 TEST_F(Cadastros, AnIcmsRateIsOfferedAtOnceByTheDocumentsLookup)
 {
     ui::LookupBox lookup;
-    lookup.setSource(&DmNotas->Qy_icms1, "COD_ICMS", "NOME");
+    lookup.setSource(&DmIcms->Qy_icms1, "COD_ICMS", "NOME");
     TFrRegistro* fr = frame(kIcms.titulo);
     ASSERT_TRUE(fr);
     auto* form = TFCad_ICMS::instancia();
@@ -104,13 +103,13 @@ TEST_F(Cadastros, AnIcmsRateIsOfferedAtOnceByTheDocumentsLookup)
         for (const char* nome : {"rs 17", "rs 17"}) {
             type(nullptr, nome);
             atalho(w, Qt::Key_I);
-            oferecidas << linhas(DmNotas->Qy_icms1);
+            oferecidas << linhas(DmIcms->Qy_icms1);
         }
         press(nullptr, Qt::Key_Escape);
     });
     fr->Btinserir->click();
     EXPECT_EQ(oferecidas, QList<int>({1, 2}));
-    EXPECT_EQ(linhas(DmNotas->Qy_icms2), 2);
+    EXPECT_EQ(linhas(DmIcms->Qy_icms2), 2);
     const int cod = number("select max(cod_icms) from icms");
     lookup.setKey(cod);
     EXPECT_EQ(lookup.displayText(), "RS 17");
@@ -135,8 +134,8 @@ TEST_F(Cadastros, AnIcmsRateIsOfferedAtOnceByTheDocumentsLookup)
     ASSERT_TRUE(activate(FPrincipal));
     seleciona(fr, "NOME", "RS 18");
     press(nullptr, Qt::Key_Delete);
-    EXPECT_EQ(linhas(DmNotas->Qy_icms1), 1);
-    EXPECT_EQ(linhas(DmNotas->Qy_icms2), 1);
+    EXPECT_EQ(linhas(DmIcms->Qy_icms1), 1);
+    EXPECT_EQ(linhas(DmIcms->Qy_icms2), 1);
     lookup.setKey(cod);
     EXPECT_EQ(lookup.key(), -1);
     EXPECT_EQ(texts(hook), QStringList({"Alíquota cadastrada com sucesso.", "Alíquota cadastrada com sucesso.",
