@@ -8,10 +8,10 @@
 #include "app/Frames.h"
 #include "app/WindowRules.h"
 #include "db/Dm_Conexao.h"
+#include "patterns/RegistryForm.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Empresas.h"
-#include "registries/Dm_Geral.h"
-#include "registries/RegistryForm.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/geral/Dm_Geral.h"
 
 #include <QAction>
 #include <QApplication>

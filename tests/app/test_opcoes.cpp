@@ -4,7 +4,7 @@
 #include "app/F_Principal.h"
 #include "core/QStringPrinter.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Empresas.h"
+#include "registries/empresas/Dm_Empresas.h"
 #include "support/AppFixture.h"
 #include "support/Keys.h"
 

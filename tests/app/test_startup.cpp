@@ -7,7 +7,7 @@
 #include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Clientes.h"
+#include "registries/clientes/Dm_Clientes.h"
 #include "support/AppFixture.h"
 #include "support/TestDb.h"
 

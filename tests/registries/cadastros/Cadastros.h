@@ -3,13 +3,13 @@
 // each described once so that a rule is a table over them.
 #include "RegistryTest.h"
 
+#include "patterns/RegistryFrame.h"
 #include "platform/ui/Msg.h"
-#include "registries/F_Cad_ICMS.h"
-#include "registries/F_Cad_Naturezas.h"
-#include "registries/F_Cad_Transportadoras.h"
-#include "registries/F_Cad_fornecedor.h"
-#include "registries/Fr_Naturezas.h"
-#include "registries/RegistryFrame.h"
+#include "registries/fornecedores/F_Cad_fornecedor.h"
+#include "registries/icms/F_Cad_ICMS.h"
+#include "registries/naturezas/F_Cad_Naturezas.h"
+#include "registries/naturezas/Fr_Naturezas.h"
+#include "registries/transportadoras/F_Cad_Transportadoras.h"
 
 #include <QLineEdit>
 #include <functional>

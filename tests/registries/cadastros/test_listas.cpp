@@ -2,13 +2,13 @@
 // the ICMS list, and the lookup lists that other forms read, reopened after a change.
 #include "Cadastros.h"
 
+#include "patterns/Cadastro_Rapido.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/NumberEdit.h"
-#include "registries/Cadastro_Rapido.h"
-#include "registries/Dm_Fornecedores.h"
-#include "registries/Dm_Icms.h"
-#include "registries/Dm_Naturezas.h"
-#include "registries/Dm_Transportadoras.h"
+#include "registries/fornecedores/Dm_Fornecedores.h"
+#include "registries/icms/Dm_Icms.h"
+#include "registries/naturezas/Dm_Naturezas.h"
+#include "registries/transportadoras/Dm_Transportadoras.h"
 
 #include <QCheckBox>
 #include <QLabel>

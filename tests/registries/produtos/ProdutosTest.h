@@ -4,8 +4,8 @@
 #include "RegistryTest.h"
 
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Produtos.h"
-#include "registries/Fr_Produtos.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/produtos/Fr_Produtos.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

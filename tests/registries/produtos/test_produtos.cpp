@@ -4,7 +4,7 @@
 
 #include "platform/grid/QueryModel.h"
 #include "platform/ui/NumberEdit.h"
-#include "registries/F_Cad_Produtos.h"
+#include "registries/produtos/F_Cad_Produtos.h"
 
 #include <QComboBox>
 #include <QGroupBox>

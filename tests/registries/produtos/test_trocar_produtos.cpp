@@ -3,7 +3,7 @@
 #include "ProdutosTest.h"
 
 #include "platform/grid/LookupBox.h"
-#include "registries/F_Trocar_Produtos.h"
+#include "registries/produtos/F_Trocar_Produtos.h"
 
 #include <QLabel>
 #include <QPushButton>
