@@ -1,25 +1,38 @@
 #pragma once
-// The filter line of a list query. Every typed value travels as a parameter, never as
-// statement text.
+// The conditions a list adds to its statement: the statement holds them in a slot
+// ("{filtro}" unless named otherwise) after a where of its own, so joins, fixed
+// conditions and fixed parameters stay as written. Every value travels as a parameter,
+// never as statement text.
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 
 namespace fb { class Query; }
 
 class TFiltro
 {
 public:
-    // Every list leaves out its reserved key (-10, unless the registry reserves another).
-    explicit TFiltro(const QString& campoChave, int reservada = -10);
     // Keeps the rows whose column contains the text; "%" and "_" stand for themselves.
     void contem(const QString& coluna, const QString& texto);
-    QString linha() const { return m_linha; }
-    // Puts the filter on the query's line `linha` (the second, unless the statement
-    // has more lines before it) and its values in the parameters.
-    void aplica(fb::Query& lista, int linha = 1) const;
+    // Keeps the rows whose column holds the value (a company, a customer).
+    void igual(const QString& coluna, const QVariant& valor);
+    // A period, both days included; a null day leaves that side open. The column may
+    // hold a time of day too: the last day counts up to its end.
+    void entre(const QString& coluna, const QDate& de, const QDate& ate);
+    void minimo(const QString& coluna, const QDate& de);
+    void maximo(const QString& coluna, const QDate& ate);
+
+    // " and <condition> and …", or empty without conditions; the parameters are named
+    // after the slot (":filtro_1", ":filtro_2", …).
+    QString texto(const QString& slot = QStringLiteral("filtro")) const;
+    // Puts the conditions in the statement's slot and sets their parameters; the
+    // statement's other parameters keep their values.
+    void aplica(fb::Query& q, const QString& slot = QStringLiteral("filtro")) const;
 
 private:
-    QString m_linha;
-    QList<QPair<QString, QString>> m_valores;
+    // A condition with "%1" where its parameter's name goes.
+    void adiciona(const QString& modelo, const QVariant& valor);
+    QList<QPair<QString, QVariant>> m_condicoes;
 };

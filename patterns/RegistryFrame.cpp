@@ -104,7 +104,7 @@ QList<QRadioButton*> TFrRegistro::adiciona_ordem(const QList<Ordem>& ordens)
             if (escolhido)
                 atualiza_lista();
         });
-        m_ordens.append({rb, o.linha});
+        m_ordens.append({rb, o.ordem});
         botoes << rb;
     }
     return botoes;
@@ -134,14 +134,14 @@ void TFrRegistro::atualiza_lista()
     try {
         const int lembrada = chave_atual();
         lista.close();
-        TFiltro filtro(m_def.chave, m_def.chaveReservada);
+        TFiltro filtro;
         if (m_pesquisaNome && !m_pesquisaNome->text().trimmed().isEmpty())
             filtro.contem(m_colunaNome, m_pesquisaNome->text());
         monta_filtro(filtro);
-        filtro.aplica(lista, m_def.linhaFiltro);
-        for (const auto& [rb, linha] : m_ordens) {
+        filtro.aplica(lista);
+        for (const auto& [rb, ordem] : m_ordens) {
             if (rb->isChecked())
-                lista.sql()[m_def.linhaFiltro + 1] = linha;
+                lista.setSlot(QStringLiteral("ordem"), ordem);
         }
         lista.open();
         lista.last();

@@ -49,13 +49,11 @@ protected:
     struct Definicao
     {
         QString titulo;      // of the list's group
-        fb::Query* lista = nullptr;
+        fb::Query* lista = nullptr;  // its where ends in the slot {filtro}
         QString chave;       // key column
         QString campoNome;   // the name column, the form's nome_anterior
         QList<ui::Column> colunas;
         QString dicaInserir, dicaAlterar, dicaExcluir;
-        int chaveReservada = -10;  // the key the list never shows
-        int linhaFiltro = 1;       // the statement's line that holds the filter
     };
     TFrRegistro(QWidget* parent, const Definicao& def);
 
@@ -65,11 +63,10 @@ protected:
     // the rows whose column contains its text.
     QLineEdit* adiciona_pesquisa_nome(const QString& coluna = QStringLiteral("nome"));
     // Exclusive choices of order beside "Total:", the first chosen at start; choosing one
-    // refreshes. Each puts its order line ("order by cfop") on the statement's line after
-    // the filter.
+    // refreshes. Each puts its order ("order by cfop") in the statement's slot {ordem}.
     struct Ordem
     {
-        QString nome, legenda, linha;
+        QString nome, legenda, ordem;
     };
     QList<QRadioButton*> adiciona_ordem(const QList<Ordem>& ordens);
     // The conditions of the search fields (the "Nome:" field's own is added by the base).

@@ -13,10 +13,10 @@ public:
     fb::Query qy_empresas{cx.Transaction, "qy_empresas",
                   "select * from empresas order by nome"};
 
-    // The list; its second line is the filter, rebuilt by the list frame.
+    // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from empresas\n"
-                       "where cod_empresa <> -10\n"
+                       "where cod_empresa <> -10 {filtro}\n"
                        "order by nome"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into empresas (nome) values (:nome)"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update empresas set nome=:nome where cod_empresa=:cod_empresa"};

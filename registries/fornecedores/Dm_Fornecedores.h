@@ -13,10 +13,10 @@ public:
     fb::Query qy_fornecedor{cx.Transaction, "qy_fornecedor",
                   "select * from fornecedores order by nome"};
 
-    // The list; its second line is the filter, rebuilt by the list frame.
+    // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from fornecedores\n"
-                       "where cod_fornecedor <> -10\n"
+                       "where cod_fornecedor <> -10 {filtro}\n"
                        "order by nome"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe", "select cod_fornecedor from fornecedores where nome=:nome"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",

@@ -14,7 +14,7 @@ void TDmGeral::tabela(fb::Query& q, const QString& nome)
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identificador.match(nome).hasMatch())
         throw fb::Error(QStringLiteral("Tabela inválida: \"%1\".").arg(nome));
-    q.sql()[1] = nome;
+    q.setSlot(QStringLiteral("tabela"), nome);
 }
 
 void TDmGeral::abre_lookups()

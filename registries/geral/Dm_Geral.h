@@ -1,7 +1,7 @@
 #pragma once
 // Named queries of the generic name-only registry (species, table ESPECIES). The registry
-// statements hold the table's name on their second line, which the frame and the form
-// set (tabela) before every execution.
+// statements name their table by the slot {tabela}, which the frame and the form set
+// (tabela) before every execution.
 #include "db/DataAccess.h"
 #include "db/Dm_Conexao.h"
 
@@ -15,30 +15,35 @@ public:
     fb::Query Qy_especies{cx.Transaction, "Qy_especies",
                   "select * from especies order by nome"};
 
-    // The list; its third line is the filter, rebuilt by the list frame.
+    // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from\n"
-                       "especies\n"
-                       "where cod <> -20\n"
-                       "order by nome"};
+                       "{tabela}\n"
+                       "where cod <> -20 {filtro}\n"
+                       "order by nome",
+                       {{"tabela", "especies"}}};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod from\n"
-                        "especies\n"
-                        "where nome<>:nome_ex and nome=:nome_novo"};
+                        "{tabela}\n"
+                        "where nome<>:nome_ex and nome=:nome_novo",
+                        {{"tabela", "especies"}}};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into\n"
-                     "especies\n"
-                     "(nome) values (:nome)"};
+                     "{tabela}\n"
+                     "(nome) values (:nome)",
+                     {{"tabela", "especies"}}};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update\n"
-                    "especies\n"
-                    "set nome=:nome where cod=:cod"};
+                    "{tabela}\n"
+                    "set nome=:nome where cod=:cod",
+                    {{"tabela", "especies"}}};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del",
                      "delete from\n"
-                     "especies\n"
-                     "where cod=:cod"};
+                     "{tabela}\n"
+                     "where cod=:cod",
+                     {{"tabela", "especies"}}};
 
-    // Puts the table on the statement's second line. The name comes from the program,
+    // Puts the table in the statement's slot {tabela}. The name comes from the program,
     // never from the user; anything but a plain identifier is refused (fb::Error).
     static void tabela(fb::Query& q, const QString& nome);
 

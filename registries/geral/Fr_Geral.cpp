@@ -16,9 +16,7 @@ TFrGeral::TFrGeral(QWidget* parent)
                            {{"Nome", "NOME"}},
                            "Inserir",
                            "Alterar",
-                           "Excluir",
-                           -20,
-                           2})
+                           "Excluir"})
 {
     EdNome = adiciona_pesquisa_nome();
 }

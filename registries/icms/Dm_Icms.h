@@ -17,10 +17,10 @@ public:
     // A company's rows of ICMS_IPI_EMPRESA, removed with the company.
     fb::Query qy_del{cx.Trans_Update, "qy_del", "delete from icms_ipi_empresa where cod_empresa=:cod_empresa"};
 
-    // The ICMS rates registry. The list's second line is the filter, rebuilt by its frame.
+    // The ICMS rates registry. Its frame fills the list's {filtro} with the search conditions.
     fb::Query Qy_lista2{cx.Transaction, "Qy_lista2",
                         "select * from icms\n"
-                        "where cod_icms <> -10\n"
+                        "where cod_icms <> -10 {filtro}\n"
                         "order by nome"};
     fb::Query Qy_Ins2{cx.Trans_Update, "Qy_Ins2",
                       "insert into icms (icms, base_reduzida, nome) values (:icms, :base_reduzida, :nome)"};

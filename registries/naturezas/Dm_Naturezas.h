@@ -15,12 +15,13 @@ public:
     fb::Query Qy_naturezas2{cx.Transaction, "Qy_naturezas2",
                   "select * from naturezas order by natureza, CFOP"};
 
-    // The list; its second line is the filter and its third the order, both rebuilt by
-    // the list frame.
+    // The list; the list frame fills {filtro} with the search conditions and {ordem}
+    // with the order chosen.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from naturezas\n"
-                       "where cod_natureza <> -10\n"
-                       "order by cfop"};
+                       "where cod_natureza <> -10 {filtro}\n"
+                       "{ordem}",
+                       {{"ordem", "order by cfop"}}};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_natureza from naturezas where natureza<>:natureza_ex and natureza=:natureza_novo"};
     fb::Query Qy_existe_cfop{cx.Transaction, "Qy_existe_cfop",

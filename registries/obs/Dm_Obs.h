@@ -13,10 +13,10 @@ public:
     fb::Query Qy_obs{cx.Transaction, "Qy_obs",
                   "select * from obs order by nome"};
 
-    // The list; its second line is the filter, rebuilt by the list frame.
+    // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from obs\n"
-                       "where cod <> -10\n"
+                       "where cod <> -10 {filtro}\n"
                        "order by nome"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into obs (nome, obs) values (:nome, :obs)"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update obs set nome=:nome, obs=:obs where cod=:cod"};

@@ -15,12 +15,13 @@ public:
     fb::Query Qy_produtos2{cx.Transaction, "Qy_produtos2",
                   "select * from produtos order by nome, codigo"};
 
-    // The list; its second line is the filter and its third the order, both rebuilt by
-    // the list frame.
+    // The list; the list frame fills {filtro} with the search conditions and {ordem}
+    // with the order chosen.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from produtos\n"
-                       "where cod_produto <> -10\n"
-                       "order by codigo"};
+                       "where cod_produto <> -10 {filtro}\n"
+                       "{ordem}",
+                       {{"ordem", "order by codigo"}}};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_produto from produtos where nome<>:nome_ex and nome=:nome_novo"};
     fb::Query Qy_existe_codigo{cx.Transaction, "Qy_existe_codigo",

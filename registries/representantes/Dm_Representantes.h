@@ -13,10 +13,10 @@ public:
     fb::Query Qy_representantes{cx.Transaction, "Qy_representantes",
                   "select * from representantes order by nome"};
 
-    // The list; its second line is the filter, rebuilt by the list frame.
+    // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from representantes\n"
-                       "where cod_representante <> -10\n"
+                       "where cod_representante <> -10 {filtro}\n"
                        "order by nome"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_representante from representantes where nome<>:nome_ex and nome=:nome_novo"};

@@ -13,10 +13,10 @@ public:
     fb::Query Qy_transportadoras{cx.Transaction, "Qy_transportadoras",
                   "select cod_transportadora, nome, placa, estado_placa from transportadoras order by nome"};
 
-    // The list; its second line is the filter, rebuilt by the list frame.
+    // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
                        "select * from transportadoras\n"
-                       "where cod_transportadora <> -10\n"
+                       "where cod_transportadora <> -10 {filtro}\n"
                        "order by nome"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_transportadora from transportadoras where nome<>:nome_ex and nome=:nome_novo"};

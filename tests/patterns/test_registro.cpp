@@ -101,7 +101,7 @@ TEST_F(Registro, FilterValuesLongerThanTheColumnStillReachTheComparison)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texto.toStdString());
-        TFiltro filtro("cod_empresa");
+        TFiltro filtro;
         filtro.contem("nome", c.texto);
         lista.close();
         filtro.aplica(lista);

@@ -335,7 +335,7 @@ TEST_F(Clientes, SearchFieldsCombineAndReachTheStatementOnlyAsParameters)
         press(nullptr, Qt::Key_Return);
         EXPECT_EQ(shown(fr->Grid), c.expected);
         EXPECT_EQ(fr->LbTotal->text(), QString::number(c.expected.size()));
-        const QString filter = DmClientes->Qy_lista.sql().value(1);
+        const QString filter = DmClientes->Qy_lista.sqlText().section('\n', 1, 1);
         if (!c.nome.isEmpty()) {
             EXPECT_FALSE(filter.contains(c.nome, Qt::CaseInsensitive)) << filter.toStdString();
         }

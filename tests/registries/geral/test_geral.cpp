@@ -141,7 +141,7 @@ TEST_F(Diversos, GenericRegistryRunsOnlyOnAPlainTableName)
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
     EXPECT_FALSE(DmGeral->Qy_lista.sqlText().contains("drop")) << DmGeral->Qy_lista.sqlText().toStdString();
     fr->inicializa("especies", "Espécies");
-    EXPECT_EQ(DmGeral->Qy_lista.sql().value(1), "especies");
+    EXPECT_EQ(DmGeral->Qy_lista.slot("tabela"), "especies");
 }
 
 TEST_F(Diversos, MainWindowReopensTheSpeciesFrameFromFrameIni)
