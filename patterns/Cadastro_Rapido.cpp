@@ -17,16 +17,14 @@ void rele_listas()
 
 } // namespace
 
-bool insercao_rapida(TFCad_Registro& form, ui::LookupBox& lookup, fb::Query& qy_get_max)
+bool insercao_rapida(TFCad_Registro& form, ui::LookupBox& lookup)
 {
     form.modo_insercao(true);
     form.exec();
     if (!form.gravou)
         return false;
-    qy_get_max.close();
-    qy_get_max.open();
-    const int key = qy_get_max.value(0).toInt();
-    qy_get_max.close();
+    // Never the largest key: on a shared server another user's record may be newer.
+    const int key = form.cod_gravado;
     rele_listas();
     lookup.setKey(key);
     return true;

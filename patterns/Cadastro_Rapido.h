@@ -8,9 +8,9 @@ namespace ui { class LookupBox; }
 
 namespace registro {
 
-// Opens the form for one insertion that closes it; once written, the new key (the
-// largest, read with qy_get_max) is chosen in the lookup. True when a record was written.
-bool insercao_rapida(TFCad_Registro& form, ui::LookupBox& lookup, fb::Query& qy_get_max);
+// Opens the form for one insertion that closes it; once written, the key its insert
+// returned is chosen in the lookup. True when a record was written.
+bool insercao_rapida(TFCad_Registro& form, ui::LookupBox& lookup);
 
 // Opens the form on the record chosen in the lookup (read with qy_get_dados, whose one
 // parameter is the key); once written, the lookup lists are reread so that the changed

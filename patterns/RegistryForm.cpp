@@ -2,13 +2,11 @@
 
 #include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
-#include "platform/grid/LookupBox.h"
 #include "platform/ui/Msg.h"
-#include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextCase.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -63,31 +60,8 @@ void define_janela_principal(QWidget* janela)
 
 void limpa_controles(QWidget* root)
 {
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        // The inner editors of combos and spin boxes are emptied through their owners.
-        QWidget* owner = w->parentWidget();
-        if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))
-            continue;
-        if (auto* lookup = qobject_cast<ui::LookupBox*>(w)) {
-            lookup->setKey(-1);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            combo->setCurrentIndex(-1);
-            if (combo->isEditable())
-                combo->clearEditText();
-        } else if (auto* number = qobject_cast<ui::NumberEdit*>(w)) {
-            number->setValue(0);
-        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-            spin->setValue(0);
-        } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(w)) {
-            dspin->setValue(0);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            edit->clear();  // a masked field keeps its literals, blanks as spaces
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            memo->clear();
-        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
-            rich->clear();
-        }
-    }
+    for (QWidget* w : root->findChildren<QWidget*>())
+        campos::limpa(w);
 }
 
 void falha(QWidget* campo, const QString& mensagem)
@@ -287,6 +261,20 @@ void TFCad_Registro::ordem_tab(const QList<QWidget*>& campos)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
 
+void TFCad_Registro::carrega(fb::Query& registro)
+{
+    campos.carrega(registro);
+}
+
+fb::Query& TFCad_Registro::escrita(bool insercao)
+{
+    fb::Query& q = *(insercao ? gravacao.insercao : gravacao.alteracao);
+    campos.preenche(q);
+    if (!insercao)
+        q.setInt(gravacao.chave, cod_registro);
+    return q;
+}
+
 void TFCad_Registro::limpa_campos()
 {
     registro::limpa_controles(GrDados);
@@ -318,7 +306,14 @@ void TFCad_Registro::BtConfirmarClick()
     if (!registro::textos_gravaveis(GrDados) || !valida())
         return;
     const bool ins = insercao();
-    if (!registro::grava(this, [&] { escrita(ins).executeOne(); }))
+    // An insert returns the new key; a write of a row already keyed (an update, a
+    // reserved row) keeps the record's.
+    const int chave = cod_registro;
+    if (!registro::grava(this, [&] {
+            fb::Query& q = escrita(ins);
+            q.executeOne();
+            cod_gravado = q.fieldCount() > 0 ? q.value(0).toInt() : chave;
+        }))
         return;  // the form stays open with its data
     gravou = true;
     apos_gravar();

@@ -1,6 +1,7 @@
 #pragma once
 // The modal edit form every registry uses to insert and alter one record, and the few
 // helpers its confirm sequence is made of (also used by the shell's set-up windows).
+#include "patterns/Campos.h"
 #include "platform/ui/FormKeys.h"
 
 #include <QDialog>
@@ -17,8 +18,9 @@ namespace fb { class Query; }
 
 namespace registro {
 
-// The emptying every form shares: text, masked, document and date fields and memos
-// empty; numeric fields 0; lookups -1 (nothing chosen); combo boxes with no item chosen.
+// The emptying every form shares, each field under `root` by the rule of its kind
+// (campos::limpa): text, masked, document and date fields and memos empty; numeric fields
+// 0; lookups -1 (nothing chosen); combo boxes with no item chosen; check boxes unchecked.
 void limpa_controles(QWidget* root);
 
 // A failed check: brings the control's page to the front, puts the focus in it and
@@ -75,6 +77,7 @@ class TFCad_Registro : public QDialog
     Q_OBJECT
 public:
     int cod_registro = -1;          // key of the record being altered
+    int cod_gravado = -1;           // key of the record the last confirm wrote (an insert's own)
     QString nome_anterior;          // its name when the form was opened for alteration
     bool fecha_apos_inserir = false;
     bool gravou = false;            // the last confirm wrote the record
@@ -89,8 +92,8 @@ public:
     void modo_alteracao(int cod, const QString& nome);
 
     // Every control from a row holding the table's columns (the list's current row, or
-    // the record read by key for a quick alteration).
-    virtual void carrega(fb::Query& registro) = 0;
+    // the record read by key for a quick alteration): by default, the bound fields.
+    virtual void carrega(fb::Query& registro);
 
     void limpa_campos();
     void BtConfirmarClick();
@@ -103,6 +106,18 @@ protected:
     TFCad_Registro(QWidget* parent, const QString& caption, const QString& grupo, const Botao& voltar,
                    ui::FormKeyOptions teclas = {});
 
+    // The statements the default write fills: the insert, which returns the new key, and
+    // the update, whose parameter `chave` takes the altered record's key.
+    struct Gravacao
+    {
+        fb::Query* insercao = nullptr;
+        fb::Query* alteracao = nullptr;
+        QString chave{};
+    };
+    Gravacao gravacao;
+    // The form's fields and their columns, named once: loaded, written and emptied by it.
+    campos::Tabela campos;
+
     // The form's own defaults, after the common emptying.
     virtual void padroes() {}
     // The emptied form is ready for a new record: on showing for insertion, and after an
@@ -111,9 +126,10 @@ protected:
     // The checks in order; a failed one calls registro::falha and returns false.
     virtual bool valida() = 0;
     // Fills the parameters of the insert or the update from the controls and gives it
-    // back. The confirm runs it as the write of one record: an update that finds no row
-    // (another user deleted the record meanwhile) fails with the database's refusal.
-    virtual fb::Query& escrita(bool insercao) = 0;
+    // back: by default, `gravacao`'s statement from the bound fields. The confirm runs it
+    // as the write of one record: an update that finds no row (another user deleted the
+    // record meanwhile) fails with the database's refusal.
+    virtual fb::Query& escrita(bool insercao);
     virtual QString mensagem_insercao() const = 0;
     // Right after a confirm has written and committed, before the form closes or empties.
     virtual void apos_gravar() {}

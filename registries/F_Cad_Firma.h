@@ -4,7 +4,6 @@
 // registry adds its own fields and lays them out with these.
 #include "patterns/RegistryForm.h"
 
-class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 namespace ui {
@@ -41,31 +40,16 @@ protected:
         QString semNome;     // the name is blank
         QString cadastrado;  // an insertion was written
     };
-    TFCad_Firma(QWidget* parent, const Textos& textos, ui::FormKeyOptions teclas = {});
+    // The shared fields are bound to their columns (NOME, ENDERECO, ...); `gravacao` the
+    // registry's own statements, which name every bound column.
+    TFCad_Firma(QWidget* parent, const Textos& textos, const Gravacao& gravacao, ui::FormKeyOptions teclas = {});
 
-    // Creates EdResponsavel and EdFone1..3, read and written with the shared columns
-    // (RESPONSAVEL, FONE1..FONE3) from then on.
+    // Creates EdResponsavel and EdFone1..3, bound to the shared columns RESPONSAVEL and
+    // FONE1..FONE3.
     void cria_contato();
     // A telephone field, with the mask every telephone takes.
     ui::MaskEdit* fone(const char* nome);
 
-    // One caption and its field (or a row of controls) in a row of the form; `colunas`
-    // the grid columns it spans.
-    struct Celula
-    {
-        Celula(const char* texto, QWidget* w, int n = 1) : legenda(texto), campo(w), colunas(n) {}
-        Celula(const char* texto, QLayout* l, int n = 1) : legenda(texto), grupo(l), colunas(n) {}
-        const char* legenda;
-        QWidget* campo = nullptr;
-        QLayout* grupo = nullptr;
-        int colunas = 1;
-    };
-    // Lays the rows out on a grid, every caption before its field.
-    void dispoe(const QList<QList<Celula>>& linhas);
-
-    // The shared columns from a record, and into a statement's parameters.
-    void carrega_firma(fb::Query& registro);
-    void preenche_firma(fb::Query& q);
     // The registry's own duplicate-name rule; true when the name may be written.
     virtual bool nome_permitido() = 0;
 

@@ -24,7 +24,8 @@ public:
                      "insert into clientes (BAIRRO, CEP, CIDADE, CNPJ, EMAIL, ENDERECO, ESTADO, FONE1, FONE2,\n"
                      "  FONE3, INSC_ESTADUAL, NOME, OBS, RESPONSAVEL, COD_REPRESENTANTE, COMISSAO_REPRESENTANTE)\n"
                      "values (:BAIRRO, :CEP, :CIDADE, :CNPJ, :EMAIL, :ENDERECO, :ESTADO, :FONE1, :FONE2,\n"
-                     "  :FONE3, :INSC_ESTADUAL, :NOME, :OBS, :RESPONSAVEL, :COD_REPRESENTANTE, :COMISSAO_REPRESENTANTE)"};
+                     "  :FONE3, :INSC_ESTADUAL, :NOME, :OBS, :RESPONSAVEL, :COD_REPRESENTANTE, :COMISSAO_REPRESENTANTE)\n"
+                     "returning cod_cliente"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update clientes set BAIRRO=:BAIRRO, CEP=:CEP, CIDADE=:CIDADE, CNPJ=:CNPJ, EMAIL=:EMAIL,\n"
                     "  ENDERECO=:ENDERECO, ESTADO=:ESTADO, FONE1=:FONE1, FONE2=:FONE2, FONE3=:FONE3,\n"
@@ -34,7 +35,6 @@ public:
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from clientes where cod_cliente=:cod_cliente"};
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_cliente from notas where cod_cliente=:cod_cliente"};
-    fb::Query Qy_get_max{cx.Transaction, "Qy_get_max", "select max(cod_cliente) as cod_cliente from clientes"};
     fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados", "select * from clientes where cod_cliente=:cod_cliente"};
 
     // Reopens the lookup lists this module owns.

@@ -4,6 +4,7 @@
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DocNumberEdit.h"
+#include "platform/ui/FormGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/NumberEdit.h"
 #include "registries/clientes/Dm_Clientes.h"
@@ -23,7 +24,7 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
     : TFCad_Firma(parent,
                   {"Cadastro de Clientes", " Dados do Cliente ", "Você deve informar o nome do cliente.",
                    "Cliente cadastrado com sucesso."},
-                  {.deleteClearsLookups = true})
+                  {&DmClientes->Qy_ins, &DmClientes->Qy_up, "cod_cliente"}, {.deleteClearsLookups = true})
 {
     setObjectName("FCad_Clientes");
     QWidget* g = GrDados;
@@ -52,20 +53,21 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
     repres->addWidget(BtNovo_Repres);
     repres->addWidget(BtAltera_Repres);
 
-    dispoe({{{"Nome:", EdNome, 5}},
-            {{"Repres.:", repres, 3}, {"Comissão (%):", EdComissao_Representante}},
-            {{"Resposável:", EdResponsavel, 5}},
-            {{"Endereço:", EdEndereco, 5}},
-            {{"CEP:", EdCEP}, {"Bairro:", EdBairro, 3}},
-            {{"Cidade:", EdCidade, 3}, {"UF:", EdEstado}},
-            {{"CNPJ/CPF:", EdCNPJ, 2}, {"Insc. Estadual:", EdInsc_Estadual, 2}},
-            {{"Telefone 1:", EdFone1}, {"Telefone 2:", EdFone2}, {"Telefone 3:", EdFone3}},
-            {{"E-mail:", EdEmail, 5}},
-            {{"Obs:", EdObs, 5}}});
-    resize(640, 440);
+    campos.acrescenta({{"COD_REPRESENTANTE", EdRepresentante},
+                       {"COMISSAO_REPRESENTANTE", EdComissao_Representante, campos::Regra::NuloEmBranco}});
 
-    ordem_tab({EdNome, EdRepresentante, EdComissao_Representante, EdResponsavel, EdEndereco, EdCEP, EdBairro,
-               EdCidade, EdEstado, EdCNPJ, EdInsc_Estadual, EdFone1, EdFone2, EdFone3, EdEmail, EdObs});
+    const ui::FormGrid grade(GrDados, {{{"Nome:", EdNome, 5}},
+                                       {{"Repres.:", repres, 3}, {"Comissão (%):", EdComissao_Representante}},
+                                       {{"Resposável:", EdResponsavel, 5}},
+                                       {{"Endereço:", EdEndereco, 5}},
+                                       {{"CEP:", EdCEP}, {"Bairro:", EdBairro, 3}},
+                                       {{"Cidade:", EdCidade, 3}, {"UF:", EdEstado}},
+                                       {{"CNPJ/CPF:", EdCNPJ, 2}, {"Insc. Estadual:", EdInsc_Estadual, 2}},
+                                       {{"Telefone 1:", EdFone1}, {"Telefone 2:", EdFone2}, {"Telefone 3:", EdFone3}},
+                                       {{"E-mail:", EdEmail, 5}},
+                                       {{"Obs:", EdObs, 5}}});
+    resize(640, 440);
+    ordem_tab(grade.fields());
 
     connect(EdRepresentante, &ui::LookupBox::chosen, this, &TFCad_Clientes::EdRepresentanteClick);
     connect(BtNovo_Repres, &QToolButton::clicked, this, &TFCad_Clientes::BtNovo_RepresClick);
@@ -78,16 +80,6 @@ void TFCad_Clientes::padroes()
     EdComissao_Representante->setBlank();
 }
 
-void TFCad_Clientes::carrega(fb::Query& r)
-{
-    carrega_firma(r);
-    EdRepresentante->setKey(r.isNull("COD_REPRESENTANTE") ? -1 : r.asInt("COD_REPRESENTANTE"));
-    if (r.isNull("COMISSAO_REPRESENTANTE"))
-        EdComissao_Representante->setBlank();
-    else
-        EdComissao_Representante->setValue(r.asDouble("COMISSAO_REPRESENTANTE"));
-}
-
 // The representative's own commission becomes this customer's.
 void TFCad_Clientes::EdRepresentanteClick()
 {
@@ -96,8 +88,7 @@ void TFCad_Clientes::EdRepresentanteClick()
 
 void TFCad_Clientes::BtNovo_RepresClick()
 {
-    if (registro::insercao_rapida(*TFCad_Representantes::instancia(), *EdRepresentante,
-                                  DmRepresentantes->Qy_get_max))
+    if (registro::insercao_rapida(*TFCad_Representantes::instancia(), *EdRepresentante))
         EdRepresentanteClick();
 }
 
@@ -110,18 +101,6 @@ void TFCad_Clientes::BtAltera_RepresClick()
 bool TFCad_Clientes::nome_permitido()
 {
     return nome_livre(EdNome, DmClientes->Qy_existe);
-}
-
-fb::Query& TFCad_Clientes::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmClientes->Qy_ins : DmClientes->Qy_up;
-    preenche_firma(q);
-    q.setInt("COD_REPRESENTANTE",
-             EdRepresentante->displayText().trimmed().isEmpty() ? -1 : EdRepresentante->key());
-    q.setDouble("COMISSAO_REPRESENTANTE", EdComissao_Representante->value());
-    if (!insercao)
-        q.setInt("cod_cliente", cod_registro);
-    return q;
 }
 
 void TFCad_Clientes::FormClose()

@@ -15,8 +15,6 @@ public:
     explicit TFCad_Clientes(QWidget* parent = nullptr);
     static TFCad_Clientes* instancia() { return registro::instancia<TFCad_Clientes>(); }
 
-    void carrega(fb::Query& registro) override;
-
     ui::LookupBox* EdRepresentante = nullptr;
     QToolButton* BtNovo_Repres = nullptr;
     QToolButton* BtAltera_Repres = nullptr;
@@ -25,7 +23,6 @@ public:
 protected:
     void padroes() override;
     bool nome_permitido() override;
-    fb::Query& escrita(bool insercao) override;
     void FormClose() override;
 
 private:

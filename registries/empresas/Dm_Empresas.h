@@ -18,7 +18,7 @@ public:
                        "select * from empresas\n"
                        "where cod_empresa <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into empresas (nome) values (:nome)"};
+    fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into empresas (nome) values (:nome) returning cod_empresa"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update empresas set nome=:nome where cod_empresa=:cod_empresa"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from empresas where cod_empresa=:cod_empresa"};
     // Any document of the company, sales or purchase, invoice or order.
@@ -28,8 +28,6 @@ public:
                           "union all select cod_empresa from pedidos where cod_empresa=:cod_empresa\n"
                           "union all select cod_empresa from pedidos_compras where cod_empresa=:cod_empresa"};
     fb::Query qy_verifica2{cx.Transaction, "qy_verifica2", "select count(cod_empresa) from empresas"};
-    fb::Query qy_get_max{cx.Transaction, "qy_get_max",
-                         "select max(cod_empresa) as cod_empresa from empresas"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -23,7 +23,8 @@ public:
                      "insert into fornecedores (BAIRRO, CEP, CIDADE, CNPJ, EMAIL, ENDERECO, ESTADO, FONE1, FONE2,\n"
                      "  FONE3, INSC_ESTADUAL, NOME, OBS, RESPONSAVEL)\n"
                      "values (:BAIRRO, :CEP, :CIDADE, :CNPJ, :EMAIL, :ENDERECO, :ESTADO, :FONE1, :FONE2,\n"
-                     "  :FONE3, :INSC_ESTADUAL, :NOME, :OBS, :RESPONSAVEL)"};
+                     "  :FONE3, :INSC_ESTADUAL, :NOME, :OBS, :RESPONSAVEL)\n"
+                     "returning cod_fornecedor"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update fornecedores set BAIRRO=:BAIRRO, CEP=:CEP, CIDADE=:CIDADE, CNPJ=:CNPJ, EMAIL=:EMAIL,\n"
                     "  ENDERECO=:ENDERECO, ESTADO=:ESTADO, FONE1=:FONE1, FONE2=:FONE2, FONE3=:FONE3,\n"
@@ -33,8 +34,6 @@ public:
     // Only purchase invoices hold a supplier back; purchase orders do not.
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_fornecedor from notas_compras where cod_fornecedor=:cod_fornecedor"};
-    fb::Query qy_get_max{cx.Transaction, "qy_get_max",
-                         "select max(cod_fornecedor) as cod_fornecedor from fornecedores"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -9,10 +9,7 @@ public:
     explicit TFCad_fornecedor(QWidget* parent = nullptr);
     static TFCad_fornecedor* instancia() { return registro::instancia<TFCad_fornecedor>(); }
 
-    void carrega(fb::Query& registro) override;
-
 protected:
     bool nome_permitido() override;
-    fb::Query& escrita(bool insercao) override;
     void FormClose() override;
 };

@@ -30,7 +30,7 @@ public:
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into\n"
                      "{tabela}\n"
-                     "(nome) values (:nome)",
+                     "(nome) values (:nome) returning cod",
                      {{"tabela", "especies"}}};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update\n"

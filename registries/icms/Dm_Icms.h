@@ -23,7 +23,8 @@ public:
                         "where cod_icms <> -10 {filtro}\n"
                         "order by nome"};
     fb::Query Qy_Ins2{cx.Trans_Update, "Qy_Ins2",
-                      "insert into icms (icms, base_reduzida, nome) values (:icms, :base_reduzida, :nome)"};
+                      "insert into icms (icms, base_reduzida, nome) values (:icms, :base_reduzida, :nome)\n"
+                      "returning cod_icms"};
     fb::Query Qy_Up2{cx.Trans_Update, "Qy_Up2",
                      "update icms set icms = :icms, base_reduzida = :base_reduzida, nome = :nome\n"
                      "where (cod_icms = :cod_icms)"};

@@ -27,14 +27,14 @@ public:
     fb::Query Qy_existe_cfop{cx.Transaction, "Qy_existe_cfop",
                              "select cod_natureza from naturezas where cfop<>:cfop_ex and cfop=:cfop_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
-                     "insert into naturezas (CFOP, NATUREZA, VENDA) values (:CFOP, :NATUREZA, :VENDA)"};
+                     "insert into naturezas (CFOP, NATUREZA, VENDA) values (:CFOP, :NATUREZA, :VENDA)\n"
+                     "returning cod_natureza"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update naturezas set CFOP=:CFOP, NATUREZA=:NATUREZA, VENDA=:VENDA where cod_natureza=:cod_natureza"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from naturezas where cod_natureza=:cod_natureza"};
     // Only sales invoices hold a nature back.
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_natureza from notas where cod_natureza=:cod_natureza"};
-    fb::Query qy_get_max{cx.Transaction, "qy_get_max", "select max(cod_natureza) from naturezas"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

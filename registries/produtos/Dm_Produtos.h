@@ -40,8 +40,6 @@ public:
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_produto from itens where cod_produto=:cod_produto"};
-    fb::Query Qy_get_max{cx.Transaction, "Qy_get_max",
-                         "select max(cod_produto) as cod_produto from produtos"};
 
     // Moves every sales invoice item from one product to another (product replacement).
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",

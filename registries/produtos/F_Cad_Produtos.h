@@ -53,6 +53,4 @@ private:
     // Inserts the emptied form's row in the update transaction, uncommitted, and keeps
     // its key in cod_registro (-1 when the database refused it).
     void reserva();
-    // The fourteen columns from the controls.
-    void preenche(fb::Query& q);
 };

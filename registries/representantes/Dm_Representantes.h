@@ -21,7 +21,8 @@ public:
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_representante from representantes where nome<>:nome_ex and nome=:nome_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
-                     "insert into representantes (COMISSAO, NOME) values (:COMISSAO, :NOME)"};
+                     "insert into representantes (COMISSAO, NOME) values (:COMISSAO, :NOME)\n"
+                     "returning cod_representante"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update representantes set COMISSAO=:COMISSAO, NOME=:NOME "
                     "where cod_representante=:cod_representante"};
@@ -32,8 +33,6 @@ public:
                              "select cod_representante from clientes where cod_representante=:cod_representante"};
     fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados",
                            "select * from representantes where cod_representante=:cod_representante"};
-    fb::Query Qy_get_max{cx.Transaction, "Qy_get_max",
-                         "select max(cod_representante) as cod_representante from representantes"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

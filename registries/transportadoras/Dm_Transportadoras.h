@@ -24,7 +24,8 @@ public:
                      "insert into transportadoras (BAIRRO, CEP, CIDADE, CNPJ, EMAIL, ENDERECO, ESTADO, FONE,\n"
                      "  INSC_ESTADUAL, NOME, OBS, PLACA, ESTADO_PLACA)\n"
                      "values (:BAIRRO, :CEP, :CIDADE, :CNPJ, :EMAIL, :ENDERECO, :ESTADO, :FONE,\n"
-                     "  :INSC_ESTADUAL, :NOME, :OBS, :PLACA, :ESTADO_PLACA)"};
+                     "  :INSC_ESTADUAL, :NOME, :OBS, :PLACA, :ESTADO_PLACA)\n"
+                     "returning cod_transportadora"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update transportadoras set BAIRRO=:BAIRRO, CEP=:CEP, CIDADE=:CIDADE, CNPJ=:CNPJ, EMAIL=:EMAIL,\n"
                     "  ENDERECO=:ENDERECO, ESTADO=:ESTADO, FONE=:FONE, INSC_ESTADUAL=:INSC_ESTADUAL, NOME=:NOME,\n"
@@ -35,8 +36,6 @@ public:
     // Only sales invoices hold a carrier back.
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_transportadora from notas where cod_transportadora=:cod_transportadora"};
-    fb::Query Qy_get_max{cx.Transaction, "Qy_get_max",
-                         "select max(cod_transportadora) as cod_transportadora from transportadoras"};
     fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados",
                            "select * from transportadoras where cod_transportadora=:cod_transportadora"};
 

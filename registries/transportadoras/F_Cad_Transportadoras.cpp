@@ -2,6 +2,7 @@
 
 #include "platform/fb/Fb.h"
 #include "platform/ui/DocNumberEdit.h"
+#include "platform/ui/FormGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TextCase.h"
 #include "registries/transportadoras/Dm_Transportadoras.h"
@@ -12,7 +13,8 @@
 
 TFCad_Transportadoras::TFCad_Transportadoras(QWidget* parent)
     : TFCad_Firma(parent, {"Cadastro de Transportadoras", " Dados da Transportadora ",
-                           "Você deve informar o nome da transportadora.", "Transportadora cadastrada com sucesso."})
+                           "Você deve informar o nome da transportadora.", "Transportadora cadastrada com sucesso."},
+                  {&DmTransportadoras->Qy_ins, &DmTransportadoras->Qy_up, "cod_transportadora"})
 {
     setObjectName("FCad_Transportadoras");
     QWidget* g = GrDados;
@@ -24,42 +26,23 @@ TFCad_Transportadoras::TFCad_Transportadoras(QWidget* parent)
     EdEstado_Placa = registro::maiusculas(g, "EdEstado_Placa", 2);
     EdEstado_Placa->setMaximumWidth(50);
 
-    dispoe({{{"Nome:", EdNome, 5}},
-            {{"Endereço:", EdEndereco, 5}},
-            {{"CEP:", EdCEP}, {"Bairro:", EdBairro, 3}},
-            {{"Cidade:", EdCidade, 3}, {"UF:", EdEstado}},
-            {{"CNPJ:", EdCNPJ, 2}, {"Insc. Estadual:", EdInsc_Estadual, 2}},
-            {{"Telefone:", EdFone}, {"Placa:", EdPlaca}, {"Estado Placa:", EdEstado_Placa}},
-            {{"E-mail:", EdEmail, 5}},
-            {{"Obs:", EdObs, 5}}});
-    resize(640, 400);
-    ordem_tab({EdNome, EdEndereco, EdCEP, EdBairro, EdCidade, EdEstado, EdCNPJ, EdInsc_Estadual, EdFone, EdPlaca,
-               EdEstado_Placa, EdEmail, EdObs});
-}
+    campos.acrescenta({{"FONE", EdFone}, {"PLACA", EdPlaca}, {"ESTADO_PLACA", EdEstado_Placa}});
 
-void TFCad_Transportadoras::carrega(fb::Query& r)
-{
-    carrega_firma(r);
-    EdFone->setMaskedText(r.asString("FONE"));
-    EdPlaca->setMaskedText(r.asString("PLACA"));
-    EdEstado_Placa->setText(r.asString("ESTADO_PLACA"));
+    const ui::FormGrid grade(GrDados, {{{"Nome:", EdNome, 5}},
+                                       {{"Endereço:", EdEndereco, 5}},
+                                       {{"CEP:", EdCEP}, {"Bairro:", EdBairro, 3}},
+                                       {{"Cidade:", EdCidade, 3}, {"UF:", EdEstado}},
+                                       {{"CNPJ:", EdCNPJ, 2}, {"Insc. Estadual:", EdInsc_Estadual, 2}},
+                                       {{"Telefone:", EdFone}, {"Placa:", EdPlaca}, {"Estado Placa:", EdEstado_Placa}},
+                                       {{"E-mail:", EdEmail, 5}},
+                                       {{"Obs:", EdObs, 5}}});
+    resize(640, 400);
+    ordem_tab(grade.fields());
 }
 
 bool TFCad_Transportadoras::nome_permitido()
 {
     return nome_livre(EdNome, DmTransportadoras->Qy_existe);
-}
-
-fb::Query& TFCad_Transportadoras::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmTransportadoras->Qy_ins : DmTransportadoras->Qy_up;
-    preenche_firma(q);
-    q.setText("FONE", EdFone->maskedText());
-    q.setText("PLACA", EdPlaca->maskedText());
-    q.setText("ESTADO_PLACA", EdEstado_Placa->text());
-    if (!insercao)
-        q.setInt("cod_transportadora", cod_registro);
-    return q;
 }
 
 void TFCad_Transportadoras::FormClose()

@@ -9,14 +9,11 @@ public:
     explicit TFCad_Transportadoras(QWidget* parent = nullptr);
     static TFCad_Transportadoras* instancia() { return registro::instancia<TFCad_Transportadoras>(); }
 
-    void carrega(fb::Query& registro) override;
-
     ui::MaskEdit* EdFone = nullptr;
     ui::MaskEdit* EdPlaca = nullptr;
     QLineEdit* EdEstado_Placa = nullptr;
 
 protected:
     bool nome_permitido() override;
-    fb::Query& escrita(bool insercao) override;
     void FormClose() override;
 };

@@ -132,7 +132,7 @@ TEST_F(Registro, QuickInsertionChoosesTheNewRecordInTheCallingLookup)
         type(nullptr, "nova empresa");
         atalho(w, Qt::Key_I);
     });
-    EXPECT_TRUE(registro::insercao_rapida(*form, *box, DmEmpresas->qy_get_max));
+    EXPECT_TRUE(registro::insercao_rapida(*form, *box));
     EXPECT_TRUE(closesAfterInserting);
     EXPECT_EQ(box->displayText(), "NOVA EMPRESA");
     EXPECT_EQ(box->key(), number("select cod_empresa from empresas where nome='NOVA EMPRESA'"));
@@ -143,9 +143,36 @@ TEST_F(Registro, QuickInsertionChoosesTheNewRecordInTheCallingLookup)
         type(nullptr, "OUTRA");
         press(nullptr, Qt::Key_Escape);
     });
-    EXPECT_FALSE(registro::insercao_rapida(*form, *box, DmEmpresas->qy_get_max));
+    EXPECT_FALSE(registro::insercao_rapida(*form, *box));
     EXPECT_EQ(box->displayText(), "NOVA EMPRESA");
     EXPECT_EQ(number("select count(*) from empresas"), 2);
+}
+
+// On a shared server another user may insert a record, with a larger key, between this
+// form's insert and the choice in the lookup: the lookup still gets the form's own record.
+TEST_F(Registro, QuickInsertionChoosesItsOwnRecordNotAnotherUsersNewerOne)
+{
+    FPrincipal->carrega_querys();
+    QWidget caller;
+    auto* box = new ui::LookupBox(&caller);
+    box->setSource(&DmEmpresas->qy_empresas, "COD_EMPRESA", "NOME");
+    TFCad_Empresas* form = TFCad_Empresas::instancia();
+    ui::MsgHook hook;
+    // The other user's record is committed as the form closes, after the form's own.
+    const auto outro = QObject::connect(form, &QDialog::finished,
+                                        [] { outro_usuario("insert into empresas (nome) values ('OUTRO USUARIO')"); });
+    const auto desliga = qScopeGuard([&] { QObject::disconnect(outro); });
+
+    WhenModal modal([&](QWidget* w) {
+        ASSERT_TRUE(activate(w));
+        type(nullptr, "minha empresa");
+        atalho(w, Qt::Key_I);
+    });
+    EXPECT_TRUE(registro::insercao_rapida(*form, *box));
+    const int minha = number("select cod_empresa from empresas where nome='MINHA EMPRESA'");
+    ASSERT_GT(number("select cod_empresa from empresas where nome='OUTRO USUARIO'"), minha);
+    EXPECT_EQ(box->key(), minha);
+    EXPECT_EQ(box->displayText(), "MINHA EMPRESA");
 }
 
 TEST_F(Registro, QuickAlterationShowsTheChangedNameInTheCallingLookup)

@@ -248,17 +248,16 @@ TEST_F(Cadastros, QuickInsertionFromADocumentChoosesTheNewRecord)
         const Cadastro& c;
         fb::Query* lista;
         QString coluna;  // what the document's lookup shows
-        fb::Query* qy_get_max;
         QStringList digitado;
         QString mostrado, mensagem;
     };
     const QList<Case> cases = {
-        {kNaturezas, &DmNaturezas->Qy_naturezas, "CFOP2", &DmNaturezas->qy_get_max, {"5949", "outra saída"}, "5949",
+        {kNaturezas, &DmNaturezas->Qy_naturezas, "CFOP2", {"5949", "outra saída"}, "5949",
          "Natureza cadastrada com sucesso."},
-        {kFornecedores, &dmfornecedores->qy_fornecedor, "NOME", &dmfornecedores->qy_get_max, {"zeta"}, "ZETA",
+        {kFornecedores, &dmfornecedores->qy_fornecedor, "NOME", {"zeta"}, "ZETA",
          "Fornecedor cadastrado com sucesso."},
-        {kTransportadoras, &DmTransportadoras->Qy_transportadoras, "NOME", &DmTransportadoras->Qy_get_max,
-         {"omega"}, "OMEGA", "Transportadora cadastrada com sucesso."},
+        {kTransportadoras, &DmTransportadoras->Qy_transportadoras, "NOME", {"omega"}, "OMEGA",
+         "Transportadora cadastrada com sucesso."},
     };
     ui::MsgHook hook;
     for (const Case& k : cases) {
@@ -276,7 +275,7 @@ TEST_F(Cadastros, QuickInsertionFromADocumentChoosesTheNewRecord)
             }
             atalho(w, Qt::Key_I);  // the insertion closes the form
         });
-        EXPECT_TRUE(registro::insercao_rapida(*f, lookup, *k.qy_get_max));
+        EXPECT_TRUE(registro::insercao_rapida(*f, lookup));
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(texts(hook), QStringList({k.mensagem}));
         EXPECT_EQ(lookup.key(), number(QString("select max(%1) from %2").arg(k.c.chave, k.c.tabela)));

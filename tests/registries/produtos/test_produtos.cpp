@@ -388,11 +388,7 @@ TEST_F(Produtos, ClosingTheFormReopensTheProductLookups)
     EXPECT_EQ(texts(hook), QStringList({kSucesso}));
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->gravou);
-    fb::Query& max = DmProdutos->Qy_get_max;
-    max.close();
-    max.open();
-    const int zulu = max.asInt("COD_PRODUTO");
-    max.close();
+    const int zulu = form->cod_gravado;
     EXPECT_EQ(rows(QString("select codigo, nome from produtos where cod_produto=%1").arg(zulu)),
               QStringList({"A1|ZULU"}));
     EXPECT_EQ(lista(DmProdutos->Qy_produtos, "CODIGO"), QStringList({"A1", "B2"}));
