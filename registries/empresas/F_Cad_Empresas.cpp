@@ -17,11 +17,8 @@ TFCad_Empresas::TFCad_Empresas(QWidget* parent)
     lay->addRow("Nome:", EdNome);
     EdNome->setMinimumWidth(300);
     ordem_tab({EdNome});
-}
-
-void TFCad_Empresas::carrega(fb::Query& r)
-{
-    EdNome->setText(r.asString("NOME"));
+    gravacao = {&DmEmpresas->Qy_ins, &DmEmpresas->Qy_up, "cod_empresa"};
+    campos.acrescenta({{"NOME", EdNome}});
 }
 
 bool TFCad_Empresas::valida()
@@ -31,15 +28,6 @@ bool TFCad_Empresas::valida()
         return false;
     }
     return true;
-}
-
-fb::Query& TFCad_Empresas::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmEmpresas->Qy_ins : DmEmpresas->Qy_up;
-    q.setText("nome", EdNome->text());
-    if (!insercao)
-        q.setInt("cod_empresa", cod_registro);
-    return q;
 }
 
 QString TFCad_Empresas::mensagem_insercao() const

@@ -11,7 +11,6 @@ public:
     explicit TFCad_Empresas(QWidget* parent = nullptr);
     static TFCad_Empresas* instancia() { return registro::instancia<TFCad_Empresas>(); }
 
-    void carrega(fb::Query& registro) override;
 
     QLineEdit* EdNome = nullptr;
 
@@ -21,7 +20,6 @@ public:
 
 protected:
     bool valida() override;
-    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
 };

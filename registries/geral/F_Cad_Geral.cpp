@@ -29,6 +29,8 @@ TFCad_Geral::TFCad_Geral(QWidget* parent) : TFCad_Registro(parent, "Cadastro", Q
     auto* lay = new QFormLayout(GrDados);
     lay->addRow("Nome:", EdNome);
     ordem_tab({EdNome});
+    gravacao = {&DmGeral->Qy_ins, &DmGeral->Qy_up, "cod"};
+    campos.acrescenta({{"NOME", EdNome}});
 }
 
 void TFCad_Geral::inicializa(const QString& tabela, const QString& legenda, Modo modo, int cod,
@@ -42,11 +44,6 @@ void TFCad_Geral::inicializa(const QString& tabela, const QString& legenda, Modo
         modo_alteracao(cod, nome);
     EdNome->setText(nome);
     exec();
-}
-
-void TFCad_Geral::carrega(fb::Query& r)
-{
-    EdNome->setText(r.asString("NOME"));
 }
 
 bool TFCad_Geral::eventFilter(QObject* obj, QEvent* event)
@@ -78,12 +75,9 @@ bool TFCad_Geral::valida()
 
 fb::Query& TFCad_Geral::escrita(bool insercao)
 {
-    fb::Query& q = insercao ? DmGeral->Qy_ins : DmGeral->Qy_up;
-    TDmGeral::tabela(q, m_tabela);
-    q.setText("nome", EdNome->text());
-    if (!insercao)
-        q.setInt("cod", cod_registro);
-    return q;
+    // The statements serve every such table: this one's name goes in first.
+    TDmGeral::tabela(insercao ? DmGeral->Qy_ins : DmGeral->Qy_up, m_tabela);
+    return TFCad_Registro::escrita(insercao);
 }
 
 QString TFCad_Geral::mensagem_insercao() const

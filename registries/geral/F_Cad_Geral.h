@@ -18,7 +18,6 @@ public:
     // form modally.
     void inicializa(const QString& tabela, const QString& legenda, Modo modo, int cod, const QString& nome);
 
-    void carrega(fb::Query& registro) override;
 
     QLineEdit* EdNome = nullptr;
     QPushButton* Btconfirma = nullptr;  // the confirm button under this form's own name

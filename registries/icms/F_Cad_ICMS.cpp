@@ -28,13 +28,8 @@ TFCad_ICMS::TFCad_ICMS(QWidget* parent)
     for (QLineEdit* e : {EdNome, static_cast<QLineEdit*>(EdICMS), static_cast<QLineEdit*>(EdBase_Reduzida_ICMS)})
         e->setMaximumWidth(120);
     ordem_tab({EdNome, EdICMS, EdBase_Reduzida_ICMS});
-}
-
-void TFCad_ICMS::carrega(fb::Query& r)
-{
-    EdNome->setText(r.asString("NOME"));
-    EdICMS->setValue(r.asDouble("ICMS"));
-    EdBase_Reduzida_ICMS->setValue(r.asDouble("BASE_REDUZIDA"));
+    gravacao = {&DmIcms->Qy_Ins2, &DmIcms->Qy_Up2, "cod_icms"};
+    campos.acrescenta({{"NOME", EdNome}, {"ICMS", EdICMS}, {"BASE_REDUZIDA", EdBase_Reduzida_ICMS}});
 }
 
 // Rates may share a name: nothing else is checked.
@@ -45,17 +40,6 @@ bool TFCad_ICMS::valida()
         return false;
     }
     return true;
-}
-
-fb::Query& TFCad_ICMS::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmIcms->Qy_Ins2 : DmIcms->Qy_Up2;
-    q.setDouble("icms", EdICMS->value());
-    q.setDouble("base_reduzida", EdBase_Reduzida_ICMS->value());
-    q.setText("nome", EdNome->text());
-    if (!insercao)
-        q.setInt("cod_icms", cod_registro);
-    return q;
 }
 
 QString TFCad_ICMS::mensagem_insercao() const

@@ -12,7 +12,6 @@ public:
     explicit TFCad_ICMS(QWidget* parent = nullptr);
     static TFCad_ICMS* instancia() { return registro::instancia<TFCad_ICMS>(); }
 
-    void carrega(fb::Query& registro) override;
 
     QLineEdit* EdNome = nullptr;
     ui::NumberEdit* EdICMS = nullptr;
@@ -20,7 +19,6 @@ public:
 
 protected:
     bool valida() override;
-    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void apos_gravar() override;
 };

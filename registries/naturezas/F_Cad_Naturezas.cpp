@@ -28,6 +28,8 @@ TFCad_Naturezas::TFCad_Naturezas(QWidget* parent)
     lay->addRow("Natureza:", EdNatureza);
     lay->addRow(QString(), CkVenda);
     ordem_tab({EdCFOP, EdNatureza, CkVenda});
+    gravacao = {&DmNaturezas->Qy_ins, &DmNaturezas->Qy_up, "cod_natureza"};
+    campos.acrescenta({{"CFOP", EdCFOP, campos::Regra::Inteiro}, {"NATUREZA", EdNatureza}, {"VENDA", CkVenda}});
 }
 
 QWidget* TFCad_Naturezas::campo_inicial() const
@@ -42,10 +44,8 @@ void TFCad_Naturezas::padroes()
 
 void TFCad_Naturezas::carrega(fb::Query& r)
 {
+    TFCad_Registro::carrega(r);
     cfop_anterior = r.isNull("CFOP") ? -10 : r.asInt("CFOP");
-    EdCFOP->setText(r.isNull("CFOP") ? QString() : QString::number(cfop_anterior));
-    EdNatureza->setText(r.asString("NATUREZA"));
-    CkVenda->setChecked(r.asString("VENDA") == QLatin1String("S"));
 }
 
 bool TFCad_Naturezas::valida()
@@ -64,17 +64,6 @@ bool TFCad_Naturezas::valida()
     }
     return valor_livre(EdNatureza, DmNaturezas->Qy_existe, insercao() ? QStringLiteral("fdcvz") : nome_anterior,
                        EdNatureza->text(), "A natureza informada já está cadastrada.");
-}
-
-fb::Query& TFCad_Naturezas::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmNaturezas->Qy_ins : DmNaturezas->Qy_up;
-    q.setInt("CFOP", EdCFOP->text().toInt());
-    q.setText("NATUREZA", EdNatureza->text());
-    q.setText("VENDA", CkVenda->isChecked() ? "S" : "N");
-    if (!insercao)
-        q.setInt("cod_natureza", cod_registro);
-    return q;
 }
 
 QString TFCad_Naturezas::mensagem_insercao() const

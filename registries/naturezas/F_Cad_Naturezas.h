@@ -23,7 +23,6 @@ public:
 protected:
     void padroes() override;
     bool valida() override;
-    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
     QWidget* campo_inicial() const override;

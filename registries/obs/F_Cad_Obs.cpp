@@ -25,12 +25,8 @@ TFCad_Obs::TFCad_Obs(QWidget* parent)
     lay->addRow("Obs.:", EdObs);
     resize(520, 320);
     ordem_tab({EdNome, EdObs});
-}
-
-void TFCad_Obs::carrega(fb::Query& r)
-{
-    EdNome->setText(r.asString("NOME"));
-    EdObs->setPlainText(r.asString("OBS"));
+    gravacao = {&DmObs->Qy_ins, &DmObs->Qy_up, "cod"};
+    campos.acrescenta({{"NOME", EdNome}, {"OBS", EdObs}});
 }
 
 // Two texts may bear the same name.
@@ -41,16 +37,6 @@ bool TFCad_Obs::valida()
         return false;
     }
     return true;
-}
-
-fb::Query& TFCad_Obs::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmObs->Qy_ins : DmObs->Qy_up;
-    q.setText("nome", EdNome->text());
-    q.setBlobText("obs", EdObs->toPlainText());
-    if (!insercao)
-        q.setInt("cod", cod_registro);
-    return q;
 }
 
 QString TFCad_Obs::mensagem_insercao() const

@@ -12,14 +12,12 @@ public:
     explicit TFCad_Obs(QWidget* parent = nullptr);
     static TFCad_Obs* instancia() { return registro::instancia<TFCad_Obs>(); }
 
-    void carrega(fb::Query& registro) override;
 
     QLineEdit* EdNome = nullptr;
     QPlainTextEdit* EdObs = nullptr;
 
 protected:
     bool valida() override;
-    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
 };

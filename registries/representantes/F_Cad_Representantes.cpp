@@ -26,12 +26,8 @@ TFCad_Representantes::TFCad_Representantes(QWidget* parent)
     lay->addRow("Nome:", EdNome);
     lay->addRow("Comissão (%):", EdComissao);
     ordem_tab({EdNome, EdComissao});
-}
-
-void TFCad_Representantes::carrega(fb::Query& r)
-{
-    EdNome->setText(r.asString("NOME"));
-    EdComissao->setValue(r.asDouble("COMISSAO"));
+    gravacao = {&DmRepresentantes->Qy_ins, &DmRepresentantes->Qy_up, "cod_representante"};
+    campos.acrescenta({{"NOME", EdNome}, {"COMISSAO", EdComissao}});
 }
 
 bool TFCad_Representantes::valida()
@@ -41,16 +37,6 @@ bool TFCad_Representantes::valida()
         return false;
     }
     return nome_livre(EdNome, DmRepresentantes->Qy_existe);
-}
-
-fb::Query& TFCad_Representantes::escrita(bool insercao)
-{
-    fb::Query& q = insercao ? DmRepresentantes->Qy_ins : DmRepresentantes->Qy_up;
-    q.setDouble("COMISSAO", EdComissao->value());
-    q.setText("NOME", EdNome->text());
-    if (!insercao)
-        q.setInt("cod_representante", cod_registro);
-    return q;
 }
 
 QString TFCad_Representantes::mensagem_insercao() const

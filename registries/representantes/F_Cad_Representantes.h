@@ -13,14 +13,12 @@ public:
     explicit TFCad_Representantes(QWidget* parent = nullptr);
     static TFCad_Representantes* instancia() { return registro::instancia<TFCad_Representantes>(); }
 
-    void carrega(fb::Query& registro) override;
 
     QLineEdit* EdNome = nullptr;
     ui::NumberEdit* EdComissao = nullptr;
 
 protected:
     bool valida() override;
-    fb::Query& escrita(bool insercao) override;
     QString mensagem_insercao() const override;
     void FormClose() override;
 };
