@@ -1,5 +1,6 @@
 #include "patterns/RegistryFrame.h"
 
+#include "db/Dm_Conexao.h"
 #include "patterns/RegistryForm.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/QueryGrid.h"
@@ -185,19 +186,21 @@ bool TFrRegistro::apaga(fb::Query& Qy_del, int chave)
     return ok;
 }
 
-bool TFrRegistro::exclui_registro(int chave, fb::Query* verifica, const QString& emUso, const QString& pergunta,
-                                  fb::Query& Qy_del)
+void TFrRegistro::exclui(int chave)
 {
-    if (verifica) {
-        const std::optional<bool> usado = tem_associacoes(*verifica, chave);
+    const Exclusao& regra = m_def.exclusao;
+    Q_ASSERT(regra.apaga);
+    if (regra.verifica) {
+        const std::optional<bool> usado = tem_associacoes(*regra.verifica, chave);
         if (!usado)
-            return false;
+            return;
         if (*usado) {
-            ui::information(this, emUso);
-            return false;
+            ui::information(this, regra.emUso);
+            return;
         }
     }
-    return ui::question(this, pergunta) && apaga(Qy_del, chave);
+    if (ui::question(this, regra.pergunta) && apaga(*regra.apaga, chave) && !regra.reabre.isEmpty())
+        DmConexao->lookups.reabre(regra.reabre);
 }
 
 void TFrRegistro::BtinserirClick()

@@ -46,14 +46,29 @@ public:
     QPushButton* BtExcluir = nullptr;
 
 protected:
+    // How a record of the list is deleted: when the check query finds it in use, `emUso`
+    // is told and nothing happens; otherwise, on Yes to `pergunta`, the delete runs as one
+    // unit of work, the list is refreshed and the lookup lists of the table `reabre` (when
+    // given) are reopened. Both queries take one parameter, the key; a null check query
+    // checks nothing.
+    struct Exclusao
+    {
+        fb::Query* verifica = nullptr;
+        QString emUso{};
+        QString pergunta{};
+        fb::Query* apaga = nullptr;
+        QString reabre{};
+    };
+    // Written with designated initializers; every member has a default.
     struct Definicao
     {
-        QString titulo;      // of the list's group
-        fb::Query* lista = nullptr;  // its where ends in the slot {filtro}
-        QString chave;       // key column
-        QString campoNome;   // the name column, the form's nome_anterior
-        QList<ui::Column> colunas;
-        QString dicaInserir, dicaAlterar, dicaExcluir;
+        QString titulo{};             // of the list's group
+        fb::Query* lista = nullptr;   // its where ends in the slot {filtro}
+        QString chave{};              // key column
+        QString campoNome{};          // the name column, the form's nome_anterior
+        QList<ui::Column> colunas{};
+        QString dicaInserir{}, dicaAlterar{}, dicaExcluir{};
+        Exclusao exclusao{};          // a frame that deletes otherwise overrides exclui
     };
     TFrRegistro(QWidget* parent, const Definicao& def);
 
@@ -72,8 +87,8 @@ protected:
     // The conditions of the search fields (the "Nome:" field's own is added by the base).
     virtual void monta_filtro(TFiltro&) {}
     virtual TFCad_Registro* formulario() = 0;
-    // Deletes the row with this key, with the registry's own checks and question.
-    virtual void exclui(int chave) = 0;
+    // Deletes the row with this key by the definition's rule.
+    virtual void exclui(int chave);
 
     // Key of the current row; -1 when there is none.
     int chave_atual() const;
@@ -83,11 +98,6 @@ protected:
     // Runs the delete statement (one parameter, the key), commits and refreshes the list;
     // false, with the database's text shown, when it failed.
     bool apaga(fb::Query& Qy_del, int chave);
-    // The deletion most registries share: when the check query finds the record in use,
-    // `emUso` is told and nothing happens; otherwise, on Yes to `pergunta`, apaga. A null
-    // check query checks nothing. True when the record was deleted.
-    bool exclui_registro(int chave, fb::Query* verifica, const QString& emUso, const QString& pergunta,
-                         fb::Query& Qy_del);
 
     bool eventFilter(QObject* obj, QEvent* event) override;
 

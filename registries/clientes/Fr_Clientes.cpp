@@ -13,15 +13,21 @@ const QString kCnpjVazio = QStringLiteral(".   .   /    -");
 } // namespace
 
 TFrClientes::TFrClientes(QWidget* parent)
-    : TFrRegistro(parent, {" Listagem de Clientes ",
-                           &DmClientes->Qy_lista,
-                           "COD_CLIENTE",
-                           "NOME",
-                           {{"Nome", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 360},
-                            {"Telefone", "FONE1"}},
-                           "Inserir Cliente",
-                           "Alterar Cliente",
-                           "Excluir Cliente"})
+    : TFrRegistro(parent,
+                  {.titulo = " Listagem de Clientes ",
+                   .lista = &DmClientes->Qy_lista,
+                   .chave = "COD_CLIENTE",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE1"}},
+                   .dicaInserir = "Inserir Cliente",
+                   .dicaAlterar = "Alterar Cliente",
+                   .dicaExcluir = "Excluir Cliente",
+                   // Only sales invoices hold a customer; orders do not.
+                   .exclusao = {.verifica = &DmClientes->Qy_associacoes,
+                                .emUso = "Não é possível excluir o cliente selecionado, pois há notas fiscais "
+                                         "associadas ao mesmo.",
+                                .pergunta = "Você realmente deseja excluir este cliente?",
+                                .apaga = &DmClientes->Qy_del}})
 {
     EdNome = adiciona_pesquisa_nome();
     EdCNPJ = new ui::DocNumberEdit(this);
@@ -52,12 +58,4 @@ void TFrClientes::monta_filtro(TFiltro& filtro)
 TFCad_Registro* TFrClientes::formulario()
 {
     return TFCad_Clientes::instancia();
-}
-
-void TFrClientes::exclui(int chave)
-{
-    // Only sales invoices hold a customer; orders do not.
-    exclui_registro(chave, &DmClientes->Qy_associacoes,
-                    "Não é possível excluir o cliente selecionado, pois há notas fiscais associadas ao mesmo.",
-                    "Você realmente deseja excluir este cliente?", DmClientes->Qy_del);
 }

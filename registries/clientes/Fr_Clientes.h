@@ -17,5 +17,4 @@ public:
 protected:
     void monta_filtro(TFiltro& filtro) override;
     TFCad_Registro* formulario() override;
-    void exclui(int chave) override;
 };

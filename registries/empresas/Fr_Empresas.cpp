@@ -10,14 +10,15 @@
 #include <optional>
 
 TFrEmpresas::TFrEmpresas(QWidget* parent)
-    : TFrRegistro(parent, {" Lista de Empresas ",
-                           &DmEmpresas->Qy_lista,
-                           "COD_EMPRESA",
-                           "NOME",
-                           {{"Nome", "NOME"}},
-                           "Inserir Empresa",
-                           "Alterar Empresa",
-                           "Excluir Empresa"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista de Empresas ",
+                   .lista = &DmEmpresas->Qy_lista,
+                   .chave = "COD_EMPRESA",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME"}},
+                   .dicaInserir = "Inserir Empresa",
+                   .dicaAlterar = "Alterar Empresa",
+                   .dicaExcluir = "Excluir Empresa"})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -27,6 +28,7 @@ TFCad_Registro* TFrEmpresas::formulario()
     return TFCad_Empresas::instancia();
 }
 
+// Asks before checking, and takes the company's ICMS rows along.
 void TFrEmpresas::exclui(int chave)
 {
     if (!ui::question(this, "Você realmente deseja excluir esta empresa?"))
@@ -38,11 +40,11 @@ void TFrEmpresas::exclui(int chave)
         ui::information(this, "Você não pode excluir esta empresa.");
         return;
     }
-    // Two commits, the company's ICMS rows first.
+    // One unit of work: a company gone meanwhile keeps nothing half-deleted. A company
+    // may have no ICMS rows.
     const bool ok = registro::grava(this, [chave] {
         DmIcms->qy_del.setInt("cod_empresa", chave);
         DmIcms->qy_del.execute();
-    }) && registro::grava(this, [chave] {
         DmEmpresas->Qy_del.setInt("cod_empresa", chave);
         DmEmpresas->Qy_del.executeOne();
     });

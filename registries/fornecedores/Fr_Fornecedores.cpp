@@ -4,14 +4,21 @@
 #include "registries/fornecedores/F_Cad_fornecedor.h"
 
 TFrFornecedores::TFrFornecedores(QWidget* parent)
-    : TFrRegistro(parent, {" Lista de Fornecedores",
-                           &dmfornecedores->Qy_lista,
-                           "COD_FORNECEDOR",
-                           "NOME",
-                           {{"Nome", "NOME"}},
-                           "Inserir Fornecedor",
-                           "Alterar Fornecedor",
-                           "Excluir Fornecedor"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista de Fornecedores",
+                   .lista = &dmfornecedores->Qy_lista,
+                   .chave = "COD_FORNECEDOR",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME"}},
+                   .dicaInserir = "Inserir Fornecedor",
+                   .dicaAlterar = "Alterar Fornecedor",
+                   .dicaExcluir = "Excluir Fornecedor",
+                   // Only purchase invoices hold a supplier back; purchase orders do not.
+                   .exclusao = {.verifica = &dmfornecedores->Qy_associacoes,
+                                .emUso = "Não é possível excluir o fornecedor selecionado, pois há notas fiscais "
+                                         "associadas ao mesmo.",
+                                .pergunta = "Você realmente deseja excluir este fornecedor?",
+                                .apaga = &dmfornecedores->Qy_del}})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -19,12 +26,4 @@ TFrFornecedores::TFrFornecedores(QWidget* parent)
 TFCad_Registro* TFrFornecedores::formulario()
 {
     return TFCad_fornecedor::instancia();
-}
-
-// Only purchase invoices hold a supplier back; purchase orders do not.
-void TFrFornecedores::exclui(int chave)
-{
-    exclui_registro(chave, &dmfornecedores->Qy_associacoes,
-                    "Não é possível excluir o fornecedor selecionado, pois há notas fiscais associadas ao mesmo.",
-                    "Você realmente deseja excluir este fornecedor?", dmfornecedores->Qy_del);
 }

@@ -9,14 +9,15 @@
 #include <QLineEdit>
 
 TFrGeral::TFrGeral(QWidget* parent)
-    : TFrRegistro(parent, {" Lista ",
-                           &DmGeral->Qy_lista,
-                           "COD",
-                           "NOME",
-                           {{"Nome", "NOME"}},
-                           "Inserir",
-                           "Alterar",
-                           "Excluir"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista ",
+                   .lista = &DmGeral->Qy_lista,
+                   .chave = "COD",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME"}},
+                   .dicaInserir = "Inserir",
+                   .dicaAlterar = "Alterar",
+                   .dicaExcluir = "Excluir"})
 {
     EdNome = adiciona_pesquisa_nome();
 }

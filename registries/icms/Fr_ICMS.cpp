@@ -9,16 +9,24 @@ const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 
 // The buttons' hints are the companies' ones: so the system has always shown them.
 TFrICMS::TFrICMS(QWidget* parent)
-    : TFrRegistro(parent, {" Lista de Alíquotas de ICMS",
-                           &DmIcms->Qy_lista2,
-                           "COD_ICMS",
-                           "NOME",
-                           {{"Nome", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 160},
-                            {"ICMS (%)", "ICMS", ",0.##", kDireita, {}, 90},
-                            {"Base Reduzida (%)", "BASE_REDUZIDA", ",0.####", kDireita}},
-                           "Inserir Empresa",
-                           "Alterar Empresa",
-                           "Excluir Empresa"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista de Alíquotas de ICMS",
+                   .lista = &DmIcms->Qy_lista2,
+                   .chave = "COD_ICMS",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME", .width = 160},
+                               {.title = "ICMS (%)", .field = "ICMS", .format = ",0.##", .align = kDireita, .width = 90},
+                               {.title = "Base Reduzida (%)",
+                                .field = "BASE_REDUZIDA",
+                                .format = ",0.####",
+                                .align = kDireita}},
+                   .dicaInserir = "Inserir Empresa",
+                   .dicaAlterar = "Alterar Empresa",
+                   .dicaExcluir = "Excluir Empresa",
+                   // Nothing is checked: documents keep their own copy of the percentages.
+                   .exclusao = {.pergunta = "Você realmente deseja excluir este alíquota de ICMS?",
+                                .apaga = &DmIcms->Qy_Del2,
+                                .reabre = "icms"}})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -26,11 +34,4 @@ TFrICMS::TFrICMS(QWidget* parent)
 TFCad_Registro* TFrICMS::formulario()
 {
     return TFCad_ICMS::instancia();
-}
-
-// Nothing is checked: documents keep their own copy of the percentages.
-void TFrICMS::exclui(int chave)
-{
-    if (exclui_registro(chave, nullptr, {}, "Você realmente deseja excluir este alíquota de ICMS?", DmIcms->Qy_Del2))
-        DmIcms->abre_lookups();
 }

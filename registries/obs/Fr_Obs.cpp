@@ -1,20 +1,22 @@
 #include "registries/obs/Fr_Obs.h"
 
-#include "platform/ui/Msg.h"
 #include "registries/obs/Dm_Obs.h"
 #include "registries/obs/F_Cad_Obs.h"
 
-#include <QLineEdit>
-
 TFrObs::TFrObs(QWidget* parent)
-    : TFrRegistro(parent, {" Lista de Observações ",
-                           &DmObs->Qy_lista,
-                           "COD",
-                           "NOME",
-                           {{"Nome", "NOME"}},
-                           "Inserir Observação",
-                           "Alterar Observação",
-                           "Excluir Observação"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista de Observações ",
+                   .lista = &DmObs->Qy_lista,
+                   .chave = "COD",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME"}},
+                   .dicaInserir = "Inserir Observação",
+                   .dicaAlterar = "Alterar Observação",
+                   .dicaExcluir = "Excluir Observação",
+                   // Nothing refers to an observation text: the documents copy it.
+                   .exclusao = {.pergunta = "Você realmente deseja excluir esta observação?",
+                                .apaga = &DmObs->Qy_del,
+                                .reabre = "obs"}})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -22,13 +24,4 @@ TFrObs::TFrObs(QWidget* parent)
 TFCad_Registro* TFrObs::formulario()
 {
     return TFCad_Obs::instancia();
-}
-
-// Nothing refers to an observation text: the documents copy it.
-void TFrObs::exclui(int chave)
-{
-    if (!ui::question(this, "Você realmente deseja excluir esta observação?"))
-        return;
-    if (apaga(DmObs->Qy_del, chave))
-        DmObs->abre_lookups();
 }

@@ -16,5 +16,4 @@ public:
 
 protected:
     TFCad_Registro* formulario() override;
-    void exclui(int chave) override;
 };

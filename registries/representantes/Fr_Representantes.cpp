@@ -1,23 +1,30 @@
 #include "registries/representantes/Fr_Representantes.h"
 
-#include "platform/fb/Fb.h"
-#include "platform/ui/Msg.h"
 #include "registries/representantes/Dm_Representantes.h"
 #include "registries/representantes/F_Cad_Representantes.h"
 
-#include <QLineEdit>
-
 TFrRepresentantes::TFrRepresentantes(QWidget* parent)
-    : TFrRegistro(parent, {" Lista de Representantes ",
-                           &DmRepresentantes->Qy_lista,
-                           "COD_REPRESENTANTE",
-                           "NOME",
-                           {{"Nome", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 360},
-                            // The stored number is already the percentage.
-                            {"Comissão", "COMISSAO", "#,##0.00%", Qt::AlignRight | Qt::AlignVCenter}},
-                           "Inserir Representante",
-                           "Alterar Representante",
-                           "Excluir Representante"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista de Representantes ",
+                   .lista = &DmRepresentantes->Qy_lista,
+                   .chave = "COD_REPRESENTANTE",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME", .width = 360},
+                               // The stored number is already the percentage.
+                               {.title = "Comissão",
+                                .field = "COMISSAO",
+                                .format = "#,##0.00%",
+                                .align = Qt::AlignRight | Qt::AlignVCenter}},
+                   .dicaInserir = "Inserir Representante",
+                   .dicaAlterar = "Alterar Representante",
+                   .dicaExcluir = "Excluir Representante",
+                   // The customer form's lookup must not offer it any more.
+                   .exclusao = {.verifica = &DmRepresentantes->Qy_associacoes,
+                                .emUso = "Não é possível excluir o representante selecionado, pois há clientes "
+                                         "associados ao mesma.",
+                                .pergunta = "Você realmente deseja excluir este representante?",
+                                .apaga = &DmRepresentantes->Qy_del,
+                                .reabre = "representantes"}})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -25,20 +32,4 @@ TFrRepresentantes::TFrRepresentantes(QWidget* parent)
 TFCad_Registro* TFrRepresentantes::formulario()
 {
     return TFCad_Representantes::instancia();
-}
-
-void TFrRepresentantes::exclui(int chave)
-{
-    const std::optional<bool> temClientes = tem_associacoes(DmRepresentantes->Qy_associacoes, chave);
-    if (!temClientes)
-        return;
-    if (*temClientes) {
-        ui::information(this, "Não é possível excluir o representante selecionado, pois há clientes associados ao mesma.");
-        return;
-    }
-    if (!ui::question(this, "Você realmente deseja excluir este representante?"))
-        return;
-    // The customer form's lookup must not offer it any more.
-    if (apaga(DmRepresentantes->Qy_del, chave))
-        DmRepresentantes->abre_lookups();
 }

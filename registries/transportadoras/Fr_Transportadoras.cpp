@@ -4,14 +4,21 @@
 #include "registries/transportadoras/F_Cad_Transportadoras.h"
 
 TFrTransportadoras::TFrTransportadoras(QWidget* parent)
-    : TFrRegistro(parent, {" Lista de Transportadoras ",
-                           &DmTransportadoras->Qy_lista,
-                           "COD_TRANSPORTADORA",
-                           "NOME",
-                           {{"Nome", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 360}, {"Telefone", "FONE"}},
-                           "Inserir Transportadoras",
-                           "Alterar Transportadora",
-                           "Excluir Transportadora"})
+    : TFrRegistro(parent,
+                  {.titulo = " Lista de Transportadoras ",
+                   .lista = &DmTransportadoras->Qy_lista,
+                   .chave = "COD_TRANSPORTADORA",
+                   .campoNome = "NOME",
+                   .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE"}},
+                   .dicaInserir = "Inserir Transportadoras",
+                   .dicaAlterar = "Alterar Transportadora",
+                   .dicaExcluir = "Excluir Transportadora",
+                   // Only sales invoices hold a carrier back; orders and purchase invoices do not.
+                   .exclusao = {.verifica = &DmTransportadoras->Qy_associacoes,
+                                .emUso = "Não é possível excluir a transportadora selecionada, pois há notas "
+                                         "fiscais associadas a mesma.",
+                                .pergunta = "Você realmente deseja excluir esta transportadora?",
+                                .apaga = &DmTransportadoras->Qy_del}})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -19,12 +26,4 @@ TFrTransportadoras::TFrTransportadoras(QWidget* parent)
 TFCad_Registro* TFrTransportadoras::formulario()
 {
     return TFCad_Transportadoras::instancia();
-}
-
-// Only sales invoices hold a carrier back; orders and purchase invoices do not.
-void TFrTransportadoras::exclui(int chave)
-{
-    exclui_registro(chave, &DmTransportadoras->Qy_associacoes,
-                    "Não é possível excluir a transportadora selecionada, pois há notas fiscais associadas a mesma.",
-                    "Você realmente deseja excluir esta transportadora?", DmTransportadoras->Qy_del);
 }

@@ -12,5 +12,4 @@ public:
 
 protected:
     TFCad_Registro* formulario() override;
-    void exclui(int chave) override;
 };

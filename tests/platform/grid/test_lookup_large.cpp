@@ -133,7 +133,7 @@ TEST_F(LargeLookupTest, AGridOverTheSameListPaintsBeforeReadingIt)
 {
     ui::QueryGrid grid;
     grid.resize(600, 400);
-    grid.setQuery(&customers, {{"Cliente", "NOME"}, {"Cidade", "CIDADE"}});
+    grid.setQuery(&customers, {{.title = "Cliente", .field = "NOME"}, {.title = "Cidade", .field = "CIDADE"}});
     grid.show();
     QElapsedTimer clock;
     clock.start();

@@ -21,8 +21,12 @@ protected:
     {
         GridDb::SetUp();
         grid.resize(420, 320);
-        grid.setQuery(&list, {{"Produto", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 200},
-                              {"Código", "COD_PRODUTO", "#,##0", Qt::AlignRight | Qt::AlignVCenter, {}, 80}});
+        grid.setQuery(&list, {{.title = "Produto", .field = "NOME", .width = 200},
+                              {.title = "Código",
+                               .field = "COD_PRODUTO",
+                               .format = "#,##0",
+                               .align = Qt::AlignRight | Qt::AlignVCenter,
+                               .width = 80}});
         ASSERT_TRUE(testsupport::activate(&grid));
         list.open();
         QApplication::processEvents();

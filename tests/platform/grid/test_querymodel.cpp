@@ -37,9 +37,9 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 QList<ui::Column> productColumns()
 {
     return {
-        {"Produto", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 220},
-        {"Preço", "PRECO", "#,##0.00", kRight, {}, 90},
-        {"Quantidade", {}, {}, kRight, quantityAndUnit, 0},
+        {.title = "Produto", .field = "NOME", .width = 220},
+        {.title = "Preço", .field = "PRECO", .format = "#,##0.00", .align = kRight, .width = 90},
+        {.title = "Quantidade", .align = kRight, .compute = quantityAndUnit},
     };
 }
 
@@ -144,7 +144,8 @@ protected:
     void seed() override { insertNumbered("produtos", "ITEM ", kRows); }
 
     fb::Query list{reading, "Qy_produtos", "select cod_produto, nome, preco from produtos order by nome"};
-    const QList<ui::Column> columns{{"Produto", "NOME"}, {"Preço", "PRECO", "#,##0.00", kRight}};
+    const QList<ui::Column> columns{{.title = "Produto", .field = "NOME"},
+                                    {.title = "Preço", .field = "PRECO", .format = "#,##0.00", .align = kRight}};
 };
 
 TEST_F(LongListTest, FirstPaintReadsOnlyWhatIsShownAndScrollingReadsTheRest)

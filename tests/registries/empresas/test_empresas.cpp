@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 class Empresas : public RegistryTest
 {
@@ -173,4 +175,56 @@ TEST_F(Empresas, AnyDocumentPreventsDeletionAndTheIcmsRowsGoFirst)
     EXPECT_FALSE(lookup().contains("LIVRE"));
     EXPECT_EQ(fr->LbTotal->text(), "4");
     EXPECT_EQ(fr->Grid->currentRow(), 0);
+}
+
+// The company and its ICMS rows go in one unit of work: when the company cannot be
+// deleted, its rows stay.
+TEST_F(Empresas, AFailedDeletionKeepsTheCompanysIcmsRows)
+{
+    struct Case
+    {
+        const char* nome;
+        std::function<void(int cod)> antes;  // what another user does meanwhile
+    };
+    std::unique_ptr<fb::Transaction> outro;
+    std::unique_ptr<fb::Query> trava;
+    const QList<Case> cases = {
+        {"deleted meanwhile", [](int cod) { exec(QString("delete from empresas where cod_empresa=%1").arg(cod)); }},
+        {"held by another transaction",
+         [&](int cod) {
+             outro = std::make_unique<fb::Transaction>(DmConexao->Db, "outro");
+             trava = std::make_unique<fb::Query>(
+                 *outro, "trava", QString("update empresas set nome='OUTRA' where cod_empresa=%1").arg(cod));
+             trava->execute();
+         }},
+    };
+    TFrEmpresas* fr = frame<TFrEmpresas>("Empresas");
+    ASSERT_TRUE(fr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const int cod = insere("ALVO");
+        exec(QString("insert into icms_ipi_empresa (cod_empresa, cod_icms, ipi) values (%1, 1, 5)").arg(cod));
+        exec(QString("insert into icms_ipi_empresa (cod_empresa, cod_icms, ipi) values (%1, 2, 10)").arg(cod));
+        fr->atualiza_lista();
+        seleciona(fr, "NOME", "ALVO");
+        c.antes(cod);
+
+        ui::MsgHook hook;
+        hook.answers = {true};
+        fr->BtExcluir->click();
+        ASSERT_EQ(hook.shown.size(), 2);
+        EXPECT_EQ(hook.shown[0].text, "Você realmente deseja excluir esta empresa?");
+        EXPECT_EQ(hook.shown[1].kind, ui::MsgHook::Shown::Error);
+        EXPECT_FALSE(hook.shown[1].text.isEmpty());
+        EXPECT_FALSE(DmConexao->Trans_Update.inTransaction()) << "nothing left pending";
+        EXPECT_EQ(number(QString("select count(*) from icms_ipi_empresa where cod_empresa=%1").arg(cod)), 2);
+
+        if (outro) {
+            trava.reset();
+            outro->rollback();
+            outro.reset();
+        }
+        exec(QString("delete from icms_ipi_empresa where cod_empresa=%1").arg(cod));
+        exec(QString("delete from empresas where cod_empresa=%1").arg(cod));
+    }
 }
