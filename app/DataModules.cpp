@@ -14,7 +14,7 @@
 #include "registries/Dm_Representantes.h"
 #include "registries/Dm_Transportadoras.h"
 #include "reports/Dm_Relatorios.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 #include "sales/Dm_Pedidos.h"
 
 namespace app {

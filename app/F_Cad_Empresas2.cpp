@@ -8,7 +8,7 @@
 #include "registries/Dm_Empresas.h"
 #include "registries/F_Cad_Empresas.h"
 #include "registries/RegistryForm.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -18,7 +18,7 @@
 #include "registries/Dm_Produtos.h"
 #include "registries/Dm_Representantes.h"
 #include "registries/Dm_Transportadoras.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "platform/fb/Fb.h"
 #include "platform/ui/NumberEdit.h"
 #include "registries/Dm_Icms.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "platform/ui/Msg.h"
 #include "registries/Dm_Produtos.h"
 #include "registries/RegistryForm.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "registries/Dm_Icms.h"
 #include "registries/F_Cad_ICMS.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 namespace {
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;

@@ -9,7 +9,7 @@
 #include "registries/Dm_Icms.h"
 #include "registries/Dm_Naturezas.h"
 #include "registries/Dm_Transportadoras.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QLabel>
