@@ -26,6 +26,8 @@ public:
     fb::Query qy_verifica2{DmClientes->Transaction, "qy_verifica2", "select count(cod_empresa) from empresas"};
     fb::Query qy_get_max{DmClientes->Transaction, "qy_get_max",
                          "select max(cod_empresa) as cod_empresa from empresas"};
+    fb::Query qy_get_dados{DmClientes->Transaction, "qy_get_dados",
+                           "select * from empresas where cod_empresa=:cod_empresa"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

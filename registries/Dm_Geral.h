@@ -34,6 +34,10 @@ public:
                      "especies\n"
                      "where cod=:cod"};
 
+    // A species typed in a document that the list did not hold.
+    fb::Query Qy_ins_especie{DmClientes->Trans_Update, "Qy_ins_especie",
+                             "insert into especies (nome) values (:nome)"};
+
     // Puts the table on the statement's second line. The name comes from the program,
     // never from the user; anything but a plain identifier is refused (fb::Error).
     static void tabela(fb::Query& q, const QString& nome);

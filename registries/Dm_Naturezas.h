@@ -30,6 +30,8 @@ public:
     fb::Query Qy_associacoes{DmClientes->Transaction, "Qy_associacoes",
                              "select cod_natureza from notas where cod_natureza=:cod_natureza"};
     fb::Query qy_get_max{DmClientes->Transaction, "qy_get_max", "select max(cod_natureza) from naturezas"};
+    fb::Query qy_get_dados{DmClientes->Transaction, "qy_get_dados",
+                           "select * from naturezas where cod_natureza=:cod_natureza"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -37,6 +37,8 @@ public:
                              "select cod_produto from itens where cod_produto=:cod_produto"};
     fb::Query Qy_get_max{DmClientes->Transaction, "Qy_get_max",
                          "select max(cod_produto) as cod_produto from produtos"};
+    fb::Query Qy_get_dados{DmClientes->Transaction, "Qy_get_dados",
+                           "select * from produtos where cod_produto=:cod_produto"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -1,0 +1,68 @@
+#include "registries/Fontes_Documento.h"
+
+#include "platform/grid/LookupBox.h"
+#include "registries/Cadastro_Rapido.h"
+#include "registries/Dm_Clientes.h"
+#include "registries/Dm_Empresas.h"
+#include "registries/Dm_Fornecedores.h"
+#include "registries/Dm_Geral.h"
+#include "registries/Dm_Icms.h"
+#include "registries/Dm_Naturezas.h"
+#include "registries/Dm_Obs.h"
+#include "registries/Dm_Produtos.h"
+#include "registries/Dm_Transportadoras.h"
+#include "registries/F_Cad_Clientes.h"
+#include "registries/F_Cad_Empresas.h"
+#include "registries/F_Cad_Naturezas.h"
+#include "registries/F_Cad_Produtos.h"
+#include "registries/F_Cad_Transportadoras.h"
+#include "registries/F_Cad_fornecedor.h"
+
+namespace {
+
+// A registry's quick insertion (the new key read with `max`) and alteration (the record
+// read with `dados`, its name in `campoNome`), on its one edit form.
+template <typename Form>
+documento::Registro registro_de(fb::Query* max, fb::Query* dados, const char* campoNome)
+{
+    documento::Registro r;
+    r.insere = [max](ui::LookupBox& lookup) { return registro::insercao_rapida(*Form::instancia(), lookup, *max); };
+    if (dados)
+        r.altera = [dados, campoNome](ui::LookupBox& lookup) {
+            return registro::alteracao_rapida(*Form::instancia(), lookup, *dados, QString::fromLatin1(campoNome));
+        };
+    return r;
+}
+
+} // namespace
+
+documento::Fontes fontes_documento()
+{
+    documento::Fontes f;
+    f.empresas = &DmEmpresas->qy_empresas;
+    f.conta_empresas = &DmEmpresas->qy_verifica2;
+    f.naturezas = &DmNaturezas->Qy_naturezas;
+    f.naturezas2 = &DmNaturezas->Qy_naturezas2;
+    f.transportadoras = &DmTransportadoras->Qy_transportadoras;
+    f.obs = &DmObs->Qy_obs;
+    f.especies = &DmGeral->Qy_especies;
+    f.ins_especie = &DmGeral->Qy_ins_especie;
+    f.get_icms = &DmIcms->Qy_get_icms;
+    f.clientes = &DmClientes->Qy_clientes;
+    f.fornecedores = &dmfornecedores->qy_fornecedor;
+    f.produtos = &DmProdutos->Qy_produtos;
+    f.produtos2 = &DmProdutos->Qy_produtos2;
+
+    f.empresa = registro_de<TFCad_Empresas>(&DmEmpresas->qy_get_max, &DmEmpresas->qy_get_dados, "NOME");
+    f.natureza = registro_de<TFCad_Naturezas>(&DmNaturezas->qy_get_max, &DmNaturezas->qy_get_dados, "NATUREZA");
+    f.cliente = registro_de<TFCad_Clientes>(&DmClientes->Qy_get_max, &DmClientes->Qy_get_dados, "NOME");
+    // The suppliers have no read by key yet: inserting only.
+    f.fornecedor = registro_de<TFCad_fornecedor>(&dmfornecedores->qy_get_max, nullptr, "NOME");
+    f.transportadora = registro_de<TFCad_Transportadoras>(&DmTransportadoras->Qy_get_max,
+                                                          &DmTransportadoras->Qy_get_dados, "NOME");
+    f.produto = registro_de<TFCad_Produtos>(&DmProdutos->Qy_get_max, &DmProdutos->Qy_get_dados, "NOME");
+
+    f.falha = &registro::falha;
+    f.textos_gravaveis = &registro::textos_gravaveis;
+    return f;
+}
