@@ -292,13 +292,13 @@ void TFCad_Documento::cria_pagina_produtos()
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     LsProdutos->setQuery(
         doc.def().itens,
-        {{QStringLiteral("Código"), QStringLiteral("CODIGO"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 90},
+        {{QStringLiteral("Código"), QStringLiteral("CODIGO"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 80},
          {QStringLiteral("Produto"), {}, {}, Qt::AlignLeft | Qt::AlignVCenter,
           [](fb::Query& q, int linha) {
               return core::descricao_item(q.cell(linha, q.fieldIndex(QStringLiteral("PRODUTO"))).toString(),
                                           q.cell(linha, q.fieldIndex(QStringLiteral("ORDEM_COMPRA"))).toString());
           },
-          260},
+          230},
          {QStringLiteral("Unid."), QStringLiteral("MEDIDA"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 45},
          {QStringLiteral("Quant."), {}, {}, direita, [](fb::Query& q, int l) { return texto_valor(q, l, "QUANTIDADE"); }},
          {QStringLiteral("Valor Unitário"), {}, {}, direita,
@@ -747,7 +747,8 @@ bool TFCad_Documento::eventFilter(QObject* obj, QEvent* event)
     const QEvent::Type tipo = event->type();
     if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
         return false;
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+    const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
+    if (razao == Qt::PopupFocusReason || razao == Qt::ActiveWindowFocusReason)
         return false;
     if (obj == EdNum_Documento && tipo == QEvent::FocusOut)
         numero_ao_sair();

@@ -119,16 +119,17 @@ Faturas::Faturas(QWidget* parent, bool comPago) : QGroupBox(QStringLiteral(" Fat
         venc[k] = cria<ui::DateEdit>(g, nome("Ed", k, "Venc").constData());
         valor[k] = cria<ui::NumberEdit>(g, nome("Ed", k, "Valor").constData());
         valor[k]->setAllowNegative(true);
-        QList<QList<ui::Cell>> linhas = {{{QStringLiteral("Nº:"), numero[k]}},
-                                         {{QStringLiteral("Vencimento:"), venc[k]}},
-                                         {{QStringLiteral("Valor:"), valor[k]}}};
+        auto* linhaValor = new QHBoxLayout;
+        linhaValor->addWidget(valor[k], 1);
         if (comPago) {
             pago[k] = cria<QCheckBox>(g, nome("Ck", k, "Pago").constData());
             pago[k]->setText(QStringLiteral("Pago"));
             pago[k]->setFocusPolicy(Qt::ClickFocus);
-            linhas.append({{.field = pago[k], .bare = true}});
+            linhaValor->addWidget(pago[k]);
         }
-        ui::FormGrid(g, linhas);
+        ui::FormGrid(g, {{{QStringLiteral("Nº:"), numero[k]}},
+                         {{QStringLiteral("Vencimento:"), venc[k]}},
+                         {{QStringLiteral("Valor:"), linhaValor}}});
         linha->addWidget(g);
     }
     lay->addLayout(linha);
@@ -351,8 +352,10 @@ GrupoST::GrupoST(QWidget* parent, fb::Query* entradas, fb::Query* procura_entrad
 bool GrupoST::eventFilter(QObject* obj, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // A list or menu popping up over the box is not leaving it.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        // A list popping up over the box, or another window taking the keyboard for a
+        // while (a message box), is not leaving it.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
+        if (razao == Qt::PopupFocusReason || razao == Qt::ActiveWindowFocusReason)
             return false;
         if (obj == EdBase_Calculo_ST)
             porcentagem_da_base();

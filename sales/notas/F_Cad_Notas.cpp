@@ -115,7 +115,7 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
     for (QLabel* l : GrValores->findChildren<QLabel*>())
         if (l->text() == QLatin1String("Valor Total da Nota:"))
             l->setFont(negrito);
-    resize(960, 760);
+    resize(960, 820);
 
     campos.acrescenta({{QStringLiteral("COD_CLIENTE"), EdCliente},
                        {QStringLiteral("TIPO_CLIENTE"), EdTipo_Cliente},
