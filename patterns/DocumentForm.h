@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
