@@ -5,10 +5,10 @@
 #include "app/F_Wait.h"
 #include "core/Scratch.h"
 #include "db/Database.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
 #include "platform/zip/Archive.h"
-#include "registries/Dm_Clientes.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +104,7 @@ QString escolheArquivo(TFPrincipal& w, bool salvar)
 
 void fechaConexao()
 {
-    DmClientes->Db.close();
+    DmConexao->Db.close();
 }
 
 } // namespace
@@ -217,7 +217,7 @@ void FazerCpiadeSegurana1Click(TFPrincipal& w)
         ui::error(&w, "Erro ao realizar a cópia de segurança.");
 
     try {
-        DmClientes->Db.open();
+        DmConexao->Db.open();
     } catch (const fb::Error& e) {
         ui::error(&w, e.text());
     }

@@ -1,18 +1,20 @@
 #include "app/DataModules.h"
 
+#include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "printing/dm_Impressao.h"
 #include "purchases/dm_notas_compras.h"
 #include "purchases/dm_pedidos_compras.h"
-#include "registries/Dm_Clientes.h"
-#include "registries/Dm_Empresas.h"
-#include "registries/Dm_Fornecedores.h"
-#include "registries/Dm_Geral.h"
-#include "registries/Dm_Icms.h"
-#include "registries/Dm_Naturezas.h"
-#include "registries/Dm_Obs.h"
-#include "registries/Dm_Produtos.h"
-#include "registries/Dm_Representantes.h"
-#include "registries/Dm_Transportadoras.h"
+#include "registries/clientes/Dm_Clientes.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/fornecedores/Dm_Fornecedores.h"
+#include "registries/geral/Dm_Geral.h"
+#include "registries/icms/Dm_Icms.h"
+#include "registries/naturezas/Dm_Naturezas.h"
+#include "registries/obs/Dm_Obs.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/representantes/Dm_Representantes.h"
+#include "registries/transportadoras/Dm_Transportadoras.h"
 #include "reports/Dm_Relatorios.h"
 #include "sales/notas/Dm_Notas.h"
 #include "sales/Dm_Pedidos.h"
@@ -22,22 +24,37 @@ namespace app {
 void createDataModules(std::function<QString()> databaseName)
 {
     destroyDataModules();
-    DmClientes = new TDmClientes(std::move(databaseName));
-    DmRepresentantes = new TDmRepresentantes;
-    dmfornecedores = new Tdmfornecedores;
-    DmTransportadoras = new TDmTransportadoras;
-    DmGeral = new TDmGeral;
-    DmNaturezas = new TDmNaturezas;
-    DmObs = new TDmObs;
-    DmProdutos = new TDmProdutos;
-    dmpedidos_compras = new Tdmpedidos_compras;
-    DmNotas = new TDmNotas;
-    dmnotas_compras = new Tdmnotas_compras;
-    DmPedidos = new TDmPedidos;
-    DmRelatorios = new TDmRelatorios;
-    DmIcms = new TDmIcms;
-    DmEmpresas = new TDmEmpresas;
-    DmImpressao = new TDmImpressao;
+    DmConexao = new TDmConexao(std::move(databaseName));
+    TDmConexao& cx = *DmConexao;
+    DmClientes = new TDmClientes(cx);
+    DmRepresentantes = new TDmRepresentantes(cx);
+    dmfornecedores = new Tdmfornecedores(cx);
+    DmTransportadoras = new TDmTransportadoras(cx);
+    DmGeral = new TDmGeral(cx);
+    DmNaturezas = new TDmNaturezas(cx);
+    DmObs = new TDmObs(cx);
+    DmProdutos = new TDmProdutos(cx);
+    dmpedidos_compras = new Tdmpedidos_compras(cx);
+    DmNotas = new TDmNotas(cx);
+    dmnotas_compras = new Tdmnotas_compras(cx);
+    DmPedidos = new TDmPedidos(cx);
+    DmRelatorios = new TDmRelatorios(cx);
+    DmIcms = new TDmIcms(cx);
+    DmEmpresas = new TDmEmpresas(cx);
+    DmImpressao = new TDmImpressao(cx);
+
+    // The main window keeps copies: the species names, and the two price options, which
+    // are read again whenever every list is.
+    cx.lookups.aoReabrir({}, [] {
+        if (!FPrincipal)
+            return;
+        FPrincipal->Com_IPI1 = DmNotas->Get_Com_IPI1();
+        FPrincipal->Com_IPI2 = DmNotas->Get_Com_IPI2();
+    });
+    cx.lookups.aoReabrir("especies", [] {
+        if (FPrincipal)
+            FPrincipal->carrega_especies();
+    });
 }
 
 template <typename T>
@@ -66,6 +83,7 @@ void destroyDataModules()
     destroy(dmfornecedores);
     destroy(DmRepresentantes);
     destroy(DmClientes);
+    destroy(DmConexao);
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
 #pragma once
-// The program's sixteen data modules, created in a fixed order: the first owns the
-// connection, which every later one uses.
+// The connection and the program's sixteen data modules, which receive it; the main
+// window's copies of lists follow their reopening.
 #include <QString>
 #include <functional>
 

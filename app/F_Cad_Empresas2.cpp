@@ -2,12 +2,12 @@
 
 #include "app/F_Opcoes.h"
 #include "app/F_Principal.h"
+#include "patterns/RegistryForm.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Empresas.h"
-#include "registries/F_Cad_Empresas.h"
-#include "registries/RegistryForm.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/empresas/F_Cad_Empresas.h"
 #include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "app/F_Opcoes.h"
 
 #include "app/F_Principal.h"
+#include "patterns/RegistryForm.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
-#include "registries/RegistryForm.h"
 #include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>

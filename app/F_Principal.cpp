@@ -7,18 +7,11 @@
 #include "app/F_Sobre.h"
 #include "app/Frames.h"
 #include "app/WindowRules.h"
+#include "db/Dm_Conexao.h"
+#include "patterns/RegistryForm.h"
 #include "platform/ui/Msg.h"
-#include "printing/dm_Impressao.h"
-#include "registries/Dm_Clientes.h"
-#include "registries/Dm_Empresas.h"
-#include "registries/Dm_Fornecedores.h"
-#include "registries/Dm_Geral.h"
-#include "registries/Dm_Naturezas.h"
-#include "registries/Dm_Obs.h"
-#include "registries/Dm_Produtos.h"
-#include "registries/Dm_Representantes.h"
-#include "registries/Dm_Transportadoras.h"
-#include "sales/notas/Dm_Notas.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/geral/Dm_Geral.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +45,7 @@ const char* const kContato = "Merovix Sistemas Ltda. - Fone: (51) 3012-3456";
 TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_dir(programDir)
 {
     setObjectName("FPrincipal");
+    registro::define_janela_principal(this);
     // Single border, system menu and minimise box (the close box hides it to the tray);
     // its fixed size, set once the placement is read, keeps it from being resized or
     // maximised.
@@ -411,18 +405,7 @@ void TFPrincipal::TimerTimer()
 
 void TFPrincipal::carrega_querys()
 {
-    DmRepresentantes->abre_lookups();
-    DmClientes->abre_lookups();
-    dmfornecedores->abre_lookups();
-    DmTransportadoras->abre_lookups();
-    DmNaturezas->abre_lookups();
-    DmGeral->abre_lookups();
-    DmObs->abre_lookups();
-    DmProdutos->abre_lookups();
-    DmNotas->abre_lookups();
-    DmEmpresas->abre_lookups();
-    Com_IPI1 = DmNotas->Get_Com_IPI1();
-    Com_IPI2 = DmNotas->Get_Com_IPI2();
+    DmConexao->lookups.reabre();
 }
 
 void TFPrincipal::abre_ultimo_frame()

@@ -32,6 +32,7 @@ public:
     bool Com_IPI1 = false;            // sale prices already include IPI
     bool Com_IPI2 = false;            // purchase prices already include IPI
 
+    // Reopens every data module's lookup lists; Com_IPI1/2 and EdEspecies follow.
     void carrega_querys();
     void esconde_frame_aberto();
     void ultimo_frame_aberto();

@@ -1,15 +1,15 @@
 #include "app/Frames.h"
 
-#include "registries/Fr_Clientes.h"
-#include "registries/Fr_Empresas.h"
-#include "registries/Fr_Fornecedores.h"
-#include "registries/Fr_Geral.h"
-#include "registries/Fr_ICMS.h"
-#include "registries/Fr_Naturezas.h"
-#include "registries/Fr_Obs.h"
-#include "registries/Fr_Produtos.h"
-#include "registries/Fr_Representantes.h"
-#include "registries/Fr_Transportadoras.h"
+#include "registries/clientes/Fr_Clientes.h"
+#include "registries/empresas/Fr_Empresas.h"
+#include "registries/fornecedores/Fr_Fornecedores.h"
+#include "registries/geral/Fr_Geral.h"
+#include "registries/icms/Fr_ICMS.h"
+#include "registries/naturezas/Fr_Naturezas.h"
+#include "registries/obs/Fr_Obs.h"
+#include "registries/produtos/Fr_Produtos.h"
+#include "registries/representantes/Fr_Representantes.h"
+#include "registries/transportadoras/Fr_Transportadoras.h"
 
 #include <QWidget>
 

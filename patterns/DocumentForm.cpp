@@ -1,7 +1,9 @@
 #include "patterns/DocumentForm.h"
 
 #include "core/InvoiceAmounts.h"
+#include "db/Dm_Conexao.h"
 #include "patterns/ItemForm.h"
+#include "patterns/RegistryForm.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
@@ -388,7 +390,7 @@ void TFCad_Documento::ao_apagar(QWidget* lookup, std::function<void()> f)
 
 void TFCad_Documento::falha(QWidget* campo, const QString& mensagem) const
 {
-    fontes.falha(campo, mensagem);
+    registro::falha(campo, mensagem);
 }
 
 bool TFCad_Documento::insercao() const
@@ -622,8 +624,7 @@ bool TFCad_Documento::grava_especie()
         insere.setText(QStringLiteral("nome"), especie);
         insere.execute();
         escrita.commit();
-        lista.close();
-        lista.open();
+        DmConexao->lookups.reabre(QStringLiteral("especies"));
     } catch (const fb::Error& e) {
         ui::error(this, e.text());
         return false;
@@ -654,7 +655,7 @@ void TFCad_Documento::preenche(fb::Query& q) const
 
 void TFCad_Documento::BtConfirmarClick()
 {
-    if (fontes.textos_gravaveis && !fontes.textos_gravaveis(this))
+    if (!registro::textos_gravaveis(this))
         return;
     if (edempresa->displayText().trimmed().isEmpty()) {
         falha(edempresa, QStringLiteral("Você deve informar a empresa. Caso não haja nenhuma empresa cadastrada, "

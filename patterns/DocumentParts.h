@@ -60,8 +60,6 @@ struct Fontes
         *especies{}, *ins_especie{}, *icms1{}, *icms2{}, *get_icms{}, *clientes{}, *fornecedores{}, *produtos{},
         *produtos2{};
     Registro empresa{}, natureza{}, cliente{}, fornecedor{}, transportadora{}, produto{};
-    Falha falha{};                                   // a failed check, told at its field
-    std::function<bool(QWidget*)> textos_gravaveis{};  // every typed text storable, else told
 };
 
 // A registry lookup with its insert and alter buttons beside it, as one row of the

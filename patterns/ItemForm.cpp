@@ -2,6 +2,7 @@
 
 #include "patterns/Campos.h"
 #include "patterns/DocumentForm.h"
+#include "patterns/RegistryForm.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/FormGrid.h"
@@ -207,10 +208,10 @@ void TFCad_Item::limpa()
 
 void TFCad_Item::BtConfirmarClick()
 {
-    if (m_fontes.textos_gravaveis && !m_fontes.textos_gravaveis(GrDados))
+    if (!registro::textos_gravaveis(GrDados))
         return;
     if (EdCodigo->displayText().trimmed().isEmpty()) {
-        m_fontes.falha(EdCodigo, QStringLiteral("Você deve informar o código do produto."));
+        registro::falha(EdCodigo, QStringLiteral("Você deve informar o código do produto."));
         return;
     }
     try {

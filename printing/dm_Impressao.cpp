@@ -2,7 +2,12 @@
 
 TDmImpressao* DmImpressao = nullptr;
 
+TDmImpressao::TDmImpressao(TDmConexao& conexao) : cx(conexao)
+{
+    cx.lookups.registra("modelos", qy_modelos, true);
+}
+
 void TDmImpressao::abre_lookups()
 {
-    abre_lookup(qy_modelos, true);
+    cx.lookups.reabre("modelos");
 }

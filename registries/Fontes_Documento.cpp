@@ -1,22 +1,22 @@
 #include "registries/Fontes_Documento.h"
 
 #include "platform/grid/LookupBox.h"
-#include "registries/Cadastro_Rapido.h"
-#include "registries/Dm_Clientes.h"
-#include "registries/Dm_Empresas.h"
-#include "registries/Dm_Fornecedores.h"
-#include "registries/Dm_Geral.h"
-#include "registries/Dm_Icms.h"
-#include "registries/Dm_Naturezas.h"
-#include "registries/Dm_Obs.h"
-#include "registries/Dm_Produtos.h"
-#include "registries/Dm_Transportadoras.h"
-#include "registries/F_Cad_Clientes.h"
-#include "registries/F_Cad_Empresas.h"
-#include "registries/F_Cad_Naturezas.h"
-#include "registries/F_Cad_Produtos.h"
-#include "registries/F_Cad_Transportadoras.h"
-#include "registries/F_Cad_fornecedor.h"
+#include "patterns/Cadastro_Rapido.h"
+#include "registries/clientes/Dm_Clientes.h"
+#include "registries/clientes/F_Cad_Clientes.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/empresas/F_Cad_Empresas.h"
+#include "registries/fornecedores/Dm_Fornecedores.h"
+#include "registries/fornecedores/F_Cad_fornecedor.h"
+#include "registries/geral/Dm_Geral.h"
+#include "registries/icms/Dm_Icms.h"
+#include "registries/naturezas/Dm_Naturezas.h"
+#include "registries/naturezas/F_Cad_Naturezas.h"
+#include "registries/obs/Dm_Obs.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/produtos/F_Cad_Produtos.h"
+#include "registries/transportadoras/Dm_Transportadoras.h"
+#include "registries/transportadoras/F_Cad_Transportadoras.h"
 
 namespace {
 
@@ -47,6 +47,8 @@ documento::Fontes fontes_documento()
     f.obs = &DmObs->Qy_obs;
     f.especies = &DmGeral->Qy_especies;
     f.ins_especie = &DmGeral->Qy_ins_especie;
+    f.icms1 = &DmIcms->Qy_icms1;
+    f.icms2 = &DmIcms->Qy_icms2;
     f.get_icms = &DmIcms->Qy_get_icms;
     f.clientes = &DmClientes->Qy_clientes;
     f.fornecedores = &dmfornecedores->qy_fornecedor;
@@ -61,8 +63,5 @@ documento::Fontes fontes_documento()
     f.transportadora = registro_de<TFCad_Transportadoras>(&DmTransportadoras->Qy_get_max,
                                                           &DmTransportadoras->Qy_get_dados, "NOME");
     f.produto = registro_de<TFCad_Produtos>(&DmProdutos->Qy_get_max, &DmProdutos->Qy_get_dados, "NOME");
-
-    f.falha = &registro::falha;
-    f.textos_gravaveis = &registro::textos_gravaveis;
     return f;
 }

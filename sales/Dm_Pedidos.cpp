@@ -1,3 +1,5 @@
 #include "sales/Dm_Pedidos.h"
 
 TDmPedidos* DmPedidos = nullptr;
+
+TDmPedidos::TDmPedidos(TDmConexao& conexao) : cx(conexao) {}

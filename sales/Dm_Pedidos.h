@@ -1,11 +1,15 @@
 #pragma once
 // Named queries of sales orders.
 #include "db/DataAccess.h"
-#include "registries/Dm_Clientes.h"
+#include "db/Dm_Conexao.h"
 
 class TDmPedidos
 {
 public:
+    explicit TDmPedidos(TDmConexao& conexao);
+
+    TDmConexao& cx;  // first, so that the queries below find it
+
     // Its queries come with the windows that use them.
 };
 

@@ -144,23 +144,37 @@ private:
     bool m_broken = false;   // its work went with a lost link; cleared by rollback()
 };
 
-// A named statement with named parameters (":name"). A select is read through a cursor
-// whose rows are kept as they are fetched, so a list can move back and forth freely.
+// A named statement with named parameters (":name") and named slots ("{name}"). A select
+// is read through a cursor whose rows are kept as they are fetched, so a list can move
+// back and forth freely.
 class Query : public QObject
 {
     Q_OBJECT
 public:
-    Query(Transaction& tr, const QString& name, const QString& sql = {});
+    // `slotTexts` gives slots their first texts; a name the statement has no slot for
+    // throws Error.
+    Query(Transaction& tr, const QString& name, const QString& sql = {},
+          const QHash<QString, QString>& slotTexts = {});
     ~Query() override;
 
     Transaction& transaction() const { return m_tr; }
     QString name() const { return objectName(); }
 
-    // The statement, one line per entry, so that a caller can replace a filter line.
+    // The statement as written, one line per entry, slot marks included.
     QStringList& sql() { return m_sql; }
     const QStringList& sql() const { return m_sql; }
-    void setSql(const QString& text);
-    QString sqlText() const { return m_sql.join('\n'); }
+    void setSql(const QString& text);  // slot texts already set stay
+    // The statement as it runs: every slot replaced by its text.
+    QString sqlText() const;
+
+    // A slot is "{name}" (a letter or "_", then letters, digits, "_") outside quotes and
+    // comments; it runs as its text, empty until set. Its text is the program's own SQL
+    // (a condition, an order, a table name), never text the user typed: that travels as
+    // a parameter, which the slot's text may name. A name the statement has no slot for
+    // throws Error. A new text makes the next run prepare the statement anew; the
+    // parameters keep their values.
+    void setSlot(const QString& name, const QString& text);
+    QString slot(const QString& name) const;
 
     // Parameters keep their values until changed or cleared. Texts travel as ISO8859_1:
     // a character it cannot hold, or a text parameter over 65,535 bytes, throws Error
@@ -239,8 +253,11 @@ private:
     QVariant loadBlob(int row, int field);
     void throwIfClosed() const;
 
+    void checkSlot(const QString& name) const;
+
     Transaction& m_tr;
     QStringList m_sql;
+    QHash<QString, QString> m_slots;     // key: the name as written
     QHash<QString, QVariant> m_params;   // key: upper-case name
     std::unique_ptr<Prepared> m_p;
     std::vector<Field> m_fields;

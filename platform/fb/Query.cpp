@@ -33,36 +33,82 @@ QByteArray latin1(const QString& text, const QString& onde)
     return text.toLatin1();
 }
 
-// Replaces each ":name" outside quotes and comments with "?", returning the names in order.
-QString translateParams(const QString& sql, QStringList& names)
+// Where a quoted text or a comment starting at `i` ends (its last character), or -1 when
+// none starts there: nothing inside one is a parameter or a slot.
+int literalEnd(const QString& sql, int i)
+{
+    const int n = int(sql.size());
+    const QChar c = sql[i];
+    const bool pair = i + 1 < n;
+    int end;
+    if (c == '\'' || c == '"')
+        end = int(sql.indexOf(c, i + 1));
+    else if (c == '-' && pair && sql[i + 1] == '-')
+        end = int(sql.indexOf('\n', i));
+    else if (c == '/' && pair && sql[i + 1] == '*')
+        end = int(sql.indexOf(QLatin1String("*/"), i + 2)) + 1;  // 0 when unclosed
+    else
+        return -1;
+    return end <= i ? n - 1 : end;
+}
+
+// Copies the statement, letting `mark` rewrite what starts at a position outside quotes
+// and comments: it appends its replacement to `out` and returns the last index it took,
+// or -1 to leave that character as it is.
+QString rewriteOutsideLiterals(const QString& sql, const std::function<int(int i, QString& out)>& mark)
 {
     QString out;
     out.reserve(sql.size());
-    const int n = int(sql.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == '\'' || c == '"') {
-            const int end = sql.indexOf(c, i + 1);
-            const int stop = end < 0 ? n - 1 : end;
+    for (int i = 0; i < int(sql.size()); ++i) {
+        int stop = literalEnd(sql, i);
+        if (stop >= 0) {
             out += sql.mid(i, stop - i + 1);
             i = stop;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            const int end = sql.indexOf('\n', i);
-            const int stop = end < 0 ? n - 1 : end;
-            out += sql.mid(i, stop - i + 1);
+        } else if ((stop = mark(i, out)) >= 0) {
             i = stop;
-        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
-            int j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$'))
-                ++j;
-            names << sql.mid(i + 1, j - i - 1).toUpper();
-            out += '?';
-            i = j - 1;
         } else {
-            out += c;
+            out += sql[i];
         }
     }
     return out;
+}
+
+// Where a name starting at `i` ends (one past it): i itself when none starts there.
+int nameEnd(const QString& sql, int i, bool dollar)
+{
+    const int n = int(sql.size());
+    if (i >= n || !(sql[i].isLetter() || sql[i] == '_'))
+        return i;
+    int j = i + 1;
+    while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || (dollar && sql[j] == '$')))
+        ++j;
+    return j;
+}
+
+// Replaces each ":name" outside quotes and comments with "?", returning the names in order.
+QString translateParams(const QString& sql, QStringList& names)
+{
+    return rewriteOutsideLiterals(sql, [&](int i, QString& out) {
+        const int end = sql[i] == ':' ? nameEnd(sql, i + 1, true) : i;
+        if (end <= i + 1)
+            return -1;
+        names << sql.mid(i + 1, end - i - 1).toUpper();
+        out += '?';
+        return end - 1;
+    });
+}
+
+// Copies the statement with each "{name}" outside quotes and comments replaced by
+// fill(name); the text put in is not searched again.
+QString replaceSlots(const QString& sql, const std::function<QString(const QString&)>& fill)
+{
+    return rewriteOutsideLiterals(sql, [&](int i, QString& out) {
+        const int end = sql[i] == '{' ? nameEnd(sql, i + 1, false) : i;
+        if (end <= i + 1 || end >= int(sql.size()) || sql[end] != '}')
+            return -1;
+        out += fill(sql.mid(i + 1, end - i - 1));
+        return end;
+    });
 }
 
 ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt)
@@ -143,10 +189,14 @@ struct Query::Prepared
     }
 };
 
-Query::Query(Transaction& tr, const QString& name, const QString& sql) : m_tr(tr)
+Query::Query(Transaction& tr, const QString& name, const QString& sql,
+             const QHash<QString, QString>& slotTexts)
+    : m_tr(tr)
 {
     setObjectName(name);
     setSql(sql);
+    for (auto it = slotTexts.begin(); it != slotTexts.end(); ++it)
+        setSlot(it.key(), it.value());
     m_tr.m_queries.push_back(this);
 }
 
@@ -161,6 +211,34 @@ Query::~Query()
 void Query::setSql(const QString& text)
 {
     m_sql = text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+QString Query::sqlText() const
+{
+    return replaceSlots(m_sql.join('\n'), [this](const QString& name) { return m_slots.value(name); });
+}
+
+void Query::checkSlot(const QString& name) const
+{
+    bool found = false;
+    replaceSlots(m_sql.join('\n'), [&](const QString& slotName) {
+        found = found || slotName == name;
+        return QString();
+    });
+    if (!found)
+        throw Error(QStringLiteral("A instrução %1 não tem o espaço {%2}.").arg(objectName(), name));
+}
+
+void Query::setSlot(const QString& name, const QString& text)
+{
+    checkSlot(name);
+    m_slots.insert(name, text);
+}
+
+QString Query::slot(const QString& name) const
+{
+    checkSlot(name);
+    return m_slots.value(name);
 }
 
 void Query::setParam(const QString& name, const QVariant& value)

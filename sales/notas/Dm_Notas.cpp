@@ -2,6 +2,8 @@
 
 TDmNotas* DmNotas = nullptr;
 
+TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao) {}
+
 bool TDmNotas::opcao(const char* column)
 {
     Qy_Opcoes.open();
@@ -22,23 +24,17 @@ bool TDmNotas::Get_Com_IPI2()
 
 void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
 {
-    fb::WriteGuard write(DmClientes->Trans_Update);
+    fb::WriteGuard write(cx.Trans_Update);
     Qy_Up_IPI.setText("com_ipi", venda ? "S" : "N");
     Qy_Up_IPI.setText("com_ipi_compra", compra ? "S" : "N");
     Qy_Up_IPI.execute();
     write.commit();
 }
 
-void TDmNotas::abre_lookups()
-{
-    abre_lookup(Qy_icms2, true);
-    abre_lookup(Qy_icms1, true);
-}
-
 documento::Definicao TDmNotas::definicao()
 {
     documento::Definicao d;
-    d.transacao = &DmClientes->Trans_Notas;
+    d.transacao = &cx.Trans_Notas;
     d.lado = documento::Lado::Venda;
     d.chave = QStringLiteral("cod_nota");
     d.estoque = documento::Estoque::Sai;

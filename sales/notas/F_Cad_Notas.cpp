@@ -22,14 +22,6 @@ using documento::cria;
 
 namespace {
 
-documento::Fontes fontes_notas()
-{
-    documento::Fontes f = fontes_documento();
-    f.icms1 = &DmNotas->Qy_icms1;
-    f.icms2 = &DmNotas->Qy_icms2;
-    return f;
-}
-
 const QString kTiposDeVenda =
     QStringLiteral("A diferença é o cálculo do ICMS.\n\n"
                    "REVENDA:        (Valor dos produto  * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100\n"
@@ -38,7 +30,7 @@ const QString kTiposDeVenda =
 } // namespace
 
 TFCad_Notas::TFCad_Notas(QWidget* parent)
-    : TFCad_Documento(parent, DmNotas->documento, fontes_notas(),
+    : TFCad_Documento(parent, DmNotas->documento, fontes_documento(),
                       {.caption = QStringLiteral("Cadastro de Notas Fiscais"),
                        .grupoDados = QStringLiteral(" Dados da Nota Fiscal "),
                        .grupoProdutos = QStringLiteral(" Produtos da Nota Fiscal "),

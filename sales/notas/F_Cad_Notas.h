@@ -2,7 +2,7 @@
 // "Cadastro de Notas Fiscais": enters and alters one sales invoice, its items (each
 // taking its quantity out of stock) and its values, in the sales document transaction.
 #include "patterns/DocumentForm.h"
-#include "registries/RegistryForm.h"
+#include "patterns/RegistryForm.h"
 
 class QComboBox;
 class TFCad_Itens;

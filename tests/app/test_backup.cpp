@@ -7,10 +7,10 @@
 #include "app/F_Principal.h"
 #include "app/F_Wait.h"
 #include "db/Database.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
 #include "platform/zip/Archive.h"
-#include "registries/Dm_Clientes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -200,14 +200,14 @@ protected:
 
     static void exec(const QString& sql)
     {
-        fb::Query q(DmClientes->Trans_Update, "exec", sql);
+        fb::Query q(DmConexao->Trans_Update, "exec", sql);
         q.execute();
-        DmClientes->Trans_Update.commit();
+        DmConexao->Trans_Update.commit();
     }
 
     static QString nomeDoCliente(int cod)
     {
-        fb::Query q(DmClientes->Transaction, "le", "select nome from clientes where cod_cliente = :cod");
+        fb::Query q(DmConexao->Transaction, "le", "select nome from clientes where cod_cliente = :cod");
         q.setInt("cod", cod);
         q.open();
         const QString nome = q.first() ? q.asString("NOME") : QString("<nenhum>");
@@ -227,8 +227,8 @@ protected:
     {
         fechaJanela();
         FPrincipal = new TFPrincipal(s_dir->path());  // the connection reads its line 1
-        if (!DmClientes->Db.isOpen())
-            DmClientes->Db.open();
+        if (!DmConexao->Db.isOpen())
+            DmConexao->Db.open();
         FWait = new TFWait(FPrincipal);
         FPrincipal->show();
         ASSERT_TRUE(QTest::qWaitFor([] { return FPrincipal->iniciado(); }, 10000));
@@ -240,7 +240,7 @@ protected:
     // folder's, packed from copies. The connection is left closed.
     static void arquivaCopia(const QString& arquivo)
     {
-        DmClientes->Db.close();
+        DmConexao->Db.close();
         QTemporaryDir origem;
         escreve(origem.filePath("MEROVIX.FDB"), le(banco()));
         escreve(origem.filePath("notas.txt"), "da cópia");
@@ -344,7 +344,7 @@ TEST_F(Backup, RealDialogsCancelOrReturnTheTypedName)
     EXPECT_EQ(hook.shown[0].text, kInexistente);
     EXPECT_EQ(fim->count(), 0);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(DmClientes->Db.isOpen());
+    EXPECT_TRUE(DmConexao->Db.isOpen());
     EXPECT_EQ(arvoreSemBanco(s_dir->path()), antes);
 }
 
@@ -408,7 +408,7 @@ TEST_F(Backup, StopsBeforeTheWorkLeaveTheProgramRunning)
         }
         EXPECT_EQ(fim->count(), 0);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(DmClientes->Db.isOpen());
+        EXPECT_TRUE(DmConexao->Db.isOpen());
         EXPECT_EQ(arvoreSemBanco(s_dir->path()), antes);
         app::dialogosBackup() = {};
     }
@@ -421,7 +421,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
     soOBanco();
     exec("insert into clientes (nome, cidade) values ('CLIENTE ORIGINAL', 'PELOTAS')");
     const int cod = [] {
-        fb::Query q(DmClientes->Transaction, "max", "select max(cod_cliente) as cod from clientes");
+        fb::Query q(DmConexao->Transaction, "max", "select max(cod_cliente) as cod from clientes");
         q.open();
         return q.asInt("COD");
     }();
@@ -439,7 +439,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         ui::MsgHook hook;
         hook.onShow = [&] {
             if (hook.shown.size() == 2)
-                conexaoFechadaAoAvisar = !DmClientes->Db.isOpen();
+                conexaoFechadaAoAvisar = !DmConexao->Db.isOpen();
         };
         backup();
         ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
@@ -449,7 +449,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         EXPECT_EQ(hook.shown[1].text, kBackupOk);
         EXPECT_TRUE(conexaoFechadaAoAvisar);
         EXPECT_GE(esperas.vezes, 1);
-        EXPECT_TRUE(DmClientes->Db.isOpen());  // reopened before the program ends
+        EXPECT_TRUE(DmConexao->Db.isOpen());  // reopened before the program ends
         EXPECT_EQ(fim->count(), 1);
         EXPECT_FALSE(w->isVisible());
     }
@@ -479,7 +479,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         hook.answers = {true};
         hook.onShow = [&] {
             if (hook.shown.size() == 1)
-                conexaoAbertaAoPerguntar = DmClientes->Db.isOpen();
+                conexaoAbertaAoPerguntar = DmConexao->Db.isOpen();
         };
         restore();
         ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
@@ -488,7 +488,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         EXPECT_EQ(hook.shown[1].kind, Shown::Information);
         EXPECT_EQ(hook.shown[1].text, kRestoreOk);
         EXPECT_TRUE(conexaoAbertaAoPerguntar);
-        EXPECT_FALSE(DmClientes->Db.isOpen());  // not reopened: the next start connects
+        EXPECT_FALSE(DmConexao->Db.isOpen());  // not reopened: the next start connects
         EXPECT_EQ(fim->count(), 1);
         EXPECT_FALSE(w->isVisible());
     }
@@ -502,7 +502,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
     // The next start reads the database as it was at the backup.
     reinicia();
     EXPECT_EQ(nomeDoCliente(cod), "CLIENTE ORIGINAL");
-    fb::Query novos(DmClientes->Transaction, "novos", "select count(*) as n from clientes where nome = 'CLIENTE NOVO'");
+    fb::Query novos(DmConexao->Transaction, "novos", "select count(*) as n from clientes where nome = 'CLIENTE NOVO'");
     novos.open();
     EXPECT_EQ(novos.asInt("N"), 0);
 }
@@ -553,7 +553,7 @@ TEST_F(Backup, AFolderWithoutFilesReportsTheFailureAndStillEnds)
     EXPECT_EQ(hook.shown[1].kind, Shown::Error);
     EXPECT_EQ(hook.shown[1].text, kBackupErro);
     EXPECT_FALSE(QFileInfo::exists(arquivo));
-    EXPECT_TRUE(DmClientes->Db.isOpen());
+    EXPECT_TRUE(DmConexao->Db.isOpen());
     EXPECT_EQ(fim->count(), 1);
 }
 
@@ -675,7 +675,7 @@ TEST_F(Backup, ABackupAfterAKilledRestorePacksOnlyTheFolderFiles)
     escreve(pasta() + "notas.txt", "atual");
     const QString grande = trabalho("grande.zip");
     testsupport::buildZip(grande, {{"notas.txt", "da cópia"}, {"grande.bin", QByteArray(4 << 20, 'g')}}, ZIP_CM_STORE);
-    DmClientes->Db.close();
+    DmConexao->Db.close();
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
@@ -728,7 +728,7 @@ TEST_F(Backup, ADatabaseInUseIsNeitherArchivedNorOverwritten)
         std::unique_ptr<OutroProcesso> outro;
         // Our own embedded engine holds the file exclusively while connected, so another
         // process can only have it once ours is closed (as when it came first).
-        DmClientes->Db.close();
+        DmConexao->Db.close();
         if (c.dono == Servidor) {
             // Port 1 answers at once that nobody listens, so reopening fails quickly.
             w->LsConfig[0] = "127.0.0.1/1:" + banco();
@@ -761,7 +761,7 @@ TEST_F(Backup, ADatabaseInUseIsNeitherArchivedNorOverwritten)
         depois.remove("Frame.ini");
         EXPECT_EQ(depois, antes);
         outro.reset();
-        DmClientes->Db.close();
+        DmConexao->Db.close();
     }
 }
 
@@ -789,9 +789,9 @@ TEST_F(Backup, GuardSeesServerNamesAndDatabaseFiles)
         EXPECT_EQ(guarda.emUso(), n.emUso) << guarda.motivo().toStdString();
     }
 
-    DmClientes->Db.close();
+    DmConexao->Db.close();
     escreve(folder + "copia-do-banco.bin", le(banco()));
-    DmClientes->Db.open();
+    DmConexao->Db.open();
     escreve(folder + "texto.txt", "nada");
     escreve(folder + "vazio", {});
     escreve(folder + "quase.fdb", QByteArray("\x01\0\0\0", 4) + QByteArray(12, '\0') + QByteArray("\x03\x00", 2));
@@ -806,7 +806,7 @@ TEST_F(Backup, GuardKeepsOtherEnginesOutWhileAlive)
 {
     if (!OutroProcesso::disponivel())
         GTEST_SKIP() << "isql-fb is not installed: a second process cannot try the database";
-    DmClientes->Db.close();
+    DmConexao->Db.close();
     {
         const app::GuardaBanco guarda(banco(), pasta());
         ASSERT_FALSE(guarda.emUso()) << guarda.motivo().toStdString();

@@ -4,7 +4,7 @@
 #include "app/F_Principal.h"
 #include "core/QStringPrinter.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Empresas.h"
+#include "registries/empresas/Dm_Empresas.h"
 #include "support/AppFixture.h"
 #include "support/Keys.h"
 
@@ -44,7 +44,7 @@ TEST(Opcoes, WrittenOnlyOnYesAndReadByTheMainWindow)
     WhenModal modal([&](QWidget* m) {
         auto* f = qobject_cast<TFOpcoes*>(m);
         ASSERT_NE(f, nullptr);
-        activate(f);
+        ASSERT_TRUE(activate(f));
         EXPECT_EQ(f->windowTitle(), "Opções");
         EXPECT_EQ(f->Btconfirmar->text(), "&Alterar");
         EXPECT_EQ(f->BtVoltar->text(), "&Voltar");
@@ -71,7 +71,7 @@ TEST(Opcoes, WrittenOnlyOnYesAndReadByTheMainWindow)
     // Reopened, it shows what was stored; "&Voltar" leaves it as it is.
     WhenModal modal2([&](QWidget* m) {
         auto* f = qobject_cast<TFOpcoes*>(m);
-        activate(f);
+        ASSERT_TRUE(activate(f));
         seen.push_back({f->CkIpi->isChecked(), f->CkIPI2->isChecked(), focusName()});
         f->CkIPI2->setChecked(true);
         f->BtVoltar->click();
@@ -108,7 +108,7 @@ TEST_F(PrimeiraExecucao, ConfirmingCreatesTheCompanyAndStoresTheOptions)
     WhenModal modal([&](QWidget* m) {
         auto* f = qobject_cast<TFCad_Empresas2*>(m);
         ASSERT_NE(f, nullptr);
-        activate(f);
+        ASSERT_TRUE(activate(f));
         frameAtSetUp = FPrincipal->titulo();
         EXPECT_EQ(f->windowTitle(), "Cadastro Inicial");
         EXPECT_EQ(f->BitBtn1->text(), "Próximo");
@@ -158,7 +158,7 @@ TEST_F(PrimeiraExecucao, LeavingWithoutACompanyEndsTheProgram)
     bool stillOpenAfterNo = false;
     WhenModal modal([&](QWidget* m) {
         ends = std::make_unique<QSignalSpy>(FPrincipal, &TFPrincipal::encerrar);
-        activate(m);
+        ASSERT_TRUE(activate(m));
         type(nullptr, "quase");
         hook.answers = {false, true};
         press(nullptr, Qt::Key_Escape);  // No: the window stays

@@ -1,8 +1,19 @@
 #include "app/F_Principal.h"
 #include "db/Database.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Clientes.h"
+#include "printing/dm_Impressao.h"
+#include "registries/clientes/Dm_Clientes.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/fornecedores/Dm_Fornecedores.h"
+#include "registries/geral/Dm_Geral.h"
+#include "registries/icms/Dm_Icms.h"
+#include "registries/naturezas/Dm_Naturezas.h"
+#include "registries/obs/Dm_Obs.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/representantes/Dm_Representantes.h"
+#include "registries/transportadoras/Dm_Transportadoras.h"
 #include "support/AppFixture.h"
 #include "support/Keys.h"
 
@@ -72,6 +83,24 @@ TEST_F(Principal, ReadsPriceOptionsAndSpeciesAtStart)
     EXPECT_FALSE(w->Com_IPI1);
     EXPECT_FALSE(w->Com_IPI2);
     s_fx->exec("insert into opcoes (com_ipi, com_ipi_compra) values ('S', 'S')");
+}
+
+// Start-up opens every data module's lookup lists, the print models' among them.
+TEST_F(Principal, StartOpensEveryLookupList)
+{
+    const QList<fb::Query*> listas = {
+        &DmClientes->Qy_clientes, &DmRepresentantes->Qy_representantes, &dmfornecedores->qy_fornecedor,
+        &DmTransportadoras->Qy_transportadoras, &DmGeral->Qy_especies, &DmNaturezas->Qy_naturezas,
+        &DmNaturezas->Qy_naturezas2, &DmObs->Qy_obs, &DmProdutos->Qy_produtos, &DmProdutos->Qy_produtos2,
+        &DmIcms->Qy_icms1, &DmIcms->Qy_icms2, &DmEmpresas->qy_empresas, &DmImpressao->qy_modelos,
+    };
+    for (fb::Query* q : listas) {
+        EXPECT_TRUE(DmConexao->lookups.listas().contains(q)) << q->name().toStdString();
+        q->close();
+    }
+    s_fx->startMainWindow();
+    for (fb::Query* q : DmConexao->lookups.listas())
+        EXPECT_TRUE(q->isOpen()) << q->name().toStdString();
 }
 
 TEST_F(Principal, ExitAsksAndOnlyYesEnds)
@@ -238,9 +267,9 @@ TEST(PrincipalErros, DatabaseErrorInAnEventIsToldAndTheProgramGoesOn)
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
     EXPECT_TRUE(hook.shown[0].text.contains("shutdown", Qt::CaseInsensitive)) << hook.shown[0].text.toStdString();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(DmClientes->Db.isOpen());
+    EXPECT_FALSE(DmConexao->Db.isOpen());
     w->carrega_especies();
-    EXPECT_TRUE(DmClientes->Db.isOpen());
+    EXPECT_TRUE(DmConexao->Db.isOpen());
     EXPECT_EQ(w->EdEspecies->count(), 1);
 
     // Any handler: the client's text, unchanged, and the next event is served.

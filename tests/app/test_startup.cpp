@@ -4,9 +4,10 @@
 #include "app/Startup.h"
 #include "app/WindowRules.h"
 #include "db/Database.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Clientes.h"
+#include "registries/clientes/Dm_Clientes.h"
 #include "support/AppFixture.h"
 #include "support/TestDb.h"
 
@@ -144,7 +145,7 @@ TEST(Startup, TermLeavesAsTheUserWould)
             return;
         started.stop();
         FPrincipal->mostra_frame("Produtos");
-        fb::Query doc(DmClientes->Trans_Notas, "doc", "insert into especies (nome) values ('NAO GRAVADA')");
+        fb::Query doc(DmConexao->Trans_Notas, "doc", "insert into especies (nome) values ('NAO GRAVADA')");
         doc.execute();
         QTimer::singleShot(50, [&] {
             modalWasOpen = QApplication::activeModalWidget() != nullptr;

@@ -5,9 +5,9 @@
 #include "app/F_Principal.h"
 #include "core/QStringPrinter.h"
 #include "db/Database.h"
+#include "db/Dm_Conexao.h"
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
-#include "registries/Dm_Clientes.h"
 #include "sales/notas/Dm_Notas.h"
 #include "support/AppFixture.h"
 #include "support/TestDb.h"
@@ -35,7 +35,7 @@ public:
 
 protected:
     // Whatever a test left open in the document transaction goes.
-    void TearDown() override { DmClientes->Trans_Notas.rollback(); }
+    void TearDown() override { DmConexao->Trans_Notas.rollback(); }
 
 public:
 
@@ -44,10 +44,10 @@ public:
     // Runs an "insert ... returning <key>" in the update transaction, commits, returns the key.
     static int insere(const QString& sql)
     {
-        fb::Query q(DmClientes->Trans_Update, "insere", sql);
+        fb::Query q(DmConexao->Trans_Update, "insere", sql);
         q.execute();
         const int cod = q.value(0).toInt();
-        DmClientes->Trans_Update.commit();
+        DmConexao->Trans_Update.commit();
         return cod;
     }
     // A company and a product of their own for each test, so tests do not meet.
@@ -82,7 +82,7 @@ public:
     }
     static double estoque_na_nota(int cod_produto)
     {
-        fb::Query q(DmClientes->Trans_Notas, "estoque", "select quantidade from produtos where cod_produto=:c");
+        fb::Query q(DmConexao->Trans_Notas, "estoque", "select quantidade from produtos where cod_produto=:c");
         q.setInt("c", cod_produto);
         q.open();
         return q.asDouble("quantidade");
@@ -94,7 +94,7 @@ public:
         return rows(QStringLiteral("select cod_produto, quantidade from itens where cod_nota=%1 order by cod_item")
                         .arg(cod_nota));
     }
-    static QStringList itens_na_nota(int cod_nota, fb::Transaction& tr = DmClientes->Trans_Notas)
+    static QStringList itens_na_nota(int cod_nota, fb::Transaction& tr = DmConexao->Trans_Notas)
     {
         fb::Query q(tr, "itens", "select cod_produto, quantidade from itens where cod_nota=:c order by cod_item");
         q.setInt("c", cod_nota);
@@ -163,9 +163,9 @@ public:
             if (!q)
                 return nullptr;
             fb::Transaction* tr = &notas;
-            if (&q->transaction() == &DmClientes->Transaction)
+            if (&q->transaction() == &DmConexao->Transaction)
                 tr = &leitura;
-            else if (&q->transaction() == &DmClientes->Trans_Update)
+            else if (&q->transaction() == &DmConexao->Trans_Update)
                 tr = &update;
             queries.push_back(std::make_unique<fb::Query>(*tr, q->name(), q->sqlText()));
             return queries.back().get();

@@ -2,13 +2,14 @@
 
 #include "app/DataModules.h"
 #include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Clientes.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -46,7 +47,8 @@ TFPrincipal* AppFixture::startMainWindow(bool trayAvailable)
     FPrincipal = new TFPrincipal(m_dir.path());
     FPrincipal->trayAvailable = trayAvailable;
     FPrincipal->show();
-    QTest::qWaitFor([] { return FPrincipal->iniciado(); }, 5000);
+    if (!QTest::qWaitFor([] { return FPrincipal->iniciado(); }, 5000))
+        ADD_FAILURE() << "the main window did not finish starting";
     QApplication::processEvents();
     return FPrincipal;
 }
@@ -59,14 +61,14 @@ void AppFixture::closeMainWindow()
 
 void AppFixture::exec(const QString& sql)
 {
-    fb::Query q(DmClientes->Trans_Update, "exec", sql);
+    fb::Query q(DmConexao->Trans_Update, "exec", sql);
     q.execute();
-    DmClientes->Trans_Update.commit();
+    DmConexao->Trans_Update.commit();
 }
 
 QStringList AppFixture::rows(const QString& sql)
 {
-    fb::Query q(DmClientes->Transaction, "rows", sql);
+    fb::Query q(DmConexao->Transaction, "rows", sql);
     q.open();
     QStringList out;
     for (bool ok = q.first(); ok; ok = q.next()) {

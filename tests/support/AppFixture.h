@@ -26,7 +26,8 @@ public:
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QByteArray readFile(const QString& name) const;
 
-    // Creates the main window, shows it and lets its start-up timer run.
+    // Creates the main window, shows it and lets its start-up timer run; a start that
+    // does not finish is a failure.
     TFPrincipal* startMainWindow(bool trayAvailable = false);
     void closeMainWindow();
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -24,11 +25,17 @@ bool activate(QWidget* window)
 {
     window->show();
     window->activateWindow();
+    // Offscreen, nothing deactivates a window that hides (a window manager would): shown
+    // again, it is still the platform's active window, so the application, which dropped
+    // it on hiding, never hears that it is active again. Tell the application.
+    QWidget* top = window->window();
+    if (!QApplication::activeWindow() && top->windowHandle() && QGuiApplication::focusWindow() == top->windowHandle())
+        QApplication::setActiveWindow(top);
     // The platform window may report active before the application has taken it as
     // its active window (and moved the focus there): a new dialog over the main window.
     const bool active =
         QTest::qWaitForWindowActive(window)
-        && QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); });
+        && QTest::qWaitFor([top] { return QApplication::activeWindow() == top; });
     if (!active)
         ADD_FAILURE() << "the window " << windowName(window).toStdString() << " did not become active";
     return active;

@@ -166,6 +166,115 @@ TEST_F(FbTest, FilterLineTakesParametersAndQuotesCannotChangeIt)
     }
 }
 
+// Slots render without a database: marks outside quotes and comments take their texts,
+// while sql() keeps the lines as written.
+TEST(FbSlots, MarksOutsideQuotesAndCommentsTakeTheirTexts)
+{
+    fb::Connection none;
+    fb::Transaction tr(none, "Transaction", true);
+    struct Case
+    {
+        const char* what;
+        QString statement;
+        QHash<QString, QString> defaults;
+        QHash<QString, QString> set;  // after construction
+        QString rendered;
+    };
+    const Case cases[] = {
+        {"not set: empty", "select * from clientes\nwhere cod_cliente <> -10 {filtro}\norder by nome", {}, {},
+         "select * from clientes\nwhere cod_cliente <> -10 \norder by nome"},
+        {"defaults", "select * from\n{tabela}\nwhere cod <> -20 {filtro}\n{ordem}",
+         {{"tabela", "especies"}, {"ordem", "order by nome"}}, {},
+         "select * from\nespecies\nwhere cod <> -20 \norder by nome"},
+        {"set over a default", "select * from produtos\n{ordem}", {{"ordem", "order by nome"}},
+         {{"ordem", "order by cod_produto desc"}}, "select * from produtos\norder by cod_produto desc"},
+        {"one slot twice", "select a from x where 1 = 1 {f}\nunion select a from y where 1 = 1 {f}", {},
+         {{"f", "and a = :a"}}, "select a from x where 1 = 1 and a = :a\nunion select a from y where 1 = 1 and a = :a"},
+        {"quotes and comments", "select '{f}', \"{f}\" from x -- {f}\nwhere 1 = 1 /* {f} */ {f}", {},
+         {{"f", "and 2 = 2"}}, "select '{f}', \"{f}\" from x -- {f}\nwhere 1 = 1 /* {f} */ and 2 = 2"},
+        {"quote doubled inside", "select * from x where n = 'O''{f}' {f}", {}, {{"f", "and 1 = 1"}},
+         "select * from x where n = 'O''{f}' and 1 = 1"},
+        {"no name, no slot", "select '{' from x where a = 1 {} {1a} { f} {f", {}, {},
+         "select '{' from x where a = 1 {} {1a} { f} {f"},
+        {"a text is not searched again", "select {a} {b} from x", {}, {{"a", "{b}"}, {"b", "c"}},
+         "select {b} c from x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fb::Query q(tr, "q", c.statement, c.defaults);
+        for (auto it = c.set.begin(); it != c.set.end(); ++it)
+            q.setSlot(it.key(), it.value());
+        EXPECT_EQ(q.sqlText(), c.rendered);
+        EXPECT_EQ(q.sql(), c.statement.split('\n'));
+        for (auto it = c.set.begin(); it != c.set.end(); ++it)
+            EXPECT_EQ(q.slot(it.key()), it.value());
+    }
+}
+
+TEST(FbSlots, ANameTheStatementHasNoSlotForIsAnError)
+{
+    fb::Connection none;
+    fb::Transaction tr(none, "Transaction", true);
+    fb::Query q(tr, "Qy_lista", "select * from x -- {ordem}\nwhere '{ordem}' <> '' {filtro}");
+    for (const QString name : {"ordem", "FILTRO", "filtr", ""}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_THROW(q.setSlot(name, "order by 1"), fb::Error);
+        EXPECT_THROW(q.slot(name), fb::Error);
+    }
+    EXPECT_EQ(q.sqlText(), "select * from x -- {ordem}\nwhere '{ordem}' <> '' ");
+    EXPECT_THROW(fb::Query(tr, "bad", "select * from x {filtro}", {{"ordem", "order by 1"}}), fb::Error);
+
+    // The lines edited as text: a slot written in them is known from then on.
+    q.sql() << "{ordem}";
+    q.setSlot("ordem", "order by 1");
+    EXPECT_TRUE(q.sqlText().endsWith("\norder by 1"));
+}
+
+// A slot holds a condition with parameters of its own; a new text prepares the statement
+// anew and the statement's other parameters keep their values.
+TEST_F(FbTest, SlotChangesPrepareAnewAndParametersStay)
+{
+    fb::Query ins(update, "ins", "insert into especies (nome) values (:nome)");
+    for (const char* nome : {"SLOT A", "SLOT B", "SLOT C", "SLOTE"}) {
+        ins.setText("nome", nome);
+        ins.execute();
+    }
+    update.commit();
+
+    fb::Query list(reading, "list", "select nome from especies\nwhere nome starting with :prefixo {filtro}\n{ordem}",
+                   {{"ordem", "order by nome"}});
+    list.setText("prefixo", "SLOT ");
+    list.setText("fora", "SLOT B");
+    list.setText("de", "SLOT B");
+    list.setText("ate", "SLOTE");
+    struct Case
+    {
+        QString filtro, ordem;
+        QStringList params, expected;
+    };
+    const Case cases[] = {
+        {"", "order by nome", {"PREFIXO"}, {"SLOT A", "SLOT B", "SLOT C"}},
+        {"and nome <> :fora", "order by nome", {"PREFIXO", "FORA"}, {"SLOT A", "SLOT C"}},
+        {"and nome <> :fora", "order by nome desc", {"PREFIXO", "FORA"}, {"SLOT C", "SLOT A"}},
+        {"and nome between :de and :ate and nome <> :fora", "order by nome desc",
+         {"PREFIXO", "DE", "ATE", "FORA"}, {"SLOT C"}},
+        {"and ('{' = '{' or nome = :fora) /* {ordem} */", "order by nome", {"PREFIXO", "FORA"},
+         {"SLOT A", "SLOT B", "SLOT C"}},
+        {"", "order by nome desc", {"PREFIXO"}, {"SLOT C", "SLOT B", "SLOT A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filtro.toStdString() + " / " + c.ordem.toStdString());
+        list.setSlot("filtro", c.filtro);
+        list.setSlot("ordem", c.ordem);
+        EXPECT_EQ(list.paramNames(), c.params);
+        list.open();
+        QStringList got;
+        for (bool ok = list.first(); ok; ok = list.next())
+            got << list.asString("nome");
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 TEST_F(FbTest, GeneratedKeysCursorMovesAndRowCounts)
 {
     fb::Query ins(update, "ins", "insert into naturezas (cfop, natureza, venda) values (:cfop, :natureza, 'S')");

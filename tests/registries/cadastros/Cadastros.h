@@ -3,13 +3,13 @@
 // each described once so that a rule is a table over them.
 #include "RegistryTest.h"
 
+#include "patterns/RegistryFrame.h"
 #include "platform/ui/Msg.h"
-#include "registries/F_Cad_ICMS.h"
-#include "registries/F_Cad_Naturezas.h"
-#include "registries/F_Cad_Transportadoras.h"
-#include "registries/F_Cad_fornecedor.h"
-#include "registries/Fr_Naturezas.h"
-#include "registries/RegistryFrame.h"
+#include "registries/fornecedores/F_Cad_fornecedor.h"
+#include "registries/icms/F_Cad_ICMS.h"
+#include "registries/naturezas/F_Cad_Naturezas.h"
+#include "registries/naturezas/Fr_Naturezas.h"
+#include "registries/transportadoras/F_Cad_Transportadoras.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -44,17 +44,13 @@ protected:
     }
     static void limpa()
     {
-        for (const char* t : {"notas", "notas_compras", "pedidos", "pedidos_compras", "naturezas", "icms",
-                              "fornecedores", "transportadoras"})
-            exec(QString("delete from %1").arg(t));
-        FPrincipal->carrega_querys();
+        RegistryTest::limpa({"notas", "notas_compras", "pedidos", "pedidos_compras", "naturezas", "icms",
+                             "fornecedores", "transportadoras"});
     }
     void TearDown() override
     {
-        for (const Cadastro* c : {&kNaturezas, &kIcms, &kFornecedores, &kTransportadoras}) {
-            if (c->form()->isVisible())
-                c->form()->reject();
-        }
+        for (const Cadastro* c : {&kNaturezas, &kIcms, &kFornecedores, &kTransportadoras})
+            rejeita(c->form());
         EXPECT_TRUE(inesperadas.shown.isEmpty()) << texts(inesperadas).join(" / ").toStdString();
     }
 
@@ -80,26 +76,10 @@ protected:
         return number(QString("select %1 from %2 where %3='%4'").arg(c.chave, c.tabela, c.nome, nome));
     }
 
-    // The form as its frame opens it for insertion, in an active window.
-    static TFCad_Registro* abreInsercao(const Cadastro& c)
+    // The registry's form as its frame opens it on the stored record of this name.
+    [[nodiscard]] static bool abreAlteracao(const Cadastro& c, const QString& nome)
     {
-        TFCad_Registro* f = c.form();
-        f->modo_insercao(false);
-        testsupport::activate(f);
-        return f;
-    }
-    // The form as its frame opens it on a stored record.
-    static TFCad_Registro* abreAlteracao(const Cadastro& c, const QString& nome)
-    {
-        const int cod = chave(c, nome);
-        fb::Query q(DmClientes->Transaction, "registro", QString("select * from %1 where %2=%3").arg(c.tabela, c.chave).arg(cod));
-        q.open();
-        TFCad_Registro* f = c.form();
-        f->modo_alteracao(cod, q.asString(c.nome));
-        f->carrega(q);
-        q.close();
-        testsupport::activate(f);
-        return f;
+        return RegistryTest::abreAlteracao(c.form(), c.tabela, c.chave, chave(c, nome), c.nome);
     }
     // Replaces a field's text as the clerk would: in the field, everything selected.
     static void preenche(QWidget* form, const QString& campo, const QString& texto)
@@ -109,16 +89,8 @@ protected:
         e->setFocus(Qt::TabFocusReason);
         e->selectAll();
         if (texto.isEmpty())
-            testsupport::press(nullptr, Qt::Key_Delete);
+            press(nullptr, Qt::Key_Delete);
         else
-            testsupport::type(nullptr, texto);
-    }
-
-    // The main window showing a registry's frame.
-    static TFrRegistro* frame(const Cadastro& c)
-    {
-        testsupport::activate(FPrincipal);
-        EXPECT_TRUE(FPrincipal->mostra_frame(c.titulo)) << c.titulo;
-        return static_cast<TFrRegistro*>(FPrincipal->frame(c.titulo));
+            type(nullptr, texto);
     }
 };

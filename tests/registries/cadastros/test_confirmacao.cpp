@@ -8,17 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-
-namespace {
-
-const QString kRepetido = QStringLiteral("O nome informado já está cadastrado.");
-const QString kCnpj = QStringLiteral("O CNPJ que você informou é inválido.");
-
-} // namespace
-
 TEST_F(Cadastros, ConfirmChecksInOrderAndTellsAtTheField)
 {
     struct Case
@@ -67,7 +56,7 @@ TEST_F(Cadastros, ConfirmChecksInOrderAndTellsAtTheField)
         // Suppliers: a new one may not take a stored name; an altered one may.
         {kFornecedores, "", {{"EdNome", "  "}}, "Você deve informar o nome do fornecedor.", "EdNome", fornecedores,
          {"ALFA", "BETA"}},
-        {kFornecedores, "", {{"EdNome", "alfa"}}, kRepetido, "EdNome", fornecedores, {"ALFA", "BETA"}},
+        {kFornecedores, "", {{"EdNome", "alfa"}}, kNomeRepetido, "EdNome", fornecedores, {"ALFA", "BETA"}},
         {kFornecedores, "", {{"EdNome", "alfa ltda"}}, "Fornecedor cadastrado com sucesso.", "EdNome", fornecedores,
          {"ALFA", "ALFA LTDA", "BETA"}},
         {kFornecedores, "BETA", {{"EdNome", "ALFA"}}, "", "", fornecedores, {"ALFA", "ALFA"}},
@@ -76,10 +65,10 @@ TEST_F(Cadastros, ConfirmChecksInOrderAndTellsAtTheField)
         // Carriers: no two may share a name, in either mode.
         {kTransportadoras, "", {{"EdNome", ""}}, "Você deve informar o nome da transportadora.", "EdNome",
          transportadoras, {"DELTA", "GAMA"}},
-        {kTransportadoras, "", {{"EdNome", "gama"}}, kRepetido, "EdNome", transportadoras, {"DELTA", "GAMA"}},
+        {kTransportadoras, "", {{"EdNome", "gama"}}, kNomeRepetido, "EdNome", transportadoras, {"DELTA", "GAMA"}},
         {kTransportadoras, "", {{"EdNome", "epsilon"}}, "Transportadora cadastrada com sucesso.", "EdNome",
          transportadoras, {"DELTA", "EPSILON", "GAMA"}},
-        {kTransportadoras, "DELTA", {{"EdNome", "GAMA"}}, kRepetido, "EdNome", transportadoras, {"DELTA", "GAMA"}},
+        {kTransportadoras, "DELTA", {{"EdNome", "GAMA"}}, kNomeRepetido, "EdNome", transportadoras, {"DELTA", "GAMA"}},
         {kTransportadoras, "DELTA", {{"EdNome", "DELTA"}}, "", "", transportadoras, {"DELTA", "GAMA"}},
         {kTransportadoras, "DELTA", {{"EdNome", "DELTA SUL"}}, "", "", transportadoras, {"DELTA SUL", "GAMA"}},
     };
@@ -90,7 +79,8 @@ TEST_F(Cadastros, ConfirmChecksInOrderAndTellsAtTheField)
         SCOPED_TRACE(QString("%1 %2 %3").arg(k.c.titulo, k.alterado, k.campos.value(0).second).toStdString());
         limpa();
         semeia();
-        TFCad_Registro* f = k.alterado.isEmpty() ? abreInsercao(k.c) : abreAlteracao(k.c, k.alterado);
+        TFCad_Registro* f = k.c.form();
+        ASSERT_TRUE(k.alterado.isEmpty() ? abreInsercao(f) : abreAlteracao(k.c, k.alterado));
         for (const auto& [campo, texto] : k.campos)
             preenche(f, campo, texto);
         hook.shown.clear();
@@ -152,7 +142,8 @@ TEST_F(Cadastros, EveryColumnIsStoredAsShown)
     ui::MsgHook hook;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.c.titulo);
-        TFCad_Registro* f = abreInsercao(k.c);
+        TFCad_Registro* f = k.c.form();
+        ASSERT_TRUE(abreInsercao(f));
         for (const QString& t : k.digitado) {
             if (auto* ck = qobject_cast<QCheckBox*>(QApplication::focusWidget()))
                 ck->click();  // a space would do; the click is the same
@@ -188,10 +179,10 @@ TEST_F(Cadastros, AWrongCnpjKeepsTheClerkInTheField)
     };
     const QList<Case> cases = {
         {"11444777000161", "11.444.777/0001-61", ""},
-        {"11444777000162", "11.444.777/0001-62", kCnpj},
+        {"11444777000162", "11.444.777/0001-62", kCnpjInvalido},
         {"12abc34501de35", "12.ABC.345/01DE-35", ""},  // alphanumeric, letters in capitals
-        {"12ABC34501DE53", "12.ABC.345/01DE-53", kCnpj},
-        {"00000000000000", "00.000.000/0000-00", kCnpj},  // passes the check digits, yet no number
+        {"12ABC34501DE53", "12.ABC.345/01DE-53", kCnpjInvalido},
+        {"00000000000000", "00.000.000/0000-00", kCnpjInvalido},  // passes the check digits, yet no number
         {"1144477700016", "11.444.777/0001-6 ", ""},  // not a whole number: taken as not informed
         {"", "  .   .   /    -  ", ""},
     };
@@ -201,7 +192,8 @@ TEST_F(Cadastros, AWrongCnpjKeepsTheClerkInTheField)
     for (const Cadastro* c : {&kFornecedores, &kTransportadoras}) {
         for (const Case& k : cases) {
             SCOPED_TRACE(QString("%1 %2").arg(c->titulo, k.digitado).toStdString());
-            TFCad_Registro* f = abreInsercao(*c);
+            TFCad_Registro* f = c->form();
+            ASSERT_TRUE(abreInsercao(f));
             auto* cnpj = f->findChild<ui::DocNumberEdit*>("EdCNPJ");
             preenche(f, "EdCNPJ", k.digitado);
             hook.shown.clear();
@@ -220,7 +212,7 @@ TEST_F(Cadastros, AWrongCnpjKeepsTheClerkInTheField)
                 hook.shown.clear();
                 f->BtConfirmar->click();
                 QCoreApplication::processEvents();
-                EXPECT_EQ(texts(hook).value(0), kCnpj);
+                EXPECT_EQ(texts(hook).value(0), kCnpjInvalido);
                 EXPECT_EQ(focusName(), "EdCNPJ");
                 EXPECT_EQ(number(QString("select count(*) from %1").arg(c->tabela)), 0);
             }

@@ -2,25 +2,18 @@
 // the ICMS list, and the lookup lists that other forms read, reopened after a change.
 #include "Cadastros.h"
 
+#include "patterns/Cadastro_Rapido.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/NumberEdit.h"
-#include "registries/Cadastro_Rapido.h"
-#include "registries/Dm_Fornecedores.h"
-#include "registries/Dm_Icms.h"
-#include "registries/Dm_Naturezas.h"
-#include "registries/Dm_Transportadoras.h"
-#include "sales/notas/Dm_Notas.h"
+#include "registries/fornecedores/Dm_Fornecedores.h"
+#include "registries/icms/Dm_Icms.h"
+#include "registries/naturezas/Dm_Naturezas.h"
+#include "registries/transportadoras/Dm_Transportadoras.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
 
 namespace {
 
@@ -79,7 +72,8 @@ TEST_F(Cadastros, DeletionIsRefusedOnlyWhereTheRegistrySaysSo)
             const QString num = doc.startsWith("pedidos") ? "num_pedido" : "num_nota";
             exec(QString("insert into %1 (%2, cod_empresa, %3) values (1, 1, %4)").arg(doc, num, k.c.chave).arg(cod));
         }
-        TFrRegistro* fr = frame(k.c);
+        TFrRegistro* fr = frame(k.c.titulo);
+        ASSERT_TRUE(fr);
         seleciona(fr, k.c.nome, k.nome);
         hook.shown.clear();
         hook.answers = {k.resposta};
@@ -96,36 +90,37 @@ TEST_F(Cadastros, DeletionIsRefusedOnlyWhereTheRegistrySaysSo)
 TEST_F(Cadastros, AnIcmsRateIsOfferedAtOnceByTheDocumentsLookup)
 {
     ui::LookupBox lookup;
-    lookup.setSource(&DmNotas->Qy_icms1, "COD_ICMS", "NOME");
-    auto* fr = static_cast<TFrRegistro*>(frame(kIcms));
+    lookup.setSource(&DmIcms->Qy_icms1, "COD_ICMS", "NOME");
+    TFrRegistro* fr = frame(kIcms.titulo);
+    ASSERT_TRUE(fr);
     auto* form = TFCad_ICMS::instancia();
     ui::MsgHook hook;
 
     // Offered after each insertion, while the form is still open for the next.
     QList<int> oferecidas;
     WhenModal inserir([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         for (const char* nome : {"rs 17", "rs 17"}) {
             type(nullptr, nome);
             atalho(w, Qt::Key_I);
-            oferecidas << linhas(DmNotas->Qy_icms1);
+            oferecidas << linhas(DmIcms->Qy_icms1);
         }
         press(nullptr, Qt::Key_Escape);
     });
     fr->Btinserir->click();
     EXPECT_EQ(oferecidas, QList<int>({1, 2}));
-    EXPECT_EQ(linhas(DmNotas->Qy_icms2), 2);
+    EXPECT_EQ(linhas(DmIcms->Qy_icms2), 2);
     const int cod = number("select max(cod_icms) from icms");
     lookup.setKey(cod);
     EXPECT_EQ(lookup.displayText(), "RS 17");
 
     // An alteration shows its new name at once.
-    activate(FPrincipal);  // back from the form
+    ASSERT_TRUE(activate(FPrincipal));  // back from the form
     ASSERT_TRUE(DmIcms->Qy_lista2.locate("COD_ICMS", cod));
     fr->Grid->syncFromQuery();
     fr->Grid->setFocus();
     WhenModal alterar([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         form->EdNome->selectAll();
         type(nullptr, "RS 18");
         atalho(w, Qt::Key_A);
@@ -136,11 +131,11 @@ TEST_F(Cadastros, AnIcmsRateIsOfferedAtOnceByTheDocumentsLookup)
 
     // A deletion takes it away.
     hook.answers = {true};
-    activate(FPrincipal);
+    ASSERT_TRUE(activate(FPrincipal));
     seleciona(fr, "NOME", "RS 18");
     press(nullptr, Qt::Key_Delete);
-    EXPECT_EQ(linhas(DmNotas->Qy_icms1), 1);
-    EXPECT_EQ(linhas(DmNotas->Qy_icms2), 1);
+    EXPECT_EQ(linhas(DmIcms->Qy_icms1), 1);
+    EXPECT_EQ(linhas(DmIcms->Qy_icms2), 1);
     lookup.setKey(cod);
     EXPECT_EQ(lookup.key(), -1);
     EXPECT_EQ(texts(hook), QStringList({"Alíquota cadastrada com sucesso.", "Alíquota cadastrada com sucesso.",
@@ -152,7 +147,8 @@ TEST_F(Cadastros, IcmsPercentagesAreShownAsTheClerkReadsThem)
     exec("insert into icms (nome, icms, base_reduzida) values ('A', 17, 0)");
     exec("insert into icms (nome, icms, base_reduzida) values ('B', 12.5, 41.667)");
     exec("insert into icms (nome, icms, base_reduzida) values ('C', 1234.125, 33.33335)");
-    TFrRegistro* fr = frame(kIcms);
+    TFrRegistro* fr = frame(kIcms.titulo);
+    ASSERT_TRUE(fr);
     EXPECT_EQ(coluna(fr->Grid, 1), QStringList({"17", "12,5", "1.234,13"}));
     EXPECT_EQ(coluna(fr->Grid, 2), QStringList({"0", "41,667", "33,3334"}));
 
@@ -162,7 +158,8 @@ TEST_F(Cadastros, IcmsPercentagesAreShownAsTheClerkReadsThem)
     };
     for (const Case& k : {Case{"A", "17,00", "0"}, Case{"B", "12,50", "41,667"}}) {
         SCOPED_TRACE(k.nome.toStdString());
-        auto* f = static_cast<TFCad_ICMS*>(abreAlteracao(kIcms, k.nome));
+        TFCad_ICMS* f = TFCad_ICMS::instancia();
+        ASSERT_TRUE(abreAlteracao(kIcms, k.nome));
         EXPECT_EQ(f->EdICMS->text(), k.icms);
         EXPECT_EQ(f->EdBase_Reduzida_ICMS->text(), k.base);
         f->reject();
@@ -174,7 +171,8 @@ TEST_F(Cadastros, NaturesAreListedInTheChosenOrder)
     exec("insert into naturezas (cfop, natureza, venda) values (5102, 'A VENDA', 'S')");
     exec("insert into naturezas (cfop, natureza, venda) values (1101, 'COMPRA', 'N')");
     exec("insert into naturezas (cfop, natureza, venda) values (5101, 'VENDA', 'S')");
-    auto* fr = static_cast<TFrNaturezas*>(frame(kNaturezas));
+    auto* fr = frame<TFrNaturezas>(kNaturezas.titulo);
+    ASSERT_TRUE(fr);
     ASSERT_TRUE(fr->RbCodigo->isChecked());
     EXPECT_EQ(fr->RbCodigo->text(), "Código");
     EXPECT_EQ(fr->RbNome->text(), "Nome");
@@ -191,7 +189,7 @@ TEST_F(Cadastros, NaturesAreListedInTheChosenOrder)
     // An alteration keeps its row selected in the order chosen.
     seleciona(fr, "NATUREZA", "VENDA");
     WhenModal alterar([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         auto* form = TFCad_Naturezas::instancia();
         EXPECT_EQ(form->EdCFOP->text(), "5101");
         EXPECT_TRUE(form->CkVenda->isChecked());
@@ -229,7 +227,8 @@ TEST_F(Cadastros, ClosingAFormReopensTheLookupListsOthersRead)
         exec(k.insercao);  // as another machine would
         for (fb::Query* q : k.listas)
             EXPECT_EQ(linhas(*q), 0);
-        TFCad_Registro* f = abreInsercao(k.c);
+        TFCad_Registro* f = k.c.form();
+        ASSERT_TRUE(abreInsercao(f));
         press(nullptr, Qt::Key_Escape);
         EXPECT_FALSE(f->isVisible());
         for (fb::Query* q : k.listas)
@@ -270,7 +269,7 @@ TEST_F(Cadastros, QuickInsertionFromADocumentChoosesTheNewRecord)
         TFCad_Registro* f = k.c.form();
         hook.shown.clear();
         WhenModal inserir([&](QWidget* w) {
-            activate(w);
+            ASSERT_TRUE(activate(w));
             for (const QString& t : k.digitado) {
                 preenche(w, QApplication::focusWidget()->objectName(), t);
                 pressAndSettle(Qt::Key_Return);

@@ -12,9 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using testsupport::focusName;
-using testsupport::press;
-
 TEST_F(Cadastros, FramesShowTheirCaptionsColumnsAndHints)
 {
     struct Case
@@ -35,7 +32,7 @@ TEST_F(Cadastros, FramesShowTheirCaptionsColumnsAndHints)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.c.titulo);
-        TFrRegistro* fr = frame(k.c);
+        TFrRegistro* fr = frame(k.c.titulo);
         ASSERT_TRUE(fr);
         EXPECT_EQ(FPrincipal->titulo(), k.c.titulo);
         EXPECT_EQ(fr->GrLista->title(), k.grupo);
@@ -88,7 +85,8 @@ TEST_F(Cadastros, FormsShowTheirCaptionsAndEnterWalksTheFields)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.c.titulo);
-        TFCad_Registro* f = abreInsercao(k.c);
+        TFCad_Registro* f = k.c.form();
+        ASSERT_TRUE(abreInsercao(f));
         EXPECT_EQ(f->windowTitle(), k.caption);
         EXPECT_EQ(f->GrDados->title(), k.grupo);
         EXPECT_EQ(f->BtConfirmar->text(), "&Inserir");
@@ -140,7 +138,8 @@ TEST_F(Cadastros, FieldsTakeOnlyWhatTheirColumnsHold)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.campo.toStdString() + " <- " + k.digitado.toStdString());
-        TFCad_Registro* f = abreInsercao(k.c);
+        TFCad_Registro* f = k.c.form();
+        ASSERT_TRUE(abreInsercao(f));
         preenche(f, k.campo, k.digitado);
         auto* e = f->findChild<QLineEdit*>(k.campo);
         auto* mascara = qobject_cast<ui::MaskEdit*>(e);

@@ -5,15 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 namespace {
-
-const QString kRepetido = QStringLiteral("O nome informado já está cadastrado.");
 
 struct Registro
 {
@@ -41,18 +33,18 @@ TEST_F(Diversos, ConfirmTellsEachCheckAtTheNameAndWritesOnlyWhatPasses)
     };
     const QList<Caso> casos = {
         {kRepresentantes, "", "   ", "Você deve informar o nome do representante.", false},
-        {kRepresentantes, "", "ana", kRepetido, false},  // names are capitals whatever the keys
+        {kRepresentantes, "", "ana", kNomeRepetido, false},  // names are capitals whatever the keys
         {kRepresentantes, "", "Carla", "Representante cadastrado com sucesso.", true},
-        {kRepresentantes, "BRUNO", "ANA", kRepetido, false},
+        {kRepresentantes, "BRUNO", "ANA", kNomeRepetido, false},
         {kRepresentantes, "BRUNO", "   ", "Você deve informar o nome do representante.", false},
         {kRepresentantes, "BRUNO", "BRUNO", "", true},  // its own name passes
         {kObs, "", "   ", "Você deve informar o nome.", false},
         {kObs, "", "PADRAO", "Observação cadastrada com sucesso.", true},  // names may repeat
         {kObs, "PADRAO", " ", "Você deve informar o nome.", false},
         {kEspecies, "", "", "Você deve informar o nome.", false},
-        {kEspecies, "", "caixa", kRepetido, false},
+        {kEspecies, "", "caixa", kNomeRepetido, false},
         {kEspecies, "", "Saco", "Registro cadastrado com sucesso.", true},
-        {kEspecies, "FARDO", "CAIXA", kRepetido, false},
+        {kEspecies, "FARDO", "CAIXA", kNomeRepetido, false},
         {kEspecies, "FARDO", "FARDO", "", true},
         {kEspecies, "FARDO", "FARDOS", "", true},
     };
@@ -73,13 +65,14 @@ TEST_F(Diversos, ConfirmTellsEachCheckAtTheNameAndWritesOnlyWhatPasses)
         int alvo = -1;
 
         TFrRegistro* fr = frame(c.reg.titulo);
+        ASSERT_TRUE(fr);
         ui::MsgHook hook;
         QString focoNaMensagem;
         hook.onShow = [&] { focoNaMensagem = focusName(); };
         bool abertoAoFim = false, nomeVazio = false;
         QString focoAoFim;
         WhenModal modal([&](QWidget* w) {
-            activate(w);
+            ASSERT_TRUE(activate(w));
             EXPECT_EQ(focusName(), "EdNome");
             auto* edNome = w->findChild<QLineEdit*>("EdNome");
             edNome->selectAll();
@@ -94,7 +87,7 @@ TEST_F(Diversos, ConfirmTellsEachCheckAtTheNameAndWritesOnlyWhatPasses)
         if (c.alvo.isEmpty()) {
             fr->Btinserir->click();
         } else {
-            seleciona(fr, c.alvo);
+            seleciona(fr, "NOME", c.alvo);
             alvo = fr->Grid->query()->asInt(c.reg.chave);
             fr->BtAlterar->click();
         }

@@ -4,8 +4,8 @@
 #include "RegistryTest.h"
 
 #include "platform/ui/Msg.h"
-#include "registries/Dm_Produtos.h"
-#include "registries/Fr_Produtos.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/produtos/Fr_Produtos.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,12 +13,7 @@
 class ProdutosTest : public RegistryTest
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* t : {"itens", "itens_pedidos", "itens_compras", "itens_pedidos_compras", "produtos"})
-            exec(QString("delete from %1").arg(t));
-        FPrincipal->carrega_querys();
-    }
+    void SetUp() override { limpa({"itens", "itens_pedidos", "itens_compras", "itens_pedidos_compras", "produtos"}); }
 
     static int insere(const QString& codigo, const QString& nome, double preco = 0, double quantidade = 0,
                       const QString& medida = {})
@@ -40,38 +35,15 @@ protected:
                  .arg(produto));
     }
 
-    static QStringList texts(const ui::MsgHook& hook)
+    // The frame as at start: ordered by code, no search; null after a failure.
+    [[nodiscard]] static TFrProdutos* frame()
     {
-        QStringList out;
-        for (const auto& s : hook.shown)
-            out << s.text;
-        return out;
-    }
-
-    // The frame as at start: ordered by code, no search.
-    static TFrProdutos* frame()
-    {
-        testsupport::activate(FPrincipal);
-        EXPECT_TRUE(FPrincipal->mostra_frame("Produtos"));
-        auto* fr = static_cast<TFrProdutos*>(FPrincipal->frame("Produtos"));
-        fr->EdNome->clear();
-        fr->RbCodigo->setChecked(true);
-        fr->atualiza_lista();
+        auto* fr = RegistryTest::frame<TFrProdutos>("Produtos");
+        if (fr) {
+            fr->EdNome->clear();
+            fr->RbCodigo->setChecked(true);
+            fr->atualiza_lista();
+        }
         return fr;
-    }
-    // Selects a row of the list as a click would.
-    static void seleciona(TFrProdutos* fr, const QString& codigo)
-    {
-        ASSERT_TRUE(DmProdutos->Qy_lista.locate("CODIGO", codigo));
-        fr->Grid->syncFromQuery();
-        fr->Grid->setFocus();
-    }
-    // The display column of a lookup list, in its order.
-    static QStringList lista(fb::Query& q, const QString& campo)
-    {
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r)
-            out << q.cell(r, q.fieldIndex(campo)).toString();
-        return out;
     }
 };

@@ -4,7 +4,7 @@
 
 #include "platform/grid/QueryModel.h"
 #include "platform/ui/NumberEdit.h"
-#include "registries/F_Cad_Produtos.h"
+#include "registries/produtos/F_Cad_Produtos.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,19 +16,12 @@
 #include <QScopeGuard>
 #include <QTest>
 
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
-using testsupport::WhenModal;
-
 namespace {
 
 const QString kSucesso = QStringLiteral("Produto cadastrado com sucesso.");
 const QString kSemCodigo = QStringLiteral("Você deve informar o código do produto.");
 const QString kCodigoRepetido = QStringLiteral("O código informado já está cadastrado.");
 const QString kSemNome = QStringLiteral("Você deve informar o nome do produto.");
-const QString kNomeRepetido = QStringLiteral("O nome informado já está cadastrado.");
 
 const char* const kColunas = "select codigo, nome, quantidade, peso, medida, preco_compra, st_compra, cf_compra,"
                              " ipi_compra, preco, st, cf, ipi, insumos from produtos";
@@ -43,29 +36,17 @@ protected:
         ProdutosTest::SetUp();
         form = TFCad_Produtos::instancia();
     }
-    void TearDown() override
-    {
-        if (form->isVisible())
-            form->reject();
-    }
+    void TearDown() override { rejeita(form); }
 
-    void abreInsercao()
+    // The form as the list frame opens it on a stored product.
+    [[nodiscard]] bool abreAlteracao(int cod)
     {
-        form->modo_insercao(false);
-        activate(form);
-    }
-    void abreAlteracao(int cod)
-    {
-        fb::Query q(DmClientes->Transaction, "dados", QString("select * from produtos where cod_produto=%1").arg(cod));
-        q.open();
-        form->modo_alteracao(cod, q.asString("NOME"));
-        form->carrega(q);
-        activate(form);
+        return RegistryTest::abreAlteracao(form, "produtos", "cod_produto", cod);
     }
     // Rows of PRODUTOS as the update transaction sees them: with a reserved row.
     static int pendentes()
     {
-        fb::Query q(DmClientes->Trans_Update, "pendentes", "select count(*) from produtos");
+        fb::Query q(DmConexao->Trans_Update, "pendentes", "select count(*) from produtos");
         q.open();
         return q.value(0).toInt();
     }
@@ -79,6 +60,7 @@ TEST_F(Produtos, ListShowsPriceAndQuantityWithUnitInTheChosenOrder)
     insere("A1", "CHARLIE", 0.5, -2.25, "UN");
     insere("C3", "BRAVO", 0, 1);
     TFrProdutos* fr = frame();
+    ASSERT_TRUE(fr);
     EXPECT_EQ(fr->GrLista->title(), " Lista de Produtos ");
     EXPECT_EQ(fr->Btinserir->toolTip(), "Inserir Produto");
     EXPECT_EQ(fr->BtAlterar->toolTip(), "Alterar Produto");
@@ -109,7 +91,7 @@ TEST_F(Produtos, ListShowsPriceAndQuantityWithUnitInTheChosenOrder)
         EXPECT_EQ(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     // Choosing the order refreshes at once, on the same product.
-    seleciona(fr, "B2");
+    seleciona(fr, "CODIGO", "B2");
     fr->RbNome->click();
     EXPECT_EQ(shown(fr->Grid), QStringList({"B2", "C3", "A1"}));
     EXPECT_EQ(DmProdutos->Qy_lista.asInt("COD_PRODUTO"), alfa);
@@ -128,7 +110,7 @@ TEST_F(Produtos, ListShowsPriceAndQuantityWithUnitInTheChosenOrder)
 
 TEST_F(Produtos, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
 {
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     EXPECT_EQ(form->windowTitle(), "Cadastro de Produtos");
     EXPECT_EQ(form->GrDados->title(), " Dados do Produto ");
     EXPECT_EQ(form->GrCompra->title(), " Dados para a Compra ");
@@ -177,6 +159,7 @@ TEST_F(Produtos, LeavingTheInsertionFormLeavesNoNewRow)
 {
     insere("A1", "ALFA");
     TFrProdutos* fr = frame();
+    ASSERT_TRUE(fr);
     const QList<std::function<void(QWidget*)>> saidas = {
         [](QWidget* w) { atalho(w, Qt::Key_V); },
         [](QWidget*) { press(nullptr, Qt::Key_Escape); },
@@ -186,7 +169,7 @@ TEST_F(Produtos, LeavingTheInsertionFormLeavesNoNewRow)
         SCOPED_TRACE(i);
         int reservado = -1, vistoNaLeitura = -1, pendentesAbertos = -1;
         WhenModal modal([&](QWidget* w) {
-            activate(w);
+            ASSERT_TRUE(activate(w));
             reservado = form->cod_registro;
             pendentesAbertos = pendentes();
             vistoNaLeitura = number("select count(*) from produtos");
@@ -200,7 +183,7 @@ TEST_F(Produtos, LeavingTheInsertionFormLeavesNoNewRow)
         EXPECT_EQ(pendentesAbertos, 2) << "the reserved row, in the update transaction";
         EXPECT_EQ(vistoNaLeitura, 1) << "uncommitted, so no one else sees it";
         EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList({"A1|ALFA"}));
-        EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+        EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
         EXPECT_EQ(shown(fr->Grid), QStringList({"A1"}));
     }
 }
@@ -208,6 +191,7 @@ TEST_F(Produtos, LeavingTheInsertionFormLeavesNoNewRow)
 TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
 {
     TFrProdutos* fr = frame();
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
     QStringList focusAfter, codeAfter;
     QList<int> reservados;
@@ -220,7 +204,7 @@ TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
         {"z3", "zinco", "-3", "2", "M", "1", "", "", "", "2", "", "", "", ""},
     };
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         for (const QStringList& p : produtos) {
             reservados << form->cod_registro;
             for (const QString& valor : p) {
@@ -254,7 +238,7 @@ TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
     EXPECT_EQ(rows("select cod_produto from produtos order by cod_produto"), chaves);
     EXPECT_EQ(shown(fr->Grid), QStringList({"P-01", "X2", "Z3"}));
     EXPECT_EQ(fr->Grid->queryModel()->index(0, 3).data().toString(), "1.234,50 PÇ");
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
 }
 
 TEST_F(Produtos, ConfirmChecksTheCodeThenTheName)
@@ -282,10 +266,7 @@ TEST_F(Produtos, ConfirmChecksTheCodeThenTheName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.codigo + " / " + c.nome + (c.alterado ? " (alteração)" : " (inserção)")).toStdString());
-        if (c.alterado)
-            abreAlteracao(c.alterado);
-        else
-            abreInsercao();
+        ASSERT_TRUE(c.alterado ? abreAlteracao(c.alterado) : abreInsercao(form));
         form->EdCodigo->clear();
         type(form->EdCodigo, c.codigo);
         form->EdNome->clear();
@@ -322,12 +303,13 @@ TEST_F(Produtos, AlterationInANameOrderedFilteredListKeepsTheProductSelected)
     insere("A4", "PORCA M10");
     insere("A5", "PREGO");
     TFrProdutos* fr = frame();
+    ASSERT_TRUE(fr);
     fr->RbNome->click();
     fr->EdNome->setFocus();
     type(nullptr, "porca");
     press(nullptr, Qt::Key_Return);
     ASSERT_EQ(shown(fr->Grid), QStringList({"A4", "A1", "A3"}));
-    seleciona(fr, "A3");
+    seleciona(fr, "CODIGO", "A3");
     press(nullptr, Qt::Key_Up);
     ASSERT_EQ(DmProdutos->Qy_lista.asInt("COD_PRODUTO"), m6);
 
@@ -335,7 +317,7 @@ TEST_F(Produtos, AlterationInANameOrderedFilteredListKeepsTheProductSelected)
     QString codigo, nome, medida, modo, foco;
     double preco = 0;
     WhenModal modal([&](QWidget* w) {
-        activate(w);
+        ASSERT_TRUE(activate(w));
         codigo = form->EdCodigo->text();
         nome = form->EdNome->text();
         medida = form->EdMedida->currentText();
@@ -370,15 +352,16 @@ TEST_F(Produtos, OnlySalesInvoiceItemsPreventDeletion)
         item(t, outros);
     FPrincipal->carrega_querys();
     TFrProdutos* fr = frame();
+    ASSERT_TRUE(fr);
     ui::MsgHook hook;
 
-    seleciona(fr, "A1");
+    seleciona(fr, "CODIGO", "A1");
     press(nullptr, Qt::Key_Delete);
     EXPECT_EQ(texts(hook), QStringList({"Não é possível excluir o produto selecionado, pois há notas fiscais "
                                         "associadas ao mesmo."}));
     EXPECT_EQ(number(QString("select count(*) from produtos where cod_produto=%1").arg(vendido)), 1);
 
-    seleciona(fr, "B2");
+    seleciona(fr, "CODIGO", "B2");
     hook.shown.clear();
     hook.answers = {false, true};
     fr->BtExcluir->click();
@@ -397,7 +380,7 @@ TEST_F(Produtos, ClosingTheFormReopensTheProductLookups)
     FPrincipal->carrega_querys();
     ui::MsgHook hook;
     form->modo_insercao(true);
-    activate(form);
+    ASSERT_TRUE(activate(form));
     type(nullptr, "A1");
     pressAndSettle(Qt::Key_Return);
     type(nullptr, "ZULU");
@@ -415,7 +398,7 @@ TEST_F(Produtos, ClosingTheFormReopensTheProductLookups)
     EXPECT_EQ(lista(DmProdutos->Qy_produtos, "CODIGO"), QStringList({"A1", "B2"}));
     EXPECT_EQ(lista(DmProdutos->Qy_produtos2, "NOME"), QStringList({"BRAVO", "ZULU"}));
 
-    abreAlteracao(zulu);
+    ASSERT_TRUE(abreAlteracao(zulu));
     form->EdNome->selectAll();
     type(nullptr, "ALFA");
     form->BtConfirmar->click();
@@ -434,11 +417,11 @@ TEST_F(Produtos, RefusedReservationStillInsertsOnConfirm)
         exec("drop exception e_sem_codigo");
     });
     ui::MsgHook hook;
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
     EXPECT_EQ(form->cod_registro, -1);
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
 
     type(nullptr, "A1");
     pressAndSettle(Qt::Key_Return);
@@ -464,7 +447,7 @@ TEST_F(Produtos, RefusedDataAtConfirmLeavesNoBlankProduct)
         exec("drop exception e_nome_recusado");
     });
     ui::MsgHook hook;
-    abreInsercao();
+    ASSERT_TRUE(abreInsercao(form));
     ASSERT_GT(form->cod_registro, 0);
     type(nullptr, "A1");
     pressAndSettle(Qt::Key_Return);
@@ -478,7 +461,7 @@ TEST_F(Produtos, RefusedDataAtConfirmLeavesNoBlankProduct)
     EXPECT_EQ(form->EdCodigo->text(), "A1");
     EXPECT_EQ(form->EdNome->text(), "RECUSADO");
     EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList()) << "no blank product committed";
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
 
     form->EdNome->selectAll();
     type(form->EdNome, "ACEITO");
@@ -495,7 +478,7 @@ TEST_F(Produtos, AlteringAProductAnotherUserDeletedKeepsTheForm)
 {
     const int alfa = insere("A1", "ALFA");
     ui::MsgHook hook;
-    abreAlteracao(alfa);
+    ASSERT_TRUE(abreAlteracao(alfa));
     form->EdNome->selectAll();
     type(form->EdNome, "ALFA NOVO");
     exec(QString("delete from produtos where cod_produto=%1").arg(alfa));

@@ -3,15 +3,10 @@
 #include "ProdutosTest.h"
 
 #include "platform/grid/LookupBox.h"
-#include "registries/F_Trocar_Produtos.h"
+#include "registries/produtos/F_Trocar_Produtos.h"
 
 #include <QLabel>
 #include <QPushButton>
-
-using testsupport::activate;
-using testsupport::focusName;
-using testsupport::press;
-using testsupport::type;
 
 namespace {
 
@@ -36,13 +31,9 @@ protected:
         prego = insere("B2", "PREGO");
         FPrincipal->carrega_querys();
         win = TFTrocar_Produtos::instancia();
-        activate(win);
+        ASSERT_TRUE(activate(win));
     }
-    void TearDown() override
-    {
-        if (win->isVisible())
-            win->reject();
-    }
+    void TearDown() override { rejeita(win); }
 
     // Chooses by typing the first letters of the code, then Enter to go on.
     static void escolhe(const QString& codigo)
@@ -98,12 +89,13 @@ TEST_F(TrocarProdutos, MovesEverySalesInvoiceItemAndTheOldProductCanThenBeDelete
     EXPECT_EQ(win->EdCodigo2->key(), -1);
     EXPECT_EQ(win->LbNome1->text(), "");
     EXPECT_EQ(win->LbNome2->text(), "");
-    EXPECT_FALSE(DmClientes->Trans_Update.inTransaction());
+    EXPECT_FALSE(DmConexao->Trans_Update.inTransaction());
     press(nullptr, Qt::Key_Escape);
     EXPECT_FALSE(win->isVisible());
 
     TFrProdutos* fr = frame();
-    seleciona(fr, "A1");
+    ASSERT_TRUE(fr);
+    seleciona(fr, "CODIGO", "A1");
     hook.shown.clear();
     hook.answers = {true};
     press(nullptr, Qt::Key_Delete);

@@ -269,11 +269,11 @@ TEST_F(NotasDados, StockHeldByAnOpenInvoiceRefusesOtherWritersAtOnce)
     EXPECT_TRUE(itens_na_nota(-1, outro.notas).isEmpty()) << "the refused item is not kept without its stock";
 
     // The product form of the same program writes in the update transaction: held too.
-    fb::Query form(DmClientes->Trans_Update, "form", "update produtos set nome='LOCK 2' where cod_produto=:c");
+    fb::Query form(DmConexao->Trans_Update, "form", "update produtos set nome='LOCK 2' where cod_produto=:c");
     form.setInt("c", p);
     e = falha([&] { form.execute(); });
     EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
-    DmClientes->Trans_Update.rollback();
+    DmConexao->Trans_Update.rollback();
 
     const int cod = doc.grava_novo(cabecalho(emp, 1));
     outro.doc->insere_item(-1, item(p, 3));
@@ -385,7 +385,7 @@ TEST_F(NotasDados, ProgramKilledWithAnOpenInvoiceLeavesNothingBehind)
     const int p = produto("MORTO", 20);
     const bool embutido = !testsupport::usingServer();
     if (embutido)
-        DmClientes->Db.close();  // the embedded engine lets one program at a time have the file
+        DmConexao->Db.close();  // the embedded engine lets one program at a time have the file
 
     QProcess filho;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -407,13 +407,13 @@ TEST_F(NotasDados, ProgramKilledWithAnOpenInvoiceLeavesNothingBehind)
     filho.kill();  // SIGKILL: nothing of the program runs on its way out
     ASSERT_TRUE(filho.waitForFinished(10000));
     if (embutido)
-        DmClientes->Db.open();
+        DmConexao->Db.open();
 
     EXPECT_TRUE(rows(QStringLiteral("select cod_nota from notas where cod_empresa=%1").arg(emp)).isEmpty());
     EXPECT_TRUE(rows(QStringLiteral("select cod_item from itens where cod_produto=%1").arg(p)).isEmpty());
     EXPECT_DOUBLE_EQ(estoque(p), 20);
     // The server notices the dead link on its own time; the row is free once it has.
-    fb::Query escreve(DmClientes->Trans_Update, "escreve", "update produtos set nome='MORTO 2' where cod_produto=:c");
+    fb::Query escreve(DmConexao->Trans_Update, "escreve", "update produtos set nome='MORTO 2' where cod_produto=:c");
     escreve.setInt("c", p);
     const bool livre = QTest::qWaitFor(
         [&] {
@@ -421,13 +421,13 @@ TEST_F(NotasDados, ProgramKilledWithAnOpenInvoiceLeavesNothingBehind)
                 escreve.executeOne();
                 return true;
             } catch (const fb::Error&) {
-                DmClientes->Trans_Update.rollback();
+                DmConexao->Trans_Update.rollback();
                 return false;
             }
         },
         20000);
     EXPECT_TRUE(livre);
-    DmClientes->Trans_Update.commit();
+    DmConexao->Trans_Update.commit();
 }
 
 // The child of the test above: opens an invoice as the program does and waits to be

@@ -1,0 +1,366 @@
+#include "patterns/RegistryForm.h"
+
+#include "db/Dm_Conexao.h"
+#include "platform/fb/Fb.h"
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/Msg.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/TextCase.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace registro {
+
+std::optional<bool> encontra(QWidget* parent, fb::Query& consulta)
+{
+    try {
+        consulta.close();
+        consulta.open();
+        const bool achou = !consulta.isEmpty();
+        consulta.close();
+        return achou;
+    } catch (const fb::Error& e) {
+        ui::error(parent, e.text());
+        return std::nullopt;
+    }
+}
+
+QLineEdit* maiusculas(QWidget* parent, const char* nome, int tamanho)
+{
+    auto* e = campo<QLineEdit>(parent, nome);
+    ui::setUpper(e, tamanho);
+    return e;
+}
+
+namespace {
+QPointer<QWidget> g_janelaPrincipal;
+} // namespace
+
+QWidget* janela_principal()
+{
+    return g_janelaPrincipal;
+}
+
+void define_janela_principal(QWidget* janela)
+{
+    g_janelaPrincipal = janela;
+}
+
+void limpa_controles(QWidget* root)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        // The inner editors of combos and spin boxes are emptied through their owners.
+        QWidget* owner = w->parentWidget();
+        if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))
+            continue;
+        if (auto* lookup = qobject_cast<ui::LookupBox*>(w)) {
+            lookup->setKey(-1);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable())
+                combo->clearEditText();
+        } else if (auto* number = qobject_cast<ui::NumberEdit*>(w)) {
+            number->setValue(0);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            spin->setValue(0);
+        } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(w)) {
+            dspin->setValue(0);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->clear();  // a masked field keeps its literals, blanks as spaces
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            memo->clear();
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            rich->clear();
+        }
+    }
+}
+
+void falha(QWidget* campo, const QString& mensagem)
+{
+    for (QWidget* page = campo; page && page->parentWidget(); page = page->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(page);
+        else
+            stack->setCurrentWidget(page);
+    }
+    campo->setFocus(Qt::OtherFocusReason);
+    ui::information(campo->window(), mensagem);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool contem(QLayoutItem* item, QWidget* w)
+{
+    if (item->widget() == w)
+        return true;
+    if (QLayout* lay = item->layout())
+        for (int i = 0; i < lay->count(); ++i)
+            if (contem(lay->itemAt(i), w))
+                return true;
+    return false;
+}
+
+QString texto(QLayoutItem* item)
+{
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The label a layout shows before the item that holds w: the form row's label, the grid
+// cell to the left, or the label just before it in a row of widgets.
+QString rotulo_em(QLayout* lay, QWidget* w)
+{
+    for (int i = 0; i < lay->count(); ++i) {
+        QLayoutItem* item = lay->itemAt(i);
+        if (!contem(item, w))
+            continue;
+        if (item->layout()) {
+            const QString dentro = rotulo_em(item->layout(), w);
+            if (!dentro.isEmpty())
+                return dentro;
+        }
+        if (auto* form = qobject_cast<QFormLayout*>(lay)) {
+            int linha = -1;
+            QFormLayout::ItemRole papel;
+            form->getItemPosition(i, &linha, &papel);
+            return texto(form->itemAt(linha, QFormLayout::LabelRole));
+        }
+        if (auto* grid = qobject_cast<QGridLayout*>(lay)) {
+            int linha, coluna, linhas, colunas;
+            grid->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            return coluna > 0 ? texto(grid->itemAtPosition(linha, coluna - 1)) : QString();
+        }
+        return i > 0 ? texto(lay->itemAt(i - 1)) : QString();
+    }
+    return {};
+}
+
+// The text a field would have written, for the fields that hold typed text.
+std::optional<QString> texto_do_campo(QWidget* w)
+{
+    // The inner editors of combos and spin boxes belong to their owners, whose values
+    // come from lists and numbers.
+    QWidget* owner = w->parentWidget();
+    if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))
+        return std::nullopt;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return rich->toPlainText();
+    return std::nullopt;
+}
+
+} // namespace
+
+QString legenda(QWidget* campo, QWidget* root)
+{
+    QString nome;
+    for (QWidget* w = campo->parentWidget(); w && nome.isEmpty(); w = w == root ? nullptr : w->parentWidget())
+        if (w->layout())
+            nome = rotulo_em(w->layout(), campo);
+    nome = nome.remove('&').trimmed();
+    if (nome.endsWith(':'))
+        nome.chop(1);
+    if (nome.isEmpty())
+        nome = campo->objectName();
+    for (QWidget* w = campo->parentWidget(); w && w != root; w = w->parentWidget())
+        if (auto* grupo = qobject_cast<QGroupBox*>(w))
+            return QStringLiteral("%1 (%2)").arg(nome, grupo->title().trimmed());
+    return nome;
+}
+
+bool textos_gravaveis(QWidget* root)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const std::optional<QString> texto = texto_do_campo(w);
+        const QString fora = texto ? ui::nonLatin1(*texto) : QString();
+        if (fora.isEmpty())
+            continue;
+        falha(w, QStringLiteral("O campo \"%1\" contém o caractere \"%2\", que não pode ser gravado.")
+                     .arg(legenda(w, root), fora));
+        return false;
+    }
+    return true;
+}
+
+bool grava(QWidget* parent, const std::function<void()>& escrita)
+{
+    try {
+        fb::WriteGuard guard(DmConexao->Trans_Update);
+        escrita();
+        guard.commit();
+        return true;
+    } catch (const fb::Error& e) {
+        ui::error(parent, e.text());
+        return false;
+    }
+}
+
+} // namespace registro
+
+namespace {
+const QString kInserir = QStringLiteral("&Inserir");
+const QString kAlterar = QStringLiteral("&Alterar");
+} // namespace
+
+TFCad_Registro::TFCad_Registro(QWidget* parent, const QString& caption, const QString& grupo, const Botao& voltar,
+                               ui::FormKeyOptions teclas)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setModal(true);
+    auto* lay = new QVBoxLayout(this);
+    GrDados = new QGroupBox(grupo, this);
+    GrDados->setObjectName("GrDados");
+    lay->addWidget(GrDados, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    BtConfirmar = new QPushButton(kInserir, this);
+    BtConfirmar->setObjectName("BtConfirmar");
+    BtConfirmar->setToolTip("Confirmar Dados Informados");
+    BtVoltar = new QPushButton(voltar.texto, this);
+    BtVoltar->setObjectName(voltar.nome);
+    BtVoltar->setToolTip(voltar.dica);
+    // Enter is the form keys' business: it moves on, and only clicks a focused button.
+    for (QPushButton* b : {BtConfirmar, BtVoltar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        botoes->addWidget(b);
+    }
+    lay->addLayout(botoes);
+
+    connect(BtConfirmar, &QPushButton::clicked, this, &TFCad_Registro::BtConfirmarClick);
+    connect(BtVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    ui::installFormKeys(this, teclas);
+}
+
+bool TFCad_Registro::insercao() const
+{
+    return BtConfirmar->text() == kInserir;
+}
+
+void TFCad_Registro::modo_insercao(bool fechaAposInserir)
+{
+    BtConfirmar->setText(kInserir);
+    fecha_apos_inserir = fechaAposInserir;
+}
+
+void TFCad_Registro::modo_alteracao(int cod, const QString& nome)
+{
+    BtConfirmar->setText(kAlterar);
+    cod_registro = cod;
+    nome_anterior = nome;
+}
+
+QWidget* TFCad_Registro::campo_inicial() const
+{
+    return findChild<QWidget*>("EdNome");
+}
+
+void TFCad_Registro::ordem_tab(const QList<QWidget*>& campos)
+{
+    QList<QWidget*> ordem = campos;
+    ordem << BtConfirmar << BtVoltar;
+    for (int i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TFCad_Registro::limpa_campos()
+{
+    registro::limpa_controles(GrDados);
+    padroes();
+    if (QWidget* w = campo_inicial())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+// FormShow
+void TFCad_Registro::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    gravou = false;
+    // What the database could not store is refused as it is typed.
+    for (QWidget* w : GrDados->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            ui::refuseNonLatin1(w);
+    if (insercao()) {
+        limpa_campos();
+        nova_insercao();
+    } else if (QWidget* w = campo_inicial())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TFCad_Registro::BtConfirmarClick()
+{
+    if (!registro::textos_gravaveis(GrDados) || !valida())
+        return;
+    const bool ins = insercao();
+    if (!registro::grava(this, [&] { escrita(ins).executeOne(); }))
+        return;  // the form stays open with its data
+    gravou = true;
+    apos_gravar();
+    if (!ins) {
+        accept();
+        return;
+    }
+    ui::information(this, mensagem_insercao());
+    limpa_campos();
+    if (fecha_apos_inserir)
+        accept();
+    else
+        nova_insercao();
+}
+
+bool TFCad_Registro::nome_livre(QLineEdit* campo, fb::Query& Qy_existe)
+{
+    // Names are stored in upper case, so "fdcvz" matches none of them.
+    return valor_livre(campo, Qy_existe, insercao() ? QStringLiteral("fdcvz") : nome_anterior, campo->text(),
+                       "O nome informado já está cadastrado.");
+}
+
+bool TFCad_Registro::valor_livre(QWidget* campo, fb::Query& existe, const QVariant& anterior, const QVariant& novo,
+                                 const QString& mensagem)
+{
+    std::optional<bool> repetido;
+    try {
+        const QStringList params = existe.paramNames();
+        existe.setParam(params.value(0), anterior);
+        existe.setParam(params.value(1), novo);
+        repetido = registro::encontra(this, existe);
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+        return false;
+    }
+    if (repetido.value_or(false))
+        registro::falha(campo, mensagem);
+    return repetido == false;
+}
+
+void TFCad_Registro::done(int r)
+{
+    FormClose();
+    QDialog::done(r);
+}

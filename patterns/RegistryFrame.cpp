@@ -1,0 +1,228 @@
+#include "patterns/RegistryFrame.h"
+
+#include "patterns/RegistryForm.h"
+#include "platform/fb/Fb.h"
+#include "platform/grid/QueryGrid.h"
+#include "platform/ui/Msg.h"
+#include "platform/ui/TextCase.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TFrRegistro::TFrRegistro(QWidget* parent, const Definicao& def) : QFrame(parent), m_def(def)
+{
+    auto* lay = new QHBoxLayout(this);
+
+    GrLista = new QGroupBox(def.titulo, this);
+    GrLista->setObjectName("GrLista");
+    auto* listaLay = new QVBoxLayout(GrLista);
+    Grid = new ui::QueryGrid(GrLista);
+    Grid->setObjectName("Grid");
+    Grid->setQuery(def.lista, def.colunas);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    listaLay->addWidget(Grid, 1);
+    PaTotal = new QHBoxLayout;
+    auto* legenda = new QLabel("Total:", GrLista);
+    legenda->setObjectName("LbTotal_Legenda");
+    LbTotal = new QLabel("0", GrLista);
+    LbTotal->setObjectName("LbTotal");
+    PaTotal->addWidget(legenda);
+    PaTotal->addWidget(LbTotal);
+    PaTotal->addStretch(1);
+    listaLay->addLayout(PaTotal);
+    lay->addWidget(GrLista, 1);
+
+    auto* direita = new QVBoxLayout;
+    GrPesquisa = new QGroupBox(" Pesquisa Seletiva ", this);
+    GrPesquisa->setObjectName("GrPesquisa");
+    m_pesquisa = new QFormLayout(GrPesquisa);
+    m_pesquisa->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    direita->addWidget(GrPesquisa);
+
+    GrOpcoes = new QGroupBox(" Opções ", this);
+    GrOpcoes->setObjectName("GrOpcoes");
+    auto* opcoesLay = new QVBoxLayout(GrOpcoes);
+    struct B { QPushButton*& botao; const char* nome; const char* texto; QString dica; void (TFrRegistro::*click)(); };
+    const B botoes[] = {
+        {Btinserir, "Btinserir", "&Inserir", def.dicaInserir, &TFrRegistro::BtinserirClick},
+        {BtAlterar, "BtAlterar", "&Alterar", def.dicaAlterar, &TFrRegistro::BtAlterarClick},
+        {BtExcluir, "BtExcluir", "&Excluir", def.dicaExcluir, &TFrRegistro::BtExcluirClick},
+    };
+    for (const B& b : botoes) {
+        b.botao = new QPushButton(b.texto, GrOpcoes);
+        b.botao->setObjectName(b.nome);
+        b.botao->setToolTip(b.dica);
+        opcoesLay->addWidget(b.botao);
+        connect(b.botao, &QPushButton::clicked, this, b.click);
+    }
+    direita->addWidget(GrOpcoes);
+    direita->addStretch(1);
+    auto* coluna = new QWidget(this);
+    coluna->setLayout(direita);
+    coluna->setFixedWidth(200);
+    lay->addWidget(coluna);
+
+    connect(Grid, &ui::QueryGrid::activatedRow, this, &TFrRegistro::BtAlterarClick);
+    connect(Grid, &ui::QueryGrid::deletePressed, this, &TFrRegistro::BtExcluirClick);
+}
+
+void TFrRegistro::adiciona_pesquisa(const QString& legenda, QLineEdit* campo)
+{
+    campo->setParent(GrPesquisa);
+    m_pesquisa->addRow(legenda, campo);
+    // Enter itself, since a masked field half filled would not report returnPressed.
+    campo->installEventFilter(this);
+}
+
+QLineEdit* TFrRegistro::adiciona_pesquisa_nome(const QString& coluna)
+{
+    m_pesquisaNome = new QLineEdit(this);
+    m_pesquisaNome->setObjectName("EdNome");
+    ui::setUpper(m_pesquisaNome, 50);
+    m_colunaNome = coluna;
+    adiciona_pesquisa("Nome:", m_pesquisaNome);
+    return m_pesquisaNome;
+}
+
+QList<QRadioButton*> TFrRegistro::adiciona_ordem(const QList<Ordem>& ordens)
+{
+    QList<QRadioButton*> botoes;
+    for (const Ordem& o : ordens) {
+        auto* rb = new QRadioButton(o.legenda, GrLista);
+        rb->setObjectName(o.nome);
+        rb->setChecked(m_ordens.isEmpty());
+        PaTotal->addWidget(rb);
+        connect(rb, &QRadioButton::toggled, this, [this](bool escolhido) {
+            if (escolhido)
+                atualiza_lista();
+        });
+        m_ordens.append({rb, o.linha});
+        botoes << rb;
+    }
+    return botoes;
+}
+
+bool TFrRegistro::eventFilter(QObject* obj, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            atualiza_lista();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(obj, event);
+}
+
+void TFrRegistro::inicializa()
+{
+    atualiza_lista();
+}
+
+void TFrRegistro::atualiza_lista()
+{
+    fb::Query& lista = *m_def.lista;
+    ui::QueryGrid::Detached detached(*Grid);
+    try {
+        const int lembrada = chave_atual();
+        lista.close();
+        TFiltro filtro(m_def.chave, m_def.chaveReservada);
+        if (m_pesquisaNome && !m_pesquisaNome->text().trimmed().isEmpty())
+            filtro.contem(m_colunaNome, m_pesquisaNome->text());
+        monta_filtro(filtro);
+        filtro.aplica(lista, m_def.linhaFiltro);
+        for (const auto& [rb, linha] : m_ordens) {
+            if (rb->isChecked())
+                lista.sql()[m_def.linhaFiltro + 1] = linha;
+        }
+        lista.open();
+        lista.last();
+        LbTotal->setText(QString::number(lista.recNo()));
+        if (!lista.locate(m_def.chave, lembrada))
+            lista.first();
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+}
+
+int TFrRegistro::chave_atual() const
+{
+    fb::Query& lista = *m_def.lista;
+    return lista.isOpen() && lista.currentRow() >= 0 ? lista.asInt(m_def.chave) : -1;
+}
+
+std::optional<bool> TFrRegistro::tem_associacoes(fb::Query& verifica, int chave)
+{
+    try {
+        verifica.close();
+        verifica.setInt(verifica.paramNames().value(0), chave);
+        verifica.open();
+        const bool encontrou = !verifica.isEmpty();
+        verifica.close();
+        return encontrou;
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+        return std::nullopt;
+    }
+}
+
+bool TFrRegistro::apaga(fb::Query& Qy_del, int chave)
+{
+    const bool ok = registro::grava(this, [&] {
+        Qy_del.setInt(Qy_del.paramNames().value(0), chave);
+        Qy_del.executeOne();  // gone already (another user): told, not taken as done
+    });
+    if (ok)
+        atualiza_lista();
+    return ok;
+}
+
+bool TFrRegistro::exclui_registro(int chave, fb::Query* verifica, const QString& emUso, const QString& pergunta,
+                                  fb::Query& Qy_del)
+{
+    if (verifica) {
+        const std::optional<bool> usado = tem_associacoes(*verifica, chave);
+        if (!usado)
+            return false;
+        if (*usado) {
+            ui::information(this, emUso);
+            return false;
+        }
+    }
+    return ui::question(this, pergunta) && apaga(Qy_del, chave);
+}
+
+void TFrRegistro::BtinserirClick()
+{
+    TFCad_Registro* form = formulario();
+    form->modo_insercao(false);
+    form->exec();
+    atualiza_lista();
+}
+
+void TFrRegistro::BtAlterarClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1)
+        return;  // an empty list has nothing to alter
+    TFCad_Registro* form = formulario();
+    form->modo_alteracao(chave, m_def.lista->asString(m_def.campoNome));
+    form->carrega(*m_def.lista);
+    form->exec();
+    atualiza_lista();
+}
+
+void TFrRegistro::BtExcluirClick()
+{
+    const int chave = chave_atual();
+    if (chave != -1)
+        exclui(chave);
+}

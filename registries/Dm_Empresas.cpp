@@ -1,8 +1,0 @@
-#include "registries/Dm_Empresas.h"
-
-TDmEmpresas* DmEmpresas = nullptr;
-
-void TDmEmpresas::abre_lookups()
-{
-    abre_lookup(qy_empresas, true);
-}

@@ -1,8 +1,0 @@
-#include "registries/Dm_Fornecedores.h"
-
-Tdmfornecedores* dmfornecedores = nullptr;
-
-void Tdmfornecedores::abre_lookups()
-{
-    abre_lookup(qy_fornecedor, false);
-}

@@ -1,3 +1,0 @@
-#include "registries/Dm_Icms.h"
-
-TDmIcms* DmIcms = nullptr;

@@ -1,0 +1,21 @@
+#pragma once
+// The customer list ("Clientes").
+#include "patterns/RegistryFrame.h"
+
+namespace ui { class DocNumberEdit; }
+
+class TFrClientes : public TFrRegistro
+{
+    Q_OBJECT
+public:
+    explicit TFrClientes(QWidget* parent = nullptr);
+
+    QLineEdit* EdNome = nullptr;
+    ui::DocNumberEdit* EdCNPJ = nullptr;
+    QLineEdit* EdCidade = nullptr;
+
+protected:
+    void monta_filtro(TFiltro& filtro) override;
+    TFCad_Registro* formulario() override;
+    void exclui(int chave) override;
+};

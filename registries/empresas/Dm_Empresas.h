@@ -1,0 +1,40 @@
+#pragma once
+// Named queries of EMPRESAS.
+#include "db/DataAccess.h"
+#include "db/Dm_Conexao.h"
+
+class TDmEmpresas
+{
+public:
+    explicit TDmEmpresas(TDmConexao& conexao);
+
+    TDmConexao& cx;  // first, so that the queries below find it
+
+    fb::Query qy_empresas{cx.Transaction, "qy_empresas",
+                  "select * from empresas order by nome"};
+
+    // The list; its second line is the filter, rebuilt by the list frame.
+    fb::Query Qy_lista{cx.Transaction, "Qy_lista",
+                       "select * from empresas\n"
+                       "where cod_empresa <> -10\n"
+                       "order by nome"};
+    fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into empresas (nome) values (:nome)"};
+    fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update empresas set nome=:nome where cod_empresa=:cod_empresa"};
+    fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from empresas where cod_empresa=:cod_empresa"};
+    // Any document of the company, sales or purchase, invoice or order.
+    fb::Query qy_verifica{cx.Transaction, "qy_verifica",
+                          "select cod_empresa from notas where cod_empresa=:cod_empresa\n"
+                          "union all select cod_empresa from notas_compras where cod_empresa=:cod_empresa\n"
+                          "union all select cod_empresa from pedidos where cod_empresa=:cod_empresa\n"
+                          "union all select cod_empresa from pedidos_compras where cod_empresa=:cod_empresa"};
+    fb::Query qy_verifica2{cx.Transaction, "qy_verifica2", "select count(cod_empresa) from empresas"};
+    fb::Query qy_get_max{cx.Transaction, "qy_get_max",
+                         "select max(cod_empresa) as cod_empresa from empresas"};
+    fb::Query qy_get_dados{cx.Transaction, "qy_get_dados",
+                           "select * from empresas where cod_empresa=:cod_empresa"};
+
+    // Reopens the lookup lists this module owns.
+    void abre_lookups();
+};
+
+extern TDmEmpresas* DmEmpresas;

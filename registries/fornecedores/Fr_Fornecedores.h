@@ -1,0 +1,16 @@
+#pragma once
+// The supplier list ("Fornecedores").
+#include "patterns/RegistryFrame.h"
+
+class TFrFornecedores : public TFrRegistro
+{
+    Q_OBJECT
+public:
+    explicit TFrFornecedores(QWidget* parent = nullptr);
+
+    QLineEdit* EdNome = nullptr;
+
+protected:
+    TFCad_Registro* formulario() override;
+    void exclui(int chave) override;
+};

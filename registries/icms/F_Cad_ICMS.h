@@ -1,0 +1,26 @@
+#pragma once
+// "Cadastro de alíquotas de ICMS": inserts and alters one named ICMS rate.
+#include "patterns/RegistryForm.h"
+
+class QLineEdit;
+namespace ui { class NumberEdit; }
+
+class TFCad_ICMS : public TFCad_Registro
+{
+    Q_OBJECT
+public:
+    explicit TFCad_ICMS(QWidget* parent = nullptr);
+    static TFCad_ICMS* instancia() { return registro::instancia<TFCad_ICMS>(); }
+
+    void carrega(fb::Query& registro) override;
+
+    QLineEdit* EdNome = nullptr;
+    ui::NumberEdit* EdICMS = nullptr;
+    ui::NumberEdit* EdBase_Reduzida_ICMS = nullptr;
+
+protected:
+    bool valida() override;
+    fb::Query& escrita(bool insercao) override;
+    QString mensagem_insercao() const override;
+    void apos_gravar() override;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Named queries of OBS.
+#include "db/DataAccess.h"
+#include "db/Dm_Conexao.h"
+
+class TDmObs
+{
+public:
+    explicit TDmObs(TDmConexao& conexao);
+
+    TDmConexao& cx;  // first, so that the queries below find it
+
+    fb::Query Qy_obs{cx.Transaction, "Qy_obs",
+                  "select * from obs order by nome"};
+
+    // The list; its second line is the filter, rebuilt by the list frame.
+    fb::Query Qy_lista{cx.Transaction, "Qy_lista",
+                       "select * from obs\n"
+                       "where cod <> -10\n"
+                       "order by nome"};
+    fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into obs (nome, obs) values (:nome, :obs)"};
+    fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update obs set nome=:nome, obs=:obs where cod=:cod"};
+    fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from obs where cod=:cod"};
+
+    // Reopens the lookup lists this module owns.
+    void abre_lookups();
+};
+
+extern TDmObs* DmObs;

@@ -1,0 +1,64 @@
+#include "registries/obs/F_Cad_Obs.h"
+
+#include "platform/fb/Fb.h"
+#include "platform/ui/TextCase.h"
+#include "registries/obs/Dm_Obs.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TFCad_Obs::TFCad_Obs(QWidget* parent)
+    : TFCad_Registro(parent, "Cadastro de Observações", " Dados da Observação ", {"BtVoltar", "&Voltar", {}})
+{
+    setObjectName("FCad_Obs");
+    EdNome = new QLineEdit(GrDados);
+    EdNome->setObjectName("EdNome");
+    ui::setUpper(EdNome, 50);
+    EdObs = new QPlainTextEdit(GrDados);
+    EdObs->setObjectName("EdObs");
+    EdObs->setTabChangesFocus(true);  // Enter breaks the line; Tab leaves
+    auto* lay = new QFormLayout(GrDados);
+    lay->addRow("Nome:", EdNome);
+    lay->addRow("Obs.:", EdObs);
+    resize(520, 320);
+    ordem_tab({EdNome, EdObs});
+}
+
+void TFCad_Obs::carrega(fb::Query& r)
+{
+    EdNome->setText(r.asString("NOME"));
+    EdObs->setPlainText(r.asString("OBS"));
+}
+
+// Two texts may bear the same name.
+bool TFCad_Obs::valida()
+{
+    if (EdNome->text().trimmed().isEmpty()) {
+        registro::falha(EdNome, "Você deve informar o nome.");
+        return false;
+    }
+    return true;
+}
+
+fb::Query& TFCad_Obs::escrita(bool insercao)
+{
+    fb::Query& q = insercao ? DmObs->Qy_ins : DmObs->Qy_up;
+    q.setText("nome", EdNome->text());
+    q.setBlobText("obs", EdObs->toPlainText());
+    if (!insercao)
+        q.setInt("cod", cod_registro);
+    return q;
+}
+
+QString TFCad_Obs::mensagem_insercao() const
+{
+    return "Observação cadastrada com sucesso.";
+}
+
+void TFCad_Obs::FormClose()
+{
+    DmObs->abre_lookups();
+}

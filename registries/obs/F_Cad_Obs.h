@@ -1,0 +1,25 @@
+#pragma once
+// "Cadastro de Observações": inserts and alters one named observation text.
+#include "patterns/RegistryForm.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class TFCad_Obs : public TFCad_Registro
+{
+    Q_OBJECT
+public:
+    explicit TFCad_Obs(QWidget* parent = nullptr);
+    static TFCad_Obs* instancia() { return registro::instancia<TFCad_Obs>(); }
+
+    void carrega(fb::Query& registro) override;
+
+    QLineEdit* EdNome = nullptr;
+    QPlainTextEdit* EdObs = nullptr;
+
+protected:
+    bool valida() override;
+    fb::Query& escrita(bool insercao) override;
+    QString mensagem_insercao() const override;
+    void FormClose() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The observation texts' list ("Observações").
+#include "patterns/RegistryFrame.h"
+
+class TFrObs : public TFrRegistro
+{
+    Q_OBJECT
+public:
+    explicit TFrObs(QWidget* parent = nullptr);
+
+    QLineEdit* EdNome = nullptr;
+
+protected:
+    TFCad_Registro* formulario() override;
+    void exclui(int chave) override;
+};

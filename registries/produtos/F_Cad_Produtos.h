@@ -1,0 +1,58 @@
+#pragma once
+// "Cadastro de Produtos": inserts and alters one product. Opened for insertion it
+// reserves the new product's row at once, uncommitted, and fills it in on confirm.
+#include "patterns/RegistryForm.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+namespace ui { class NumberEdit; }
+
+class TFCad_Produtos : public TFCad_Registro
+{
+    Q_OBJECT
+public:
+    explicit TFCad_Produtos(QWidget* parent = nullptr);
+    static TFCad_Produtos* instancia() { return registro::instancia<TFCad_Produtos>(); }
+
+    // Also takes the row's code as the previous code.
+    void carrega(fb::Query& registro) override;
+
+    // PRODUTOS.CODIGO holds 10 characters: the field takes no more, since a longer code
+    // could never be written and would only fail at confirm.
+    static constexpr int TamanhoCodigo = 10;
+
+    QString codigo_anterior;  // the code the record had when opened for alteration
+
+    QLineEdit* EdCodigo = nullptr;
+    QLineEdit* EdNome = nullptr;
+    ui::NumberEdit* EdQuantidade = nullptr;
+    ui::NumberEdit* EdPeso = nullptr;
+    QComboBox* EdMedida = nullptr;
+    QGroupBox* GrCompra = nullptr;
+    ui::NumberEdit* EdPreco_Compra = nullptr;
+    QLineEdit* EdST_Compra = nullptr;
+    QLineEdit* EdCF_Compra = nullptr;
+    ui::NumberEdit* EdIPI_Compra = nullptr;
+    QGroupBox* GrVenda = nullptr;
+    ui::NumberEdit* EdPreco_Venda = nullptr;
+    QLineEdit* EdST_Venda = nullptr;
+    QLineEdit* EdCF_Venda = nullptr;
+    ui::NumberEdit* EdIPI_Venda = nullptr;
+    ui::NumberEdit* EdInsumos = nullptr;
+
+protected:
+    void nova_insercao() override;
+    bool valida() override;
+    fb::Query& escrita(bool insercao) override;
+    QString mensagem_insercao() const override;
+    void FormClose() override;
+    QWidget* campo_inicial() const override;
+
+private:
+    // Inserts the emptied form's row in the update transaction, uncommitted, and keeps
+    // its key in cod_registro (-1 when the database refused it).
+    void reserva();
+    // The fourteen columns from the controls.
+    void preenche(fb::Query& q);
+};

@@ -1,0 +1,65 @@
+#include "registries/produtos/Fr_Produtos.h"
+
+#include "core/Format.h"
+#include "platform/fb/Fb.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/produtos/F_Cad_Produtos.h"
+
+#include <QGroupBox>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
+
+// "Quant. ": the quantity, a space and the unit of measure.
+QString quantidade(fb::Query& q, int row)
+{
+    const int quant = q.fieldIndex("QUANTIDADE");
+    const int medida = q.fieldIndex("MEDIDA");
+    return core::formatNumber(q.cell(row, quant).toDouble(), "#,##0.00") + ' ' + q.cell(row, medida).toString();
+}
+
+} // namespace
+
+TFrProdutos::TFrProdutos(QWidget* parent)
+    : TFrRegistro(parent, {" Lista de Produtos ",
+                           &DmProdutos->Qy_lista,
+                           "COD_PRODUTO",
+                           "NOME",
+                           {{"Código ", "CODIGO", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 90},
+                            {"Nome", "NOME", {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 300},
+                            {"Preço", "PRECO", "#,##0.00", kDireita, {}, 90},
+                            {"Quant. ", {}, {}, kDireita, quantidade}},
+                           "Inserir Produto",
+                           "Alterar Produto",
+                           "Exclui Produto"})
+{
+    EdNome = adiciona_pesquisa_nome();
+    const QList<QRadioButton*> ordens =
+        adiciona_ordem({{"RbCodigo", "Código", "order by codigo"}, {"RbNome", "Nome", "order by nome"}});
+    RbCodigo = ordens[0];
+    RbNome = ordens[1];
+
+    BtImprimir = new QPushButton("Imprimir", GrOpcoes);
+    BtImprimir->setObjectName("BtImprimir");
+    BtImprimir->setToolTip("Imprimir Listagem de Produtos");
+    BtImprimir->setEnabled(false);
+    GrOpcoes->layout()->addWidget(BtImprimir);
+}
+
+TFCad_Registro* TFrProdutos::formulario()
+{
+    return TFCad_Produtos::instancia();
+}
+
+// Only sales invoice items hold a product back; orders and purchases do not.
+void TFrProdutos::exclui(int chave)
+{
+    if (exclui_registro(chave, &DmProdutos->Qy_associacoes,
+                        "Não é possível excluir o produto selecionado, pois há notas fiscais associadas ao mesmo.",
+                        "Você realmente deseja excluir este produto?", DmProdutos->Qy_del))
+        DmProdutos->abre_lookups();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The carrier list ("Transportadoras").
+#include "patterns/RegistryFrame.h"
+
+class TFrTransportadoras : public TFrRegistro
+{
+    Q_OBJECT
+public:
+    explicit TFrTransportadoras(QWidget* parent = nullptr);
+
+    QLineEdit* EdNome = nullptr;
+
+protected:
+    TFCad_Registro* formulario() override;
+    void exclui(int chave) override;
+};
