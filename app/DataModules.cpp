@@ -16,7 +16,7 @@
 #include "registries/representantes/Dm_Representantes.h"
 #include "registries/transportadoras/Dm_Transportadoras.h"
 #include "reports/Dm_Relatorios.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 #include "sales/Dm_Pedidos.h"
 
 namespace app {

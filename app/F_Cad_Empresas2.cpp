@@ -8,7 +8,7 @@
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/empresas/F_Cad_Empresas.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 #include "patterns/RegistryForm.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
-#include "sales/Dm_Notas.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

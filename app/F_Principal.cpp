@@ -8,6 +8,7 @@
 #include "app/Frames.h"
 #include "app/WindowRules.h"
 #include "db/Dm_Conexao.h"
+#include "patterns/Documento.h"
 #include "patterns/RegistryForm.h"
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -46,6 +48,10 @@ TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWind
 {
     setObjectName("FPrincipal");
     registro::define_janela_principal(this);
+    // The documents read the price options at each computation, so a change shows at once.
+    // A window gone reads as unticked.
+    const QPointer<TFPrincipal> eu(this);
+    documento::define_opcoes_preco([eu] { return eu && eu->Com_IPI1; }, [eu] { return eu && eu->Com_IPI2; });
     // Single border, system menu and minimise box (the close box hides it to the tray);
     // its fixed size, set once the placement is read, keeps it from being resized or
     // maximised.

@@ -10,6 +10,7 @@
 #include "registries/produtos/Fr_Produtos.h"
 #include "registries/representantes/Fr_Representantes.h"
 #include "registries/transportadoras/Fr_Transportadoras.h"
+#include "sales/notas/Fr_Notas.h"
 
 #include <QWidget>
 
@@ -63,6 +64,7 @@ QList<FrameDef> build()
     plug<TFrFornecedores>(defs[2]);
     plug<TFrICMS>(defs[5]);
     plug<TFrClientes>(defs[6]);
+    plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);
     // The generic name registry, opened on the species.

@@ -135,7 +135,7 @@ void mostra(QWidget* w, Regra regra, fb::Query& r, const QString& c)
             como<ui::NumberEdit>(w)->setValue(r.asDouble(c));
         break;
     case Tipo::Texto:
-        if (regra == Regra::Inteiro)
+        if (regra == Regra::Inteiro || regra == Regra::InteiroOuNulo)
             como<QLineEdit>(w)->setText(r.isNull(c) ? QString() : QString::number(r.asInt(c)));
         else
             como<QLineEdit>(w)->setText(r.asString(c));
@@ -183,6 +183,11 @@ QVariant valor(QWidget* w, Regra regra)
         const QString texto = como<QLineEdit>(w)->text();
         if (regra == Regra::Inteiro)
             return texto.toInt();
+        if (regra == Regra::InteiroOuNulo) {
+            bool ok = false;
+            const int n = texto.trimmed().toInt(&ok);
+            return ok ? QVariant(n) : QVariant();
+        }
         return regra == Regra::Aparado ? texto.trimmed() : texto;
     }
     case Tipo::Marca:
@@ -217,7 +222,9 @@ void Tabela::acrescenta(const QList<Vinculo>& vinculos)
         const Tipo t = v.campo ? tipo(v.campo) : Tipo::Nenhum;
         const bool aceita = t != Tipo::Nenhum
                             && (v.regra == Regra::PorTipo
-                                || (t == Tipo::Texto && (v.regra == Regra::Aparado || v.regra == Regra::Inteiro))
+                                || (t == Tipo::Texto
+                                    && (v.regra == Regra::Aparado || v.regra == Regra::Inteiro
+                                        || v.regra == Regra::InteiroOuNulo))
                                 || (t == Tipo::Numero && v.regra == Regra::NuloEmBranco));
         if (!aceita)
             throw std::invalid_argument(

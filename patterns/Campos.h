@@ -32,6 +32,7 @@ enum class Regra
     PorTipo,
     Aparado,       // a text field written without its outer blanks (a product's code)
     Inteiro,       // a text field over an integer column (a CFOP): null shows empty
+    InteiroOuNulo, // the same, where a text that is no integer (blank, "1.5") writes null
     NuloEmBranco,  // a number box that shows null, and the emptied form, blank
 };
 

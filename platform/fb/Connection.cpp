@@ -230,6 +230,7 @@ void Transaction::start()
         tpb->insertTag(&st, isc_tpb_nowait);
         return m_db.m_att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     });
+    ++m_serial;
 }
 
 ITransaction* Transaction::handle()
@@ -270,6 +271,68 @@ void Transaction::rollback()
         t->release();
         throw;
     }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void executeOnTransaction(Connection& db, ITransaction* tra, const QByteArray& sql)
+{
+    call(db, [&](ThrowStatusWrapper& st) {
+        db.attachment()->execute(&st, tra, 0, sql.constData(), detail::kDialect, nullptr, nullptr,
+                                 nullptr, nullptr);
+    });
+}
+
+} // namespace
+
+Savepoint::Savepoint(Transaction& tr) : m_tr(tr)
+{
+    ITransaction* tra = tr.handle();
+    m_serial = tr.m_serial;
+    // Names only need to differ among the savepoints open at once; a counter does it.
+    static unsigned long counter = 0;
+    m_name = "MVX_SP_" + QByteArray::number(++counter);
+    executeOnTransaction(m_tr.m_db, tra, "SAVEPOINT " + m_name);
+}
+
+bool Savepoint::mine() const
+{
+    // The transaction this savepoint was set in is still the running one.
+    return m_tr.m_tra && m_tr.m_serial == m_serial && m_tr.m_db.attachment();
+}
+
+Savepoint::~Savepoint()
+{
+    if (m_done)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+        // The link or the transaction is gone: so is the work it would have undone.
+    }
+}
+
+void Savepoint::release()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (mine())
+        executeOnTransaction(m_tr.m_db, m_tr.m_tra, "RELEASE SAVEPOINT " + m_name);
+}
+
+void Savepoint::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    // A transaction that ended since (committed, rolled back, lost) holds nothing of ours.
+    if (!mine())
+        return;
+    executeOnTransaction(m_tr.m_db, m_tr.m_tra, "ROLLBACK TO SAVEPOINT " + m_name);
+    executeOnTransaction(m_tr.m_db, m_tr.m_tra, "RELEASE SAVEPOINT " + m_name);
 }
 
 WriteGuard::~WriteGuard()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Firebird {
@@ -34,13 +35,21 @@ public:
     int sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
     bool isLockConflict() const;
+    // A unique index or key refused the write (the value is taken, also by a row another
+    // transaction has not committed yet).
+    bool isDuplicateKey() const;
     // The link to the database is gone (server down, network cut, attachment killed).
     bool isConnectionLost() const;
+
+    // Every code of the client's status, in order (gdsCode() keeps the one callers ask for).
+    const std::vector<long>& gdsCodes() const { return m_codes; }
+    void setGdsCodes(std::vector<long> codes) { m_codes = std::move(codes); }
 
 private:
     QString m_text;
     int m_sqlCode;
     long m_gdsCode;
+    std::vector<long> m_codes;
 };
 
 // A text blob travels as ISO8859_1 text, a binary blob as untouched bytes.
@@ -49,6 +58,7 @@ struct BinaryBlob { QByteArray bytes; };
 
 class Transaction;
 class Query;
+class Savepoint;
 
 class Connection
 {
@@ -123,11 +133,13 @@ public:
 private:
     friend class Connection;
     friend class Query;
+    friend class Savepoint;
     void closeQueries();
     Connection& m_db;
     QString m_name;
     bool m_readOnly;
     Firebird::ITransaction* m_tra = nullptr;
+    unsigned long m_serial = 0;  // counts the starts, so a savepoint knows its own
     std::vector<Query*> m_queries;
     bool m_broken = false;   // its work went with a lost link; cleared by rollback()
 };
@@ -252,6 +264,30 @@ private:
     std::vector<std::vector<QVariant>> m_rows;
     int m_cur = -1;
     bool m_open = false, m_eof = true, m_done = true;
+};
+
+// A point inside a started transaction: unless released, everything done in the
+// transaction after it is undone on destruction, as one, and the transaction goes on.
+// Savepoints nest. A transaction that ended meanwhile (commit, rollback, a lost link)
+// has nothing left to undo.
+class Savepoint
+{
+public:
+    explicit Savepoint(Transaction& tr);  // starts tr when needed
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    // Keeps the work done since the savepoint (it stays uncommitted in the transaction).
+    void release();
+    // Undoes the work done since the savepoint now.
+    void rollback();
+
+private:
+    bool mine() const;
+    Transaction& m_tr;
+    unsigned long m_serial;
+    QByteArray m_name;
+    bool m_done = false;
 };
 
 // Rolls back on destruction unless committed: a write that fails half-way leaves nothing.

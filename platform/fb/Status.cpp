@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+
 namespace fb {
 
 Error::Error(const QString& text, int sqlCode, long gdsCode)
@@ -13,6 +15,14 @@ bool Error::isLockConflict() const
 {
     return m_gdsCode == isc_lock_conflict || m_gdsCode == isc_update_conflict
         || m_gdsCode == isc_deadlock || m_text.contains("lock conflict", Qt::CaseInsensitive);
+}
+
+bool Error::isDuplicateKey() const
+{
+    auto has = [this](long code) {
+        return m_gdsCode == code || std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+    };
+    return has(isc_unique_key_violation) || has(isc_no_dup);
 }
 
 namespace detail {
@@ -35,15 +45,19 @@ Error toError(Firebird::IStatus* status)
     const ISC_STATUS* vec = status->getErrors();
     // Keep the first code, unless a lock conflict is named further on: callers ask for it.
     long gds = 0;
+    std::vector<long> codes;
     for (const ISC_STATUS* p = vec; p && *p != isc_arg_end;) {
         if (p[0] == isc_arg_gds) {
+            codes.push_back(long(p[1]));
             if (gds == 0 || p[1] == isc_lock_conflict || p[1] == isc_update_conflict)
                 gds = long(p[1]);
         }
         p += (p[0] == isc_arg_cstring) ? 3 : 2;
     }
     int sqlcode = int(isc_sqlcode(vec));
-    return Error(QString::fromLocal8Bit(buf).trimmed(), sqlcode, gds);
+    Error e(QString::fromLocal8Bit(buf).trimmed(), sqlcode, gds);
+    e.setGdsCodes(std::move(codes));
+    return e;
 }
 
 } // namespace detail

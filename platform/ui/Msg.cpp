@@ -18,13 +18,13 @@ QString title()
 
 struct MsgAccess
 {
-    static bool show(QWidget* parent, MsgHook::Shown::Kind kind, const QString& text)
+    static bool show(QWidget* parent, MsgHook::Shown::Kind kind, const QString& text, const QString& titulo = {})
     {
         if (g_hook)
-            return g_hook->record(kind, text);
+            return g_hook->record(kind, text, titulo);
 
         QMessageBox box(parent);
-        box.setWindowTitle(title());
+        box.setWindowTitle(titulo.isEmpty() ? title() : titulo);
         box.setText(text);
         switch (kind) {
         case MsgHook::Shown::Information:
@@ -61,9 +61,9 @@ MsgHook::~MsgHook()
     g_hook = m_previous;
 }
 
-bool MsgHook::record(Shown::Kind kind, const QString& text)
+bool MsgHook::record(Shown::Kind kind, const QString& text, const QString& title)
 {
-    shown.append({kind, text});
+    shown.append({kind, text, title});
     if (onShow)
         onShow();
     if (kind != Shown::Question)
@@ -74,6 +74,11 @@ bool MsgHook::record(Shown::Kind kind, const QString& text)
 void information(QWidget* parent, const QString& text)
 {
     MsgAccess::show(parent, MsgHook::Shown::Information, text);
+}
+
+void information(QWidget* parent, const QString& text, const QString& title)
+{
+    MsgAccess::show(parent, MsgHook::Shown::Information, text, title);
 }
 
 void error(QWidget* parent, const QString& text)

@@ -12,6 +12,8 @@ class QWidget;
 namespace ui {
 
 void information(QWidget* parent, const QString& text);
+// The same under a title of its own (a help text), in place of the program's name.
+void information(QWidget* parent, const QString& text, const QString& title);
 void error(QWidget* parent, const QString& text);
 // "Sim" / "Não"; true for "Sim".
 bool question(QWidget* parent, const QString& text);
@@ -25,6 +27,7 @@ public:
     {
         enum Kind { Information, Error, Question } kind;
         QString text;
+        QString title{};  // empty: the program's name
     };
 
     MsgHook();
@@ -41,7 +44,7 @@ public:
 
 private:
     friend struct MsgAccess;
-    bool record(Shown::Kind kind, const QString& text);
+    bool record(Shown::Kind kind, const QString& text, const QString& title);
     MsgHook* m_previous = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 
 namespace ui {
 
@@ -167,6 +168,13 @@ void setUpper(QLineEdit* edit, int maxLength)
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     setCharCase(edit, CharCase::Upper);
+}
+
+void setDigitsOnly(QLineEdit* edit, int maxLength)
+{
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
 }
 
 void setLower(QLineEdit* edit, int maxLength)

@@ -20,6 +20,11 @@ CharCase charCase(const QLineEdit* edit);
 void setUpper(QLineEdit* edit, int maxLength = 0);
 void setLower(QLineEdit* edit, int maxLength = 0);
 
+// A number typed as the clerk is used to: digits and "." only (Backspace as ever); a
+// positive maxLength also limits the length. Whether the text is an integer is the
+// reader's business ("1.234" is not).
+void setDigitsOnly(QLineEdit* edit, int maxLength = 0);
+
 // Character by character, so the length never changes ("ção" -> "ÇÃO", "ß" stays). A
 // letter whose other case ISO8859_1 lacks stays as it is ("µ", "ÿ"): the database holds
 // ISO8859_1 text only.

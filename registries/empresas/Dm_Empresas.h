@@ -28,6 +28,8 @@ public:
                           "union all select cod_empresa from pedidos where cod_empresa=:cod_empresa\n"
                           "union all select cod_empresa from pedidos_compras where cod_empresa=:cod_empresa"};
     fb::Query qy_verifica2{cx.Transaction, "qy_verifica2", "select count(cod_empresa) from empresas"};
+    fb::Query qy_get_dados{cx.Transaction, "qy_get_dados",
+                           "select * from empresas where cod_empresa=:cod_empresa"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -43,6 +43,10 @@ public:
                      "where cod=:cod",
                      {{"tabela", "especies"}}};
 
+    // A species typed in a document that the list did not hold.
+    fb::Query Qy_ins_especie{cx.Trans_Update, "Qy_ins_especie",
+                             "insert into especies (nome) values (:nome)"};
+
     // Puts the table in the statement's slot {tabela}. The name comes from the program,
     // never from the user; anything but a plain identifier is refused (fb::Error).
     static void tabela(fb::Query& q, const QString& nome);

@@ -29,6 +29,9 @@ public:
                      "update icms set icms = :icms, base_reduzida = :base_reduzida, nome = :nome\n"
                      "where (cod_icms = :cod_icms)"};
     fb::Query Qy_Del2{cx.Trans_Update, "Qy_Del2", "delete from icms where (cod_icms = :cod_icms)"};
+    // The entry holding a rate and a reduced base, for the documents' two-way lookup.
+    fb::Query Qy_get_icms{cx.Transaction, "Qy_get_icms",
+                          "select cod_icms from icms where icms=:icms and base_reduzida=:base_reduzida"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -35,6 +35,8 @@ public:
     // Only sales invoices hold a nature back.
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_natureza from notas where cod_natureza=:cod_natureza"};
+    fb::Query qy_get_dados{cx.Transaction, "qy_get_dados",
+                           "select * from naturezas where cod_natureza=:cod_natureza"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -40,6 +40,8 @@ public:
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_produto from itens where cod_produto=:cod_produto"};
+    fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados",
+                           "select * from produtos where cod_produto=:cod_produto"};
 
     // Moves every sales invoice item from one product to another (product replacement).
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 // The data layer against a real database made fresh for the suite (embedded, or on the
@@ -472,6 +474,141 @@ TEST_F(FbTest, WriteOfOneRecordThatChangesNoneIsAnError)
     ins.execute();
     EXPECT_THROW(many.executeOne(), fb::Error);
     update.rollback();
+}
+
+// Savepoints undo exactly the work done after them, nest, and leave a transaction that
+// ended meanwhile alone; undone row writes free their locks for other users.
+TEST_F(FbTest, SavepointUndoesOnlyTheWorkAfterIt)
+{
+    fb::Query ins(notas, "ins", "insert into especies (nome) values (:nome)");
+    fb::Query count(notas, "count", "select count(*) from especies where nome starting with 'SP '");
+    auto nomes = [&] {
+        count.open();
+        const int n = count.value(0).toInt();
+        count.close();
+        return n;
+    };
+    auto insere = [&](const char* nome) {
+        ins.setText("nome", nome);
+        ins.execute();
+    };
+
+    insere("SP ANTES");
+    {
+        fb::Savepoint outer(notas);
+        insere("SP FORA");
+        {
+            fb::Savepoint inner(notas);
+            insere("SP DENTRO");
+            EXPECT_EQ(nomes(), 3);
+        }  // not released: only SP DENTRO goes
+        EXPECT_EQ(nomes(), 2);
+        {
+            fb::Savepoint kept(notas);
+            insere("SP MANTIDO");
+            kept.release();
+        }
+        EXPECT_EQ(nomes(), 3);
+        // A failing statement after a savepoint: rolling back to it still works.
+        fb::Query bad(notas, "bad", "insert into especies (nome) values (:nome)");
+        bad.setText("nome", QString(31, 'X'));
+        EXPECT_THROW(bad.execute(), fb::Error);
+    }  // outer not released: SP FORA and SP MANTIDO go with it
+    EXPECT_EQ(nomes(), 1);
+    {
+        fb::Savepoint late(notas);
+        insere("SP COMMIT");
+        notas.commit();
+    }  // the transaction ended: nothing to undo, no error
+    EXPECT_EQ(nomes(), 2);
+
+    // A stock-like row update undone by its savepoint is no longer held by us.
+    fb::Query up(notas, "up", "update especies set nome = 'SP PRESA' where nome = 'SP ANTES'");
+    {
+        fb::Savepoint sp(notas);
+        ASSERT_EQ(up.execute(), 1);
+    }
+    const auto cred = db::Credentials::fromEnvironment();
+    fb::Connection other;
+    other.setDatabaseName(*s_name);
+    other.setCredentials(cred.user, cred.password);
+    other.open();
+    fb::Transaction otherUpdate(other, "Trans_Update");
+    fb::Query del(otherUpdate, "del", "delete from especies where nome starting with 'SP '");
+    EXPECT_NO_THROW(EXPECT_EQ(del.execute(), 2));
+    otherUpdate.commit();
+    notas.rollback();
+}
+
+// A number taken in its company is refused by the database, whether the row holding it
+// is committed or still pending in another user's transaction; other refusals are not
+// taken for it.
+TEST_F(FbTest, DuplicateKeyIsToldApartFromOtherRefusals)
+{
+    fb::Query ins(update, "ins",
+                  "insert into notas (cod_empresa, num_nota, cod_cliente) values (:cod_empresa, :num_nota, -1)");
+    auto nota = [&](fb::Query& q, int empresa, int numero) {
+        q.setInt("cod_empresa", empresa);
+        q.setInt("num_nota", numero);
+        q.execute();
+    };
+    nota(ins, 1, 500);
+    update.commit();
+
+    auto refusal = [](const std::function<void()>& f) -> std::optional<fb::Error> {
+        try {
+            f();
+        } catch (const fb::Error& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    // Committed: the same number in the same company.
+    auto e = refusal([&] { nota(ins, 1, 500); });
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->isDuplicateKey()) << e->text().toStdString();
+    update.rollback();
+
+    // Pending in another attachment: refused at once as well.
+    nota(ins, 1, 501);
+    const auto cred = db::Credentials::fromEnvironment();
+    fb::Connection other;
+    other.setDatabaseName(*s_name);
+    other.setCredentials(cred.user, cred.password);
+    other.open();
+    fb::Transaction otherNotas(other, "Trans_Notas");
+    fb::Query otherIns(otherNotas, "ins",
+                       "insert into notas (cod_empresa, num_nota, cod_cliente) values (:cod_empresa, :num_nota, -1)");
+    QElapsedTimer started;
+    started.start();
+    e = refusal([&] { nota(otherIns, 1, 501); });
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->isDuplicateKey()) << e->text().toStdString();
+    EXPECT_LT(started.elapsed(), 2000);
+    otherNotas.rollback();
+    update.rollback();
+
+    // The same number elsewhere is no duplicate; a lock conflict or a too-long text is
+    // not one either.
+    EXPECT_NO_THROW(nota(ins, 2, 500));
+    update.rollback();
+    e = refusal([&] {
+        fb::Query bad(update, "bad", "insert into especies (nome) values (:nome)");
+        bad.setText("nome", QString(31, 'X'));
+        bad.execute();
+    });
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(e->isDuplicateKey());
+    update.rollback();
+    fb::Query hold(notas, "hold", "update notas set num_nota = 502 where num_nota = 500 and cod_empresa = 1");
+    ASSERT_EQ(hold.execute(), 1);
+    fb::Query otherUp(otherNotas, "up", "update notas set cod_cliente = 7 where num_nota = 500 and cod_empresa = 1");
+    e = refusal([&] { otherUp.execute(); });
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->isLockConflict()) << e->text().toStdString();
+    EXPECT_FALSE(e->isDuplicateKey()) << e->text().toStdString();
+    otherNotas.rollback();
+    notas.rollback();
 }
 
 TEST(FbCreate, RefusesAnExistingFileAndAnUnopenableDatabase)

@@ -49,6 +49,32 @@ TEST(Msg, HookRecordsMessagesAndAnswersQuestionsInOrder)
     }
 }
 
+// A help text comes under its own title; the hook keeps it, and the real box shows it.
+TEST(Msg, TitledInformationKeepsItsTitle)
+{
+    {
+        ui::MsgHook hook;
+        ui::information(nullptr, QStringLiteral("Gravado."));
+        ui::information(nullptr, QStringLiteral("A diferença é o cálculo."), QStringLiteral("Tipos de Venda"));
+        ASSERT_EQ(hook.shown.size(), 2);
+        EXPECT_EQ(hook.shown[0].title, QString());
+        EXPECT_EQ(hook.shown[1].title, QStringLiteral("Tipos de Venda"));
+        EXPECT_EQ(hook.shown[1].kind, Shown::Information);
+    }
+    QString title;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+    ui::information(nullptr, QStringLiteral("Texto."), QStringLiteral("Base de cálculo"));
+    closer.stop();
+    EXPECT_EQ(title, QStringLiteral("Base de cálculo"));
+}
+
 TEST(Msg, InnerHookRecordsAndOuterResumesAfterIt)
 {
     ui::MsgHook outer;

@@ -88,6 +88,21 @@ TEST_F(TextCaseTest, TextSetOrPastedIsCorrectedAndLengthLimited)
     EXPECT_EQ(edit->text(), QStringLiteral("STRAßE")) << "one character for one, length kept";
 }
 
+// Number fields of the documents: the keys that make a number get in, others are refused.
+TEST_F(TextCaseTest, DigitsOnlyTakesDigitsAndDotsUpToItsLength)
+{
+    ui::setDigitsOnly(edit, 6);
+    EXPECT_EQ(edit->maxLength(), 6);
+    type(nullptr, QStringLiteral("1a2.-3 ,4x56"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12.345")) << "letters, signs, spaces and commas refused; six at most";
+    press(nullptr, Qt::Key_Backspace);
+    press(nullptr, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("12.3"));
+    edit->clear();
+    edit->insert(QStringLiteral("12b")); // a paste holding a letter is refused whole
+    EXPECT_EQ(edit->text(), QString());
+}
+
 // ISO8859_1, the database's character set, has "µ" and "ÿ" but not their capitals
 // ("Μ", "Ÿ"): such a letter stays as typed, so that a name in capitals can still be stored.
 TEST(TextCase, LetterWhoseCaseIsNotInLatin1StaysAsTyped)

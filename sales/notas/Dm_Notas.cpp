@@ -1,0 +1,60 @@
+#include "sales/notas/Dm_Notas.h"
+
+TDmNotas* DmNotas = nullptr;
+
+TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao) {}
+
+bool TDmNotas::opcao(const char* column)
+{
+    Qy_Opcoes.open();
+    const bool on = !Qy_Opcoes.isEmpty() && Qy_Opcoes.asString(column) == QLatin1String("S");
+    Qy_Opcoes.close();
+    return on;
+}
+
+bool TDmNotas::Get_Com_IPI1()
+{
+    return opcao("com_ipi");
+}
+
+bool TDmNotas::Get_Com_IPI2()
+{
+    return opcao("com_ipi_compra");
+}
+
+void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
+{
+    fb::WriteGuard write(cx.Trans_Update);
+    Qy_Up_IPI.setText("com_ipi", venda ? "S" : "N");
+    Qy_Up_IPI.setText("com_ipi_compra", compra ? "S" : "N");
+    Qy_Up_IPI.execute();
+    write.commit();
+}
+
+documento::Definicao TDmNotas::definicao()
+{
+    documento::Definicao d;
+    d.transacao = &cx.Trans_Notas;
+    d.lado = documento::Lado::Venda;
+    d.chave = QStringLiteral("cod_nota");
+    d.estoque = documento::Estoque::Sai;
+    d.le = &Qy_get_nota;
+    d.insere = &Qy_ins;
+    d.altera = &Qy_up;
+    d.repoe_itens = &Qy_up_cod;
+    d.existe = &Qy_existe;
+    d.proximo = &Qy_prox_nota;
+    d.itens = &Qy_itens_ex;
+    d.totais_com_ipi = &Qy_Totais1;
+    d.totais_sem_ipi = &Qy_Totais2;
+    d.insere_item = &Qy_ins_item;
+    d.altera_item = &Qy_up_item;
+    d.apaga_item = &Qy_del_item;
+    d.le_item = &Qy_get_item;
+    d.move_estoque = &Qy_estoque;
+    d.itens_do_documento = &Qy_itens_nota;
+    d.apaga_itens = &Qy_del_itens;
+    d.apaga = &Qy_del;
+    d.desvincula = {&Qy_up_nota};
+    return d;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// "Cadastro de Notas Fiscais": enters and alters one sales invoice, its items (each
+// taking its quantity out of stock) and its values, in the sales document transaction.
+#include "patterns/DocumentForm.h"
+#include "patterns/RegistryForm.h"
+
+class QComboBox;
+class TFCad_Itens;
+
+class TFCad_Notas : public TFCad_Documento
+{
+    Q_OBJECT
+public:
+    explicit TFCad_Notas(QWidget* parent = nullptr);
+    static TFCad_Notas* instancia() { return registro::instancia<TFCad_Notas>(); }
+
+    // The number proposal for the chosen company.
+    void busca_num_nota() { busca_numero(); }
+    // The item window; its insere_item also takes an order's items into the invoice.
+    TFCad_Itens& itens();
+
+    QLineEdit* EdNum_Nota = nullptr;
+    ui::MaskEdit* EdData_Saida = nullptr;
+    ui::LookupBox* EdCliente = nullptr;
+    QToolButton* BtNovo_Cliente = nullptr;
+    QToolButton* BtAltera_Cliente = nullptr;
+    ui::NumberEdit* EdComissao_Representante = nullptr;
+
+    ui::NumberEdit* EdBase_ICMS = nullptr;
+    ui::NumberEdit* EdValor_ICMS = nullptr;  // computed, or as typed over; what is saved
+    ui::NumberEdit* EdTotal_Nota = nullptr;
+    documento::Legenda* LbTipo_Venda = nullptr;
+    QComboBox* EdTipo_Cliente = nullptr;
+    documento::GrupoST* GrupoST = nullptr;
+
+protected:
+    ui::LookupBox* campo_parceiro() const override { return EdCliente; }
+    TFCad_Item& janela_item() override;
+    void atualiza_totais(bool recalcula_icms) override;
+    bool valida_datas() override;
+    void carrega_especificos(fb::Query& q) override;
+    void preenche_especificos(fb::Query& q) const override;
+    void padroes() override;
+    void apos_carregar() override;
+
+private:
+    TFCad_Itens* m_itens = nullptr;
+};

@@ -1,0 +1,98 @@
+#include "sales/notas/Fr_Notas.h"
+
+#include "platform/fb/Fb.h"
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/Msg.h"
+#include "registries/clientes/Dm_Clientes.h"
+#include "registries/empresas/Dm_Empresas.h"
+#include "registries/produtos/F_Trocar_Produtos.h"
+#include "sales/notas/Dm_Notas.h"
+#include "sales/notas/F_Cad_Notas.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+TFrNotas::TFrNotas(QWidget* parent)
+    : TFrDocumento(parent, {.titulo = " Lista de Notas ",
+                            .lista = &DmNotas->Qy_lista,
+                            .contagem = &DmNotas->Qy_conta,
+                            .chave = "COD_NOTA",
+                            .colunas = {{.title = "Nº Nota ",
+                                         .field = "NUM_NOTA",
+                                         .format = "0000",
+                                         .align = Qt::AlignRight | Qt::AlignVCenter,
+                                         .width = 70},
+                                        {.title = "Cliente", .field = "CLIENTE", .width = 330},
+                                        {.title = "D. Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
+                            .dicaInserir = "Inserir Nota",
+                            .dicaAlterar = "Alterar Nota",
+                            .dicaExcluir = "Excluir Nota"})
+{
+    setObjectName("FrNotas");
+
+    EdEmpresa = new ui::LookupBox(this);
+    EdEmpresa->setObjectName("EdEmpresa");
+    EdEmpresa->setSource(&DmEmpresas->qy_empresas, "COD_EMPRESA", "NOME");
+    adiciona_pesquisa("Emp.:", EdEmpresa, "n.cod_empresa");
+    EdNum_Nota = adiciona_pesquisa_numero("EdNum_Nota", "Nº Nota:", "n.num_nota", 6);
+    const auto datas = adiciona_pesquisa_periodo("edde", "edate", "Data Emissão:", "até", "n.data_emissao");
+    edde = datas.first;
+    edate = datas.second;
+    EdCliente = new ui::LookupBox(this);
+    EdCliente->setObjectName("EdCliente");
+    EdCliente->setSource(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
+    adiciona_pesquisa("Cliente:", EdCliente, "n.cod_cliente");
+
+    const QList<QRadioButton*> ordem = adiciona_ordem({
+        {"RbNum_Nota", "Nº Nota", "order by n.num_nota"},
+        {"RbCliente", "Cliente", "order by c.nome"},
+        {"RbEmissao", "Emissão", "order by n.data_emissao, n.num_nota"},
+    });
+    RbNum_Nota = ordem[0];
+    RbCliente = ordem[1];
+    RbEmissao = ordem[2];
+
+    BtTrocar = adiciona_botao("BtTrocar", "&Trocar Prod.", "Trocar Produtos nas Notas");
+    connect(BtTrocar, &QPushButton::clicked, this, &TFrNotas::BtTrocarClick);
+    BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Nota");
+    BtImprimir->setEnabled(false);
+    BtConfigurar = adiciona_botao("BtConfigurar", {}, "Configurar Impressão da Nota");
+    BtConfigurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BtConfigurar->setEnabled(false);
+}
+
+void TFrNotas::BtinserirClick()
+{
+    TFCad_Notas::instancia()->abre_insercao();
+    atualiza_lista();
+}
+
+// The window reads the invoice again by its key, not from a row that may be stale; one
+// deleted meanwhile opens nothing, and the refreshed list no longer shows it.
+void TFrNotas::BtAlterarClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1)
+        return;
+    TFCad_Notas::instancia()->abre_alteracao(chave);
+    atualiza_lista();
+}
+
+void TFrNotas::BtExcluirClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este nota?"))
+        return;
+    try {
+        DmNotas->documento.exclui(chave);
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+    atualiza_lista();
+}
+
+void TFrNotas::BtTrocarClick()
+{
+    TFTrocar_Produtos::instancia()->exec();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The sales invoice list ("Notas de Saída"): searches invoices, opens the entry window
+// to insert and alter them, deletes them (their stock returned, their orders unlinked)
+// and opens the product replacement.
+#include "patterns/DocumentFrame.h"
+
+class TFrNotas : public TFrDocumento
+{
+    Q_OBJECT
+public:
+    explicit TFrNotas(QWidget* parent = nullptr);
+
+    void BtinserirClick() override;
+    void BtAlterarClick() override;
+    void BtExcluirClick() override;
+    void BtTrocarClick();
+
+    ui::LookupBox* EdEmpresa = nullptr;
+    QLineEdit* EdNum_Nota = nullptr;
+    ui::DateEdit* edde = nullptr;
+    ui::DateEdit* edate = nullptr;
+    ui::LookupBox* EdCliente = nullptr;
+
+    QRadioButton* RbNum_Nota = nullptr;
+    QRadioButton* RbCliente = nullptr;
+    QRadioButton* RbEmissao = nullptr;
+
+    QPushButton* BtTrocar = nullptr;
+    // Printing and its model's design come with the print models: present, not yet usable.
+    QPushButton* BtImprimir = nullptr;
+    QPushButton* BtConfigurar = nullptr;
+};
