@@ -56,7 +56,7 @@ bool outroMotorSegura(const QString& path, QString* texto)
         // Any other failure (not a database of ours, wrong version...) is no sign of use:
         // the file is archived or replaced like every other file of the folder.
         const bool held = e.text().contains(QLatin1String("already opened with engine instance"))
-            || e.text().contains(QLatin1String("error during \"lock\" operation"));
+                          || e.text().contains(QLatin1String("error during \"lock\" operation"));
         if (held && texto)
             *texto = e.text();
         return held;
@@ -168,7 +168,7 @@ GuardaBanco::GuardaBanco(const QString& databaseName, const QString& folder)
     for (const QString& path : bancos) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            continue;  // unreadable: the archiver will report it
+            continue; // unreadable: the archiver will report it
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             ::close(fd);
@@ -185,7 +185,7 @@ GuardaBanco::GuardaBanco(const QString& databaseName, const QString& folder)
 GuardaBanco::~GuardaBanco()
 {
     for (int fd : m_travas)
-        ::close(fd);  // releases the lock
+        ::close(fd); // releases the lock
 }
 
 void FazerCpiadeSegurana1Click(TFPrincipal& w)
@@ -247,7 +247,7 @@ void RestaurarCpiadeSegurana1Click(TFPrincipal& w)
     aguarda(w, [&] {
         const GuardaBanco guarda(linhaConfig(w.LsConfig, 1), folder);
         if (!guarda.emUso())
-            count = zip::extractAll(archive, folder);  // clears stale scratch first
+            count = zip::extractAll(archive, folder); // clears stale scratch first
     });
 
     if (count > 0)

@@ -43,7 +43,7 @@ public:
     GuardaBanco& operator=(const GuardaBanco&) = delete;
 
     bool emUso() const { return !m_motivo.isEmpty(); }
-    QString motivo() const { return m_motivo; }  // why, for tests and diagnostics
+    QString motivo() const { return m_motivo; } // why, for tests and diagnostics
 
 private:
     QString m_motivo;

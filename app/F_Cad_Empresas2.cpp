@@ -129,6 +129,6 @@ void TFCad_Empresas2::BtConfirmarClick()
 void TFCad_Empresas2::done(int r)
 {
     if (!m_feito && !ui::question(this, "Você realmente deseja sair do sistema?"))
-        return;  // stays open: there is no way into the program without a company
+        return; // stays open: there is no way into the program without a company
     QDialog::done(r);
 }

@@ -123,7 +123,7 @@ TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWind
 
 TFPrincipal::~TFPrincipal()
 {
-    if (m_mostrada)  // a window never shown has no placement to keep
+    if (m_mostrada) // a window never shown has no placement to keep
         gravaPosicao();
     if (FPrincipal == this)
         FPrincipal = nullptr;
@@ -150,7 +150,13 @@ void TFPrincipal::criaToolbar()
     m_grupo = new QButtonGroup(this);
     m_grupo->setExclusive(true);
 
-    struct B { const char* name; const char* hint; const char* caption; QStyle::StandardPixmap icon; };
+    struct B
+    {
+        const char* name;
+        const char* hint;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+    };
     const B buttons[] = {
         {"btempresas", "Empresas", "Empresas", QStyle::SP_ComputerIcon},
         {"BtProdutos", "Produtos", "Produtos", QStyle::SP_FileDialogContentsView},
@@ -246,7 +252,7 @@ void TFPrincipal::criaMenus()
     for (const char* r : reports) {
         QAction* a = rel->addAction(r);
         a->setObjectName(QString("Relatorio%1").arg(n++));
-        a->setEnabled(false);  // the report windows are not built yet
+        a->setEnabled(false); // the report windows are not built yet
     }
 
     QMenu* util = mb->addMenu("&Utilitários");
@@ -425,7 +431,7 @@ void TFPrincipal::abre_ultimo_frame()
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8.decode(bytes);
         if (utf8.hasError())
-            text = QString::fromLatin1(bytes);  // written by an older Windows copy
+            text = QString::fromLatin1(bytes); // written by an older Windows copy
         lssalva = text.split('\n');
         title = lssalva.value(0);
         title.remove('\r');
@@ -490,7 +496,7 @@ void TFPrincipal::esconde_frame_aberto()
 void TFPrincipal::ultimo_frame_aberto()
 {
     if (LbTitulo->text().isEmpty())
-        return;  // no frame was shown yet (the first-run set-up): the remembered one stays
+        return; // no frame was shown yet (the first-run set-up): the remembered one stays
     QFile f(arquivo("Frame.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(LbTitulo->text().toUtf8() + "\n");
@@ -547,8 +553,8 @@ void TFPrincipal::lePosicao()
             move(v["left"], v["top"]);
             centred = false;
         }
-        if (v.contains("width") && v.contains("height") && v["width"] > 0 && v["height"] > 0
-            && v["width"] < 20000 && v["height"] < 20000)
+        if (v.contains("width") && v.contains("height") && v["width"] > 0 && v["height"] > 0 && v["width"] < 20000
+            && v["height"] < 20000)
             resize(app::regraTamanho({v["width"], v["height"]}));
         // A stored "maximized" is not restored: the window has a fixed size.
     }

@@ -28,9 +28,9 @@ public:
     QString configError() const { return m_configError; }
 
     QStringList LsConfig;
-    QComboBox* EdEspecies = nullptr;  // hidden: species names, ordered by name
-    bool Com_IPI1 = false;            // sale prices already include IPI
-    bool Com_IPI2 = false;            // purchase prices already include IPI
+    QComboBox* EdEspecies = nullptr; // hidden: species names, ordered by name
+    bool Com_IPI1 = false;           // sale prices already include IPI
+    bool Com_IPI2 = false;           // purchase prices already include IPI
 
     // Reopens every data module's lookup lists; Com_IPI1/2 and EdEspecies follow.
     void carrega_querys();
@@ -47,7 +47,7 @@ public:
     void carrega_especies();
 
     QString programDir() const { return m_dir; }
-    QString arquivo(const QString& name) const;  // a file beside the program
+    QString arquivo(const QString& name) const; // a file beside the program
 
     // Whether the desktop offers a system tray; without one, the close box asks the
     // exit question instead of hiding a window that could not be brought back.
@@ -67,7 +67,7 @@ public:
     // Sets the exit flag and closes the window: the program ends (backup and restore).
     void encerra();
 
-    QMenu* Popup = nullptr;  // the tray menu
+    QMenu* Popup = nullptr; // the tray menu
     QSystemTrayIcon* Icon = nullptr;
 
 signals:
@@ -99,7 +99,7 @@ private:
     bool m_primeiraVez = false;
     bool m_movendo = false;
     bool m_iniciado = false;
-    bool m_mostrada = false;  // shown at least once: start-up has begun
+    bool m_mostrada = false; // shown at least once: start-up has begun
     QStringList lssalva;
 
     QTimer* Timer = nullptr;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 std::function<bool(const QString&, const QStringList&)> TFSobre::abrir = [](const QString& program,
-                                                                           const QStringList& args) {
+                                                                            const QStringList& args) {
     // The address goes as an argument, never through a shell.
     return QProcess::startDetached(program, args);
 };

@@ -27,7 +27,7 @@ TFWait::TFWait(QWidget* parent)
     auto* l2 = new QLabel("Processando....", this);
     l2->setAlignment(Qt::AlignCenter);
     m_anim = new QProgressBar(this);
-    m_anim->setRange(0, 0);  // the style animates an indeterminate bar by itself
+    m_anim->setRange(0, 0); // the style animates an indeterminate bar by itself
     m_anim->setTextVisible(false);
     m_anim->setFixedHeight(12);
     lay->addWidget(l1);

@@ -10,11 +10,11 @@ namespace app {
 
 struct FrameDef
 {
-    QString title{};      // shown in LbTitulo and kept in Frame.ini
-    QString frameName{};  // objectName of the frame
-    QString button{};     // toolbar button shown pressed ("btaux": none)
-    QString menuText{};   // entry of the "&Abrir" menu
-    QString menuName{};   // objectName of that entry
+    QString title{};     // shown in LbTitulo and kept in Frame.ini
+    QString frameName{}; // objectName of the frame
+    QString button{};    // toolbar button shown pressed ("btaux": none)
+    QString menuText{};  // entry of the "&Abrir" menu
+    QString menuName{};  // objectName of that entry
     bool separatorAfter = false;
     // Null while the frame is not built yet: its button and entry stay disabled.
     std::function<QWidget*(QWidget* parent)> create{};

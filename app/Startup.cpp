@@ -78,7 +78,7 @@ private:
 // A failed start: the reason in a box the user can read, then nothing is left.
 int failedStart(QWidget* splash, const QString& text)
 {
-    splash->hide();  // it stays on top and would hide the message
+    splash->hide(); // it stays on top and would hide the message
     ui::error(nullptr, text);
     shutdown();
     delete splash;
@@ -92,9 +92,9 @@ int run(QApplication& a, const QString& programDir)
     bool running = false;
     TermWatch term([&running] {
         if (running && FPrincipal) {
-            FPrincipal->encerra();  // as "Sair", without its question
+            FPrincipal->encerra(); // as "Sair", without its question
         } else if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();  // the failure box of a start that ends anyway
+            box->close(); // the failure box of a start that ends anyway
         }
     });
 
@@ -116,7 +116,7 @@ int run(QApplication& a, const QString& programDir)
         return failedStart(splash, QString::fromUtf8(e.what()));
     }
     QObject::connect(FPrincipal, &TFPrincipal::encerrar, &a, &QApplication::quit, Qt::QueuedConnection);
-    FPrincipal->show();  // its start-up timer runs from here
+    FPrincipal->show(); // its start-up timer runs from here
     running = true;
     const int status = a.exec();
     // Leaving rolls back every open document transaction and disconnects.
@@ -126,7 +126,7 @@ int run(QApplication& a, const QString& programDir)
 
 void shutdown()
 {
-    delete FPrincipal;  // also the wait window and every window it owns
+    delete FPrincipal; // also the wait window and every window it owns
     FPrincipal = nullptr;
     FWait = nullptr;
     destroyDataModules();

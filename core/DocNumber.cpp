@@ -24,8 +24,7 @@ bool isCnpjBaseChar(QChar c)
 
 bool isCnpjCandidate(const QString& text)
 {
-    return text.size() == 14
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return text.size() == 14 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 bool oneCharRepeated(const QString& text)
@@ -63,16 +62,16 @@ bool cpfValido(const QString& d)
     if (d.size() != 11 || !allDigits(d) || oneCharRepeated(d))
         return false;
     return checkDigit(d, {10, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(9))
-        && checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(10));
+           && checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(10));
 }
 
 bool cnpjValido(const QString& d)
 {
-    if (d.size() != 14 || !std::all_of(d.begin(), d.begin() + 12, isCnpjBaseChar)
-        || !allDigits(QStringView(d).mid(12)) || oneCharRepeated(d))
+    if (d.size() != 14 || !std::all_of(d.begin(), d.begin() + 12, isCnpjBaseChar) || !allDigits(QStringView(d).mid(12))
+        || oneCharRepeated(d))
         return false;
     return checkDigit(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(12))
-        && checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(13));
+           && checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(13));
 }
 
 QString formatCpf(const QString& d)
@@ -86,8 +85,7 @@ QString formatCnpj(const QString& d)
 {
     if (!isCnpjCandidate(d))
         return d;
-    return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-'
-        + d.mid(12, 2);
+    return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
 }
 
 DocCheck checkDocNumber(const QString& text, DocMode mode)

@@ -115,8 +115,7 @@ QString formatNumber(double value, const QString& pattern)
 
 double parseNumber(const QString& text, bool* ok)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d*))?$"));
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d*))?$"));
     const QString t = text.trimmed();
     if (ok)
         *ok = true;
@@ -132,8 +131,8 @@ double parseNumber(const QString& text, bool* ok)
         return 0.0;
     }
     intPart.remove(u'.');
-    const QString plain = m.captured(1) + (intPart.isEmpty() ? QStringLiteral("0") : intPart)
-        + u'.' + (decPart.isEmpty() ? QStringLiteral("0") : decPart);
+    const QString plain = m.captured(1) + (intPart.isEmpty() ? QStringLiteral("0") : intPart) + u'.'
+                          + (decPart.isEmpty() ? QStringLiteral("0") : decPart);
     return plain.toDouble(); // QString::toDouble reads the C locale's '.'
 }
 

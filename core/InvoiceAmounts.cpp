@@ -15,8 +15,7 @@ double caixa(double valor)
 }
 
 // Taxable amount: a resale taxes the products; otherwise IPI and expenses count too.
-double tributavel(bool revenda, const TotaisItens& somas, double frete, double seguro,
-                  double outras)
+double tributavel(bool revenda, const TotaisItens& somas, double frete, double seguro, double outras)
 {
     return revenda ? somas.total : somas.total + somas.total_ipi + frete + seguro + outras;
 }
@@ -59,8 +58,7 @@ bool eh_revenda(const QString& tipo_cliente)
     return tipo_cliente == u"REVENDA";
 }
 
-CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& e,
-                             bool recalcula_icms)
+CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& e, bool recalcula_icms)
 {
     const double frete = caixa(e.valor_frete);
     const double seguro = caixa(e.valor_seguro);
@@ -73,8 +71,7 @@ CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& e,
 
     CaixasTotais c;
     const double taxavel = tributavel(e.revenda, somas, frete, seguro, outras);
-    c.base_icms = caixa(usa_base_reduzida(base_reduzida, icms) ? base_reduzida * taxavel / 100.0
-                                                               : taxavel);
+    c.base_icms = caixa(usa_base_reduzida(base_reduzida, icms) ? base_reduzida * taxavel / 100.0 : taxavel);
     c.total_produtos = caixa(somas.total);
     if (recalcula_icms) {
         const double valor = c.base_icms * icms / 100.0;
@@ -91,8 +88,7 @@ CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& e,
     return c;
 }
 
-double porcentagem_base_st(double base_icms_st, double total_produtos, double valor_ipi,
-                           bool com_ipi)
+double porcentagem_base_st(double base_icms_st, double total_produtos, double valor_ipi, bool com_ipi)
 {
     const double ref = valor_referencia_st(caixa(total_produtos), caixa(valor_ipi), com_ipi);
     if (ref == 0.0)
@@ -101,8 +97,7 @@ double porcentagem_base_st(double base_icms_st, double total_produtos, double va
     return std::isfinite(p) ? caixa(p) : 0.0;
 }
 
-std::optional<double> base_st_da_porcentagem(double porcentagem, double total_produtos,
-                                             double valor_ipi, bool com_ipi)
+std::optional<double> base_st_da_porcentagem(double porcentagem, double total_produtos, double valor_ipi, bool com_ipi)
 {
     const double ref = valor_referencia_st(caixa(total_produtos), caixa(valor_ipi), com_ipi);
     const double base = ref + ref * caixa(porcentagem) / 100.0;
@@ -114,18 +109,17 @@ std::optional<double> base_st_da_porcentagem(double porcentagem, double total_pr
 ValoresImpressos valores_impressos(const TotaisItens& somas, const NotaGravada& n)
 {
     ValoresImpressos v;
-    const double taxavel = caixa(
-        tributavel(n.revenda, somas, n.valor_frete, n.valor_seguro, n.outras_despesas));
+    const double taxavel = caixa(tributavel(n.revenda, somas, n.valor_frete, n.valor_seguro, n.outras_despesas));
     v.base_icms = usa_base_reduzida(n.base_reduzida_icms, n.icms)
-        ? taxavel * roundTo(n.base_reduzida_icms, kCasasBaseReduzida) / 100.0
-        : taxavel;
+                      ? taxavel * roundTo(n.base_reduzida_icms, kCasasBaseReduzida) / 100.0
+                      : taxavel;
     const double icms_para_st = caixa(n.icms * v.base_icms / 100.0);
     v.valor_icms_st = caixa(n.icms_st * n.base_icms_st / 100.0) - icms_para_st;
     v.valor_icms_st = v.valor_icms_st < 0.0 ? 0.0 : caixa(v.valor_icms_st);
     v.total_produtos = caixa(somas.total);
     v.valor_ipi = caixa(somas.total_ipi);
-    v.total_nota = caixa(caixa(n.valor_frete) + v.total_produtos + v.valor_ipi
-                         + caixa(n.valor_seguro) + caixa(n.outras_despesas) + v.valor_icms_st);
+    v.total_nota = caixa(caixa(n.valor_frete) + v.total_produtos + v.valor_ipi + caixa(n.valor_seguro)
+                         + caixa(n.outras_despesas) + v.valor_icms_st);
     return v;
 }
 

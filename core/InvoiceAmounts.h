@@ -31,7 +31,7 @@ inline constexpr int kCasasBaseReduzida = 3; // reduced-base percentage (and wei
 // sums over the document's items; a document without items gives 0 in all four.
 struct TotaisItens
 {
-    double total = 0.0;             // products without IPI
+    double total = 0.0; // products without IPI
     double total_ipi = 0.0;
     double insumos_total = 0.0;     // for the margin reports
     double valor_venda_total = 0.0; // for the margin reports
@@ -88,18 +88,15 @@ struct CaixasTotais
 // The totals of the entry window. With recalcula_icms clear the ICMS value box keeps
 // entradas.valor_icms (an opened invoice shows its stored value). The ST inputs count
 // only while "Usar Subst." is ticked, as only then are they saved.
-CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& entradas,
-                             bool recalcula_icms);
+CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& entradas, bool recalcula_icms);
 
 // "Base Calc.(%)" from the ST base: the mark-up of the base over the products (with
 // prices including IPI) or over products + IPI. 0 when there is nothing to divide by.
-double porcentagem_base_st(double base_icms_st, double total_produtos, double valor_ipi,
-                           bool com_ipi);
+double porcentagem_base_st(double base_icms_st, double total_produtos, double valor_ipi, bool com_ipi);
 
 // The ST base from "Base Calc.(%)", the inverse of the above. Empty when it cannot be
 // computed: the boxes then stay as they were.
-std::optional<double> base_st_da_porcentagem(double porcentagem, double total_produtos,
-                                             double valor_ipi, bool com_ipi);
+std::optional<double> base_st_da_porcentagem(double porcentagem, double total_produtos, double valor_ipi, bool com_ipi);
 
 // The stored header columns the printout's totals read.
 struct NotaGravada
@@ -142,10 +139,10 @@ struct ColunasLista
 // The list row's texts; a missing date or a 0 amount is a single blank.
 struct TextosLista
 {
-    QString d_saida;                   // D_Saida, "dd/mm/yyyy"
-    QString h_saida;                   // H_Saida, "hh:nn"
-    std::array<QString, 3> f_venc;     // F1_Venc..F3_Venc
-    std::array<QString, 3> f_valor;    // F1_Valor..F3_Valor
+    QString d_saida;                // D_Saida, "dd/mm/yyyy"
+    QString h_saida;                // H_Saida, "hh:nn"
+    std::array<QString, 3> f_venc;  // F1_Venc..F3_Venc
+    std::array<QString, 3> f_valor; // F1_Valor..F3_Valor
 };
 
 TextosLista textos_lista(const ColunasLista& colunas);

@@ -20,8 +20,7 @@ double roundTo(double value, int decimals)
 
     // "d.dddddddddddddde+XX": to_chars ignores the C locale, unlike printf.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, kDigits - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kDigits - 1);
     std::string text(buf, res.ptr);
     const auto ePos = text.find('e');
     std::string digits = text.substr(0, 1) + text.substr(2, ePos - 2);

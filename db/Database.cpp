@@ -82,7 +82,7 @@ void publish(const QString& scratch, const QString& path)
     int err = 0;
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
         err = errno;
-        if (err == EINVAL) {  // a file system without the no-replace rename
+        if (err == EINVAL) { // a file system without the no-replace rename
             struct stat st;
             if (::lstat(to.constData(), &st) == 0)
                 err = EEXIST;
@@ -126,8 +126,8 @@ void createDatabase(const QString& name, const Credentials& credentials,
     if (target.exists() || target.isSymLink())
         throw alreadyExists(name);
     // A database cannot be renamed while attached: it is built, detached, then renamed.
-    const QString scratch = target.absolutePath() + QLatin1Char('/') + core::scratchPrefix()
-        + QStringLiteral("new-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
+    const QString scratch = target.absolutePath() + QLatin1Char('/') + core::scratchPrefix() + QStringLiteral("new-")
+                            + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
     try {
         fb::Connection::createDatabase(scratch, credentials.user, credentials.password);
         fillNew(scratch, credentials, fill);

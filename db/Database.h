@@ -4,7 +4,9 @@
 
 #include <functional>
 
-namespace fb { class Connection; }
+namespace fb {
+class Connection;
+}
 
 namespace db {
 

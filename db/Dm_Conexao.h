@@ -17,10 +17,10 @@ public:
     TDmConexao& operator=(const TDmConexao&) = delete;
 
     fb::Connection Db;
-    fb::Transaction Transaction{Db, "Transaction", true};      // all reading; never committed
-    fb::Transaction Trans_Update{Db, "Trans_Update"};          // registry writes, committed at once
-    fb::Transaction Trans_Notas{Db, "Trans_Notas"};            // one sales document being edited
-    fb::Transaction trans_Notas_Compras{Db, "trans_Notas_Compras"};  // one purchase document
+    fb::Transaction Transaction{Db, "Transaction", true};           // all reading; never committed
+    fb::Transaction Trans_Update{Db, "Trans_Update"};               // registry writes, committed at once
+    fb::Transaction Trans_Notas{Db, "Trans_Notas"};                 // one sales document being edited
+    fb::Transaction trans_Notas_Compras{Db, "trans_Notas_Compras"}; // one purchase document
 
     db::Lookups lookups;
 

@@ -56,7 +56,8 @@ QString TFiltro::texto(const QString& slot) const
 {
     QString t;
     for (int i = 0; i < m_condicoes.size(); ++i)
-        t += QStringLiteral(" and ") + QString(m_condicoes[i].first).replace(QStringLiteral(":%1"), ':' + parametro(slot, i));
+        t += QStringLiteral(" and ")
+             + QString(m_condicoes[i].first).replace(QStringLiteral(":%1"), ':' + parametro(slot, i));
     return t;
 }
 

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 class TFiltro
 {

@@ -30,8 +30,7 @@ bool insercao_rapida(TFCad_Registro& form, ui::LookupBox& lookup)
     return true;
 }
 
-bool alteracao_rapida(TFCad_Registro& form, ui::LookupBox& lookup, fb::Query& qy_get_dados,
-                      const QString& campoNome)
+bool alteracao_rapida(TFCad_Registro& form, ui::LookupBox& lookup, fb::Query& qy_get_dados, const QString& campoNome)
 {
     const int key = lookup.key();
     if (key == -1)

@@ -21,7 +21,21 @@ namespace campos {
 
 namespace {
 
-enum class Tipo { Nenhum, Lookup, Combo, Documento, Data, Mascara, Numero, Texto, Marca, SpinInteiro, SpinReal, Memo, Rico };
+enum class Tipo {
+    Nenhum,
+    Lookup,
+    Combo,
+    Documento,
+    Data,
+    Mascara,
+    Numero,
+    Texto,
+    Marca,
+    SpinInteiro,
+    SpinReal,
+    Memo,
+    Rico
+};
 
 // The most derived kind first: a lookup is a combo box, a date a masked field.
 Tipo tipo(QWidget* w)
@@ -82,7 +96,7 @@ void esvazia(QWidget* w, Tipo t, Regra regra)
     case Tipo::Data:
     case Tipo::Mascara:
     case Tipo::Texto:
-        como<QLineEdit>(w)->clear();  // a masked field keeps its literals, blanks as spaces
+        como<QLineEdit>(w)->clear(); // a masked field keeps its literals, blanks as spaces
         break;
     case Tipo::Marca:
         como<QCheckBox>(w)->setChecked(false);
@@ -220,12 +234,12 @@ void Tabela::acrescenta(const QList<Vinculo>& vinculos)
 {
     for (const Vinculo& v : vinculos) {
         const Tipo t = v.campo ? tipo(v.campo) : Tipo::Nenhum;
-        const bool aceita = t != Tipo::Nenhum
-                            && (v.regra == Regra::PorTipo
-                                || (t == Tipo::Texto
-                                    && (v.regra == Regra::Aparado || v.regra == Regra::Inteiro
-                                        || v.regra == Regra::InteiroOuNulo))
-                                || (t == Tipo::Numero && v.regra == Regra::NuloEmBranco));
+        const bool aceita =
+            t != Tipo::Nenhum
+            && (v.regra == Regra::PorTipo
+                || (t == Tipo::Texto
+                    && (v.regra == Regra::Aparado || v.regra == Regra::Inteiro || v.regra == Regra::InteiroOuNulo))
+                || (t == Tipo::Numero && v.regra == Regra::NuloEmBranco));
         if (!aceita)
             throw std::invalid_argument(
                 QStringLiteral("Column %1: no rule reads or writes widget %2 (%3) that way.")

@@ -22,13 +22,14 @@
 #include <QString>
 
 class QWidget;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 namespace campos {
 
 // Where a widget's type alone does not say how it shows its column.
-enum class Regra
-{
+enum class Regra {
     PorTipo,
     Aparado,       // a text field written without its outer blanks (a product's code)
     Inteiro,       // a text field over an integer column (a CFOP): null shows empty
@@ -38,7 +39,7 @@ enum class Regra
 
 struct Vinculo
 {
-    QString coluna{};  // the record's column, and the statement's parameter of that name
+    QString coluna{}; // the record's column, and the statement's parameter of that name
     QWidget* campo = nullptr;
     Regra regra = Regra::PorTipo;
 };

@@ -103,8 +103,8 @@ QString texto_valor(fb::Query& q, int linha, const char* campo)
 
 } // namespace
 
-TFCad_Documento::TFCad_Documento(QWidget* parent, documento::TDocumento& d, const documento::Fontes& f,
-                                 const Textos& t, const Regras& r)
+TFCad_Documento::TFCad_Documento(QWidget* parent, documento::TDocumento& d, const documento::Fontes& f, const Textos& t,
+                                 const Regras& r)
     : QDialog(parent), doc(d), fontes(f), m_textos(t), m_regras(r)
 {
     setWindowTitle(t.caption);
@@ -174,8 +174,8 @@ void TFCad_Documento::cria_pagina_dados()
     edempresa = cria<ui::LookupBox>(GrDados, "edempresa");
     edempresa->setSource(fontes.empresas, QStringLiteral("COD_EMPRESA"), QStringLiteral("NOME"));
     linha_empresa = documento::com_botoes(edempresa, fontes.empresa, BtNova_Empresa, "BtNova_Empresa",
-                                          QStringLiteral("Inserir Nova Empresa"), BtAltera_Empresa,
-                                          "BtAltera_Empresa", QStringLiteral("Alterar Empresa"));
+                                          QStringLiteral("Inserir Nova Empresa"), BtAltera_Empresa, "BtAltera_Empresa",
+                                          QStringLiteral("Alterar Empresa"));
     EdNum_Documento = cria<QLineEdit>(GrDados, m_textos.numeroObjectName);
     ui::setDigitsOnly(EdNum_Documento, 10);
     EdData_Emissao = cria<ui::DateEdit>(GrDados, "EdData_Emissao");
@@ -198,10 +198,10 @@ void TFCad_Documento::cria_pagina_dados()
     QWidget* g = GrTransporte;
     EdTransportadora = cria<ui::LookupBox>(g, "EdTransportadora");
     EdTransportadora->setSource(fontes.transportadoras, QStringLiteral("COD_TRANSPORTADORA"), QStringLiteral("NOME"));
-    QLayout* transportadora = documento::com_botoes(
-        EdTransportadora, fontes.transportadora, BtNova_Transportadora, "BtNova_Transportadora",
-        QStringLiteral("Inserir Transportadora"), BtAltera_Transportadora, "BtAltera_Transportadora",
-        QStringLiteral("Alterar Transportadora"));
+    QLayout* transportadora =
+        documento::com_botoes(EdTransportadora, fontes.transportadora, BtNova_Transportadora, "BtNova_Transportadora",
+                              QStringLiteral("Inserir Transportadora"), BtAltera_Transportadora,
+                              "BtAltera_Transportadora", QStringLiteral("Alterar Transportadora"));
     EdPlaca = cria<ui::MaskEdit>(g, "EdPlaca");
     EdPlaca->setEditMask(QStringLiteral("!ccc-9999;1; "));
     ui::setUpper(EdPlaca);
@@ -295,21 +295,35 @@ void TFCad_Documento::cria_pagina_produtos()
     LsProdutos->setQuery(
         doc.def().itens,
         {{QStringLiteral("Código"), QStringLiteral("CODIGO"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 80},
-         {QStringLiteral("Produto"), {}, {}, Qt::AlignLeft | Qt::AlignVCenter,
+         {QStringLiteral("Produto"),
+          {},
+          {},
+          Qt::AlignLeft | Qt::AlignVCenter,
           [](fb::Query& q, int linha) {
               return core::descricao_item(q.cell(linha, q.fieldIndex(QStringLiteral("PRODUTO"))).toString(),
                                           q.cell(linha, q.fieldIndex(QStringLiteral("ORDEM_COMPRA"))).toString());
           },
           230},
          {QStringLiteral("Unid."), QStringLiteral("MEDIDA"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 45},
-         {QStringLiteral("Quant."), {}, {}, direita, [](fb::Query& q, int l) { return texto_valor(q, l, "QUANTIDADE"); }},
-         {QStringLiteral("Valor Unitário"), {}, {}, direita,
+         {QStringLiteral("Quant."),
+          {},
+          {},
+          direita,
+          [](fb::Query& q, int l) { return texto_valor(q, l, "QUANTIDADE"); }},
+         {QStringLiteral("Valor Unitário"),
+          {},
+          {},
+          direita,
           [valores](fb::Query& q, int l) { return core::texto_valor(valores(q, l).preco_sem_ipi); }},
-         {QStringLiteral("Valor Total"), {}, {}, direita,
+         {QStringLiteral("Valor Total"),
+          {},
+          {},
+          direita,
           [valores](fb::Query& q, int l) { return core::texto_valor(valores(q, l).total); }},
          {QStringLiteral("IPI (%)"), {}, {}, direita, [](fb::Query& q, int l) { return texto_valor(q, l, "IPI"); }},
-         {QStringLiteral("Valor do IPI"), {}, {}, direita,
-          [valores](fb::Query& q, int l) { return core::texto_valor(valores(q, l).valor_ipi); }}});
+         {QStringLiteral("Valor do IPI"), {}, {}, direita, [valores](fb::Query& q, int l) {
+              return core::texto_valor(valores(q, l).valor_ipi);
+          }}});
     BtIncluir = cria<QPushButton>(GrProdutos, "BtIncluir");
     BtIncluir->setText(QStringLiteral("Incluir Novo Produto"));
     BtEditar = cria<QPushButton>(GrProdutos, "BtEditar");
@@ -466,7 +480,7 @@ int TFCad_Documento::uma_empresa()
             return -1;
         return lista.cell(0, lista.fieldIndex(QStringLiteral("COD_EMPRESA"))).toInt();
     } catch (const fb::Error&) {
-        return -1;  // the clerk chooses it
+        return -1; // the clerk chooses it
     }
 }
 
@@ -546,7 +560,7 @@ void TFCad_Documento::edita_item()
     if (item.modo_alteracao(cod))
         item.exec();
     else
-        atualiza_lista(true);  // gone meanwhile: the grid shows so
+        atualiza_lista(true); // gone meanwhile: the grid shows so
 }
 
 void TFCad_Documento::exclui_item()
@@ -707,7 +721,7 @@ void TFCad_Documento::BtConfirmarClick()
             falha(EdNum_Documento, m_textos.numeroRepetido);
         else
             ui::error(this, e.text());
-        return;  // the window keeps its data; the items stay pending
+        return; // the window keeps its data; the items stay pending
     }
     gravou = true;
     if (!ins) {
@@ -736,10 +750,10 @@ bool TFCad_Documento::trata_tecla(QWidget* w, int tecla)
     if (enter && (w == EdEspecie || w == EdEspecie->lineEdit())) {
         m_especie_lembrada = EdEspecie->currentText();
         m_tem_especie_lembrada = true;
-        return false;  // and on to the next field
+        return false; // and on to the next field
     }
     if ((tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) && m_ao_apagar.contains(w))
-        m_ao_apagar.value(w)();  // the form keys then empty the lookup itself
+        m_ao_apagar.value(w)(); // the form keys then empty the lookup itself
     return false;
 }
 
@@ -754,7 +768,7 @@ bool TFCad_Documento::eventFilter(QObject* obj, QEvent* event)
     if (obj == EdNum_Documento && tipo == QEvent::FocusOut)
         numero_ao_sair();
     else if ((obj == EdEspecie || obj == EdEspecie->lineEdit()) && tipo == QEvent::FocusIn)
-        m_tem_especie_lembrada = false;  // a new visit: only an Enter in it remembers
+        m_tem_especie_lembrada = false; // a new visit: only an Enter in it remembers
     else if (obj == EdMarca && tipo == QEvent::FocusIn && m_tem_especie_lembrada)
         EdEspecie->setEditText(m_especie_lembrada);
     return false;

@@ -45,9 +45,9 @@ class TFCad_Documento : public QDialog
 {
     Q_OBJECT
 public:
-    int cod_documento = documento::kChaveTrabalho;  // the document's key; -1 until first saved
-    bool repete = false;   // after an insertion the window empties for the next document
-    bool gravou = false;   // the last confirm wrote the document (read after the window closes)
+    int cod_documento = documento::kChaveTrabalho; // the document's key; -1 until first saved
+    bool repete = false;                           // after an insertion the window empties for the next document
+    bool gravou = false;                           // the last confirm wrote the document (read after the window closes)
     documento::TDocumento& doc;
 
     // The mode is the confirm button's caption.
@@ -79,7 +79,7 @@ public:
     ui::LookupBox* edempresa = nullptr;
     QToolButton* BtNova_Empresa = nullptr;
     QToolButton* BtAltera_Empresa = nullptr;
-    QLineEdit* EdNum_Documento = nullptr;  // EdNum_Nota, EdNum_Pedido
+    QLineEdit* EdNum_Documento = nullptr; // EdNum_Nota, EdNum_Pedido
     ui::DateEdit* EdData_Emissao = nullptr;
     ui::LookupBox* EdCFOP = nullptr;
     ui::LookupBox* EdNatureza = nullptr;
@@ -125,15 +125,15 @@ protected:
     struct Textos
     {
         QString caption, grupoDados, grupoProdutos;
-        const char* numeroObjectName = "";  // "EdNum_Nota"
-        QString numeroColuna;                // "NUM_NOTA"
+        const char* numeroObjectName = ""; // "EdNum_Nota"
+        QString numeroColuna;              // "NUM_NOTA"
         QString numeroVazio, numeroRepetido, parceiroVazio, mensagemInsercao, perguntaExcluiItem;
     };
     struct Regras
     {
         int deslocamentoFrete = 0;          // FRETE = the payer's position + this
-        bool numeroInvalidoVaiAZero = true;  // leaving the number box with no integer writes "0"
-        bool faturaPaga = true;              // the instalments have "Pago"
+        bool numeroInvalidoVaiAZero = true; // leaving the number box with no integer writes "0"
+        bool faturaPaga = true;             // the instalments have "Pago"
     };
     TFCad_Documento(QWidget* parent, documento::TDocumento& doc, const documento::Fontes& fontes, const Textos& t,
                     const Regras& r);
@@ -171,8 +171,8 @@ protected:
     void recalcula();
 
     const documento::Fontes fontes;
-    campos::Tabela campos;  // the columns shown by one widget each; the kind adds its own
-    bool carregando = false;  // while the program fills the boxes: the change handlers rest
+    campos::Tabela campos;   // the columns shown by one widget each; the kind adds its own
+    bool carregando = false; // while the program fills the boxes: the change handlers rest
 
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
@@ -197,8 +197,8 @@ private:
     Textos m_textos;
     Regras m_regras;
     QHash<QWidget*, std::function<void()>> m_ao_apagar;
-    int m_empresa_gravada = -1;      // alteration: the company and number as stored
+    int m_empresa_gravada = -1; // alteration: the company and number as stored
     QString m_numero_gravado;
-    QString m_especie_lembrada;      // Enter in "Espécie:" remembers it for "Marca:"
+    QString m_especie_lembrada; // Enter in "Espécie:" remembers it for "Marca:"
     bool m_tem_especie_lembrada = false;
 };

@@ -110,15 +110,14 @@ QLineEdit* TFrDocumento::adiciona_pesquisa_numero(const char* nome, const QStrin
             return;
         bool ok = false;
         const int numero = texto.toInt(&ok);
-        f.igual(coluna, ok ? QVariant(numero) : QVariant());  // null: equal to nothing
+        f.igual(coluna, ok ? QVariant(numero) : QVariant()); // null: equal to nothing
     };
     return campo;
 }
 
 QPair<ui::DateEdit*, ui::DateEdit*> TFrDocumento::adiciona_pesquisa_periodo(const char* nomeDe, const char* nomeAte,
-                                                                             const QString& legenda,
-                                                                             const QString& entre,
-                                                                             const QString& coluna)
+                                                                            const QString& legenda,
+                                                                            const QString& entre, const QString& coluna)
 {
     auto* linha = new QWidget(GrPesquisa);
     auto* lay = new QHBoxLayout(linha);
@@ -157,7 +156,7 @@ QPair<ui::DateEdit*, ui::DateEdit*> TFrDocumento::adiciona_pesquisa_periodo(cons
 QList<QRadioButton*> TFrDocumento::adiciona_ordem(const QList<Ordem>& ordens)
 {
     QList<QRadioButton*> botoes;
-    int posicao = 0;  // before the stretch and "Total:"
+    int posicao = 0; // before the stretch and "Total:"
     for (const Ordem& o : ordens) {
         auto* rb = new QRadioButton(o.legenda, GrLista);
         rb->setObjectName(o.nome);

@@ -22,7 +22,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 namespace ui {
 class DateEdit;
 class LookupBox;
@@ -51,7 +53,7 @@ public:
     QGroupBox* GrOpcoes = nullptr;
     ui::QueryGrid* Grid = nullptr;
     QLabel* LbTotal = nullptr;
-    QHBoxLayout* PaTotal = nullptr;  // the row under the list: order choices and "Total:"
+    QHBoxLayout* PaTotal = nullptr; // the row under the list: order choices and "Total:"
     QPushButton* Btinserir = nullptr;
     QPushButton* BtAlterar = nullptr;
     QPushButton* BtExcluir = nullptr;
@@ -74,14 +76,13 @@ protected:
     void adiciona_pesquisa(const QString& legenda, ui::LookupBox* lookup, const QString& coluna);
     // A number (digits and "." only): its column equals it. A text that is no integer
     // ("1.234") matches nothing.
-    QLineEdit* adiciona_pesquisa_numero(const char* nome, const QString& legenda, const QString& coluna,
-                                        int tamanho);
+    QLineEdit* adiciona_pesquisa_numero(const char* nome, const QString& legenda, const QString& coluna, int tamanho);
     // A period "<legenda> [de] <entre> [ate]", both days included; each side counts when
     // its box is not blank, and a date half typed or impossible matches nothing. A date
     // picked in a calendar refreshes.
     QPair<ui::DateEdit*, ui::DateEdit*> adiciona_pesquisa_periodo(const char* nomeDe, const char* nomeAte,
-                                                                   const QString& legenda, const QString& entre,
-                                                                   const QString& coluna);
+                                                                  const QString& legenda, const QString& entre,
+                                                                  const QString& coluna);
 
     // Exclusive order choices beside "Total:", the first chosen at start; choosing one
     // refreshes. Each puts its order ("order by n.num_nota") in the list's slot {ordem}.

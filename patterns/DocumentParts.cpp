@@ -235,7 +235,7 @@ void seleciona_entrada(ui::LookupBox* lista, fb::Query* procura, double icms, do
             chave = procura->value(0).toInt();
         procura->close();
     } catch (const fb::Error&) {
-        chave = -1;  // the numbers stand; only the entry's name is not shown
+        chave = -1; // the numbers stand; only the entry's name is not shown
     }
     lista->setKey(chave);
 }
@@ -287,7 +287,7 @@ GrupoST::GrupoST(QWidget* parent, fb::Query* entradas, fb::Query* procura_entrad
     PaSt = cria<QFrame>(parent, "PaSt");
     static_cast<QFrame*>(PaSt)->setFrameShape(QFrame::StyledPanel);
     EdPorcentagem = cria<ui::NumberEdit>(PaSt, "EdPorcentagem");
-    EdPorcentagem->setAllowNegative(true);  // a base below the products is a negative mark-up
+    EdPorcentagem->setAllowNegative(true); // a base below the products is a negative mark-up
     LbBase_ST = new Legenda(QStringLiteral("Base de Cálculo do ICMS:"), PaSt);
     LbBase_ST->setObjectName(QStringLiteral("LbBase_ST"));
     EdBase_Calculo_ST = cria<ui::NumberEdit>(PaSt, "EdBase_Calculo_ST");
@@ -366,9 +366,8 @@ bool GrupoST::eventFilter(QObject* obj, QEvent* event)
 
 void GrupoST::procura()
 {
-    const double base = EdTipo_ICMS_ST->key() == -1
-                            ? 0.0
-                            : EdTipo_ICMS_ST->value(QStringLiteral("BASE_REDUZIDA")).toDouble();
+    const double base =
+        EdTipo_ICMS_ST->key() == -1 ? 0.0 : EdTipo_ICMS_ST->value(QStringLiteral("BASE_REDUZIDA")).toDouble();
     seleciona_entrada(EdTipo_ICMS_ST, m_procura, EdICMS_ST->value(), base);
 }
 
@@ -386,8 +385,8 @@ void GrupoST::porcentagem_da_base()
 
 void GrupoST::base_da_porcentagem()
 {
-    const std::optional<double> base = core::base_st_da_porcentagem(
-        EdPorcentagem->value(), m_totalProdutos->value(), m_valorIPI->value(), com_ipi(m_lado));
+    const std::optional<double> base = core::base_st_da_porcentagem(EdPorcentagem->value(), m_totalProdutos->value(),
+                                                                    m_valorIPI->value(), com_ipi(m_lado));
     if (base)
         EdBase_Calculo_ST->setValue(*base);
 }

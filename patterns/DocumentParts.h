@@ -19,7 +19,9 @@ class QToolButton;
 class QLineEdit;
 class QSpinBox;
 class QWidget;
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 namespace ui {
 class DateEdit;
 class LookupBox;
@@ -49,16 +51,15 @@ using Falha = std::function<void(QWidget* campo, const QString& mensagem)>;
 struct Registro
 {
     std::function<bool(ui::LookupBox&)> insere{};
-    std::function<bool(ui::LookupBox&)> altera{};  // the record chosen in the lookup; false when none
+    std::function<bool(ui::LookupBox&)> altera{}; // the record chosen in the lookup; false when none
 };
 
 // What the documents read from the registries and the shell, and the form helpers the
 // registry pattern lends them: filled once, by the registries (fontes_documento()).
 struct Fontes
 {
-    fb::Query *empresas{}, *conta_empresas{}, *naturezas{}, *naturezas2{}, *transportadoras{}, *obs{},
-        *especies{}, *ins_especie{}, *icms1{}, *icms2{}, *get_icms{}, *clientes{}, *fornecedores{}, *produtos{},
-        *produtos2{};
+    fb::Query *empresas{}, *conta_empresas{}, *naturezas{}, *naturezas2{}, *transportadoras{}, *obs{}, *especies{},
+        *ins_especie{}, *icms1{}, *icms2{}, *get_icms{}, *clientes{}, *fornecedores{}, *produtos{}, *produtos2{};
     Registro empresa{}, natureza{}, cliente{}, fornecedor{}, transportadora{}, produto{};
 };
 
@@ -76,6 +77,7 @@ public:
     Legenda(const QString& texto, QWidget* parent);
 signals:
     void clicada();
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
@@ -89,11 +91,11 @@ public:
     Faturas(QWidget* parent, bool comPago);
 
     QSpinBox* EdFaturas = nullptr;
-    std::array<QGroupBox*, 3> grupo{};           // GrFatura1..3, " Fatura 1 ".." Fatura 3 "
-    std::array<QLineEdit*, 3> numero{};          // EdFatura1_Numero..
-    std::array<ui::DateEdit*, 3> venc{};         // EdFatura1_Venc..
-    std::array<ui::NumberEdit*, 3> valor{};      // EdFatura1_Valor..
-    std::array<QCheckBox*, 3> pago{};            // CkFatura1_Pago..; null without "Pago"
+    std::array<QGroupBox*, 3> grupo{};      // GrFatura1..3, " Fatura 1 ".." Fatura 3 "
+    std::array<QLineEdit*, 3> numero{};     // EdFatura1_Numero..
+    std::array<ui::DateEdit*, 3> venc{};    // EdFatura1_Venc..
+    std::array<ui::NumberEdit*, 3> valor{}; // EdFatura1_Valor..
+    std::array<QCheckBox*, 3> pago{};       // CkFatura1_Pago..; null without "Pago"
 
     // The instalments in use enabled, the others disabled and grey; their values stay on
     // screen but are not saved.

@@ -167,7 +167,7 @@ bool TDocumento::numero_usado(int cod, int numero, int cod_empresa)
         else if (nome.compare(QLatin1String("cod_empresa"), Qt::CaseInsensitive) == 0)
             q.setInt(nome, cod_empresa);
         else
-            q.setInt(nome, numero);  // :num_nota_novo, :num_pedido_novo
+            q.setInt(nome, numero); // :num_nota_novo, :num_pedido_novo
     }
     q.open();
     const bool usado = !q.isEmpty();

@@ -43,7 +43,7 @@ struct Item
 {
     int cod_produto = -1;
     double quantidade = 0, preco = 0, ipi = 0, insumos = 0;
-    QString medida{}, st{}, cf{}, ordem_compra{}, op{};  // op: orders only
+    QString medida{}, st{}, cf{}, ordem_compra{}, op{}; // op: orders only
 };
 
 // Sets the item's values on the parameters the statement names (COD_PRODUTO, QUANTIDADE,
@@ -54,30 +54,30 @@ void preenche_item(fb::Query& q, const Item& item);
 // header's key and the items' column that points at it.
 struct Definicao
 {
-    fb::Transaction* transacao = nullptr;  // the document transaction
+    fb::Transaction* transacao = nullptr; // the document transaction
     Lado lado = Lado::Venda;
-    QString chave{};                       // "cod_nota" / "cod_pedido"
+    QString chave{}; // "cod_nota" / "cod_pedido"
     Estoque estoque = Estoque::Nenhum;
-    fb::Query* le = nullptr;          // the header by :<chave> (in transacao)
-    fb::Query* insere = nullptr;      // insert ... returning <chave>
-    fb::Query* altera = nullptr;      // update ... where <chave>=:<chave>
-    fb::Query* repoe_itens = nullptr; // update <items> set <chave>=:novo_cod where <chave>=:<chave>
-    fb::Query* existe = nullptr;      // :<chave>, :num_..._novo, :cod_empresa (reading transaction)
-    fb::Query* proximo = nullptr;     // :cod_empresa -> one column, null when none (reading)
-    fb::Query* itens = nullptr;       // the item grid: :<chave>, in cod_item order
-    fb::Query* totais_com_ipi = nullptr;  // the item sums when prices include IPI
-    fb::Query* totais_sem_ipi = nullptr;  // ... when they do not
-    fb::Query* insere_item = nullptr; // insert ... returning cod_item
-    fb::Query* altera_item = nullptr; // update ... where cod_item=:cod_item
-    fb::Query* apaga_item = nullptr;  // delete ... where cod_item=:cod_item
-    fb::Query* le_item = nullptr;     // select * from <items> where cod_item=:cod_item
-    fb::Query* move_estoque = nullptr;  // adds :quantidade to :cod_produto (null: no stock)
-    fb::Query* itens_do_documento = nullptr;  // cod_produto, quantidade of :<chave>
-    fb::Query* apaga_itens = nullptr; // the items of :<chave>
-    fb::Query* apaga = nullptr;       // the header :<chave>
-    QList<fb::Query*> desvincula{};   // documents pointing at this one -> -1 (:<chave>), in transacao
-    fb::Query* apaga_restos = nullptr;  // committed working-key items, in its own transaction
-                                        // (purchases' safety net; null for sales)
+    fb::Query* le = nullptr;                 // the header by :<chave> (in transacao)
+    fb::Query* insere = nullptr;             // insert ... returning <chave>
+    fb::Query* altera = nullptr;             // update ... where <chave>=:<chave>
+    fb::Query* repoe_itens = nullptr;        // update <items> set <chave>=:novo_cod where <chave>=:<chave>
+    fb::Query* existe = nullptr;             // :<chave>, :num_..._novo, :cod_empresa (reading transaction)
+    fb::Query* proximo = nullptr;            // :cod_empresa -> one column, null when none (reading)
+    fb::Query* itens = nullptr;              // the item grid: :<chave>, in cod_item order
+    fb::Query* totais_com_ipi = nullptr;     // the item sums when prices include IPI
+    fb::Query* totais_sem_ipi = nullptr;     // ... when they do not
+    fb::Query* insere_item = nullptr;        // insert ... returning cod_item
+    fb::Query* altera_item = nullptr;        // update ... where cod_item=:cod_item
+    fb::Query* apaga_item = nullptr;         // delete ... where cod_item=:cod_item
+    fb::Query* le_item = nullptr;            // select * from <items> where cod_item=:cod_item
+    fb::Query* move_estoque = nullptr;       // adds :quantidade to :cod_produto (null: no stock)
+    fb::Query* itens_do_documento = nullptr; // cod_produto, quantidade of :<chave>
+    fb::Query* apaga_itens = nullptr;        // the items of :<chave>
+    fb::Query* apaga = nullptr;              // the header :<chave>
+    QList<fb::Query*> desvincula{};          // documents pointing at this one -> -1 (:<chave>), in transacao
+    fb::Query* apaga_restos = nullptr;       // committed working-key items, in its own transaction
+                                             // (purchases' safety net; null for sales)
 };
 
 class TDocumento
@@ -128,7 +128,11 @@ public:
 
 private:
     void move_estoque(int cod_produto, double quantidade);
-    struct Guardado { int cod_produto; double quantidade; };
+    struct Guardado
+    {
+        int cod_produto;
+        double quantidade;
+    };
     Guardado le_guardado(int cod_item);
 
     Definicao m_def;

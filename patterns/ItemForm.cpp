@@ -217,12 +217,12 @@ void TFCad_Item::BtConfirmarClick()
     try {
         if (!insercao()) {
             m_dono.doc.altera_item(cod_item, m_dono.cod_documento, item());
-            accept();  // closing refreshes the header window
+            accept(); // closing refreshes the header window
             return;
         }
         insere_item(m_dono.cod_documento, item());
     } catch (const fb::Error& e) {
-        ui::error(this, e.text());  // nothing of the line was kept; the boxes keep it
+        ui::error(this, e.text()); // nothing of the line was kept; the boxes keep it
         return;
     }
     m_dono.atualiza_lista(true);

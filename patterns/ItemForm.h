@@ -25,9 +25,9 @@ public:
     struct Definicao
     {
         QString caption, mensagemInsercao;
-        bool mensagemAposLimpar = false;  // the window empties before its message (purchases)
-        bool comOP = false;               // orders: the production order EdOP
-        QString legendaOrdem = QStringLiteral("Ordem de Compra:");  // orders: "OC:"
+        bool mensagemAposLimpar = false;                           // the window empties before its message (purchases)
+        bool comOP = false;                                        // orders: the production order EdOP
+        QString legendaOrdem = QStringLiteral("Ordem de Compra:"); // orders: "OC:"
         // The product's columns its defaults come from (purchases: PRECO_COMPRA...).
         const char* preco = "PRECO";
         const char* ipi = "IPI";
@@ -36,7 +36,7 @@ public:
     };
     TFCad_Item(TFCad_Documento& dono, const documento::Fontes& fontes, const Definicao& d);
 
-    int cod_item = -1;  // the line being altered
+    int cod_item = -1; // the line being altered
 
     bool insercao() const;
     // "&Inserir": the window empties itself when shown, and stays open after each line.
@@ -67,7 +67,7 @@ public:
     QLineEdit* EdCF = nullptr;
     ui::NumberEdit* EdInsumos = nullptr;
     QLineEdit* EdOrdem_Compra = nullptr;
-    QLineEdit* EdOP = nullptr;  // orders only
+    QLineEdit* EdOP = nullptr; // orders only
     QPushButton* BtConfirmar = nullptr;
     QPushButton* BtVoltar = nullptr;
 

@@ -314,7 +314,7 @@ void TFCad_Registro::BtConfirmarClick()
             q.executeOne();
             cod_gravado = q.fieldCount() > 0 ? q.value(0).toInt() : chave;
         }))
-        return;  // the form stays open with its data
+        return; // the form stays open with its data
     gravou = true;
     apos_gravar();
     if (!ins) {

@@ -14,7 +14,9 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 namespace registro {
 
@@ -76,13 +78,13 @@ class TFCad_Registro : public QDialog
 {
     Q_OBJECT
 public:
-    int cod_registro = -1;          // key of the record being altered
-    int cod_gravado = -1;           // key of the record the last confirm wrote (an insert's own)
-    QString nome_anterior;          // its name when the form was opened for alteration
+    int cod_registro = -1; // key of the record being altered
+    int cod_gravado = -1;  // key of the record the last confirm wrote (an insert's own)
+    QString nome_anterior; // its name when the form was opened for alteration
     bool fecha_apos_inserir = false;
-    bool gravou = false;            // the last confirm wrote the record
+    bool gravou = false; // the last confirm wrote the record
 
-    QGroupBox* GrDados = nullptr;   // the form's fields go here
+    QGroupBox* GrDados = nullptr; // the form's fields go here
     QPushButton* BtConfirmar = nullptr;
     QPushButton* BtVoltar = nullptr;
 

@@ -51,7 +51,14 @@ TFrRegistro::TFrRegistro(QWidget* parent, const Definicao& def) : QFrame(parent)
     GrOpcoes = new QGroupBox(" Opções ", this);
     GrOpcoes->setObjectName("GrOpcoes");
     auto* opcoesLay = new QVBoxLayout(GrOpcoes);
-    struct B { QPushButton*& botao; const char* nome; const char* texto; QString dica; void (TFrRegistro::*click)(); };
+    struct B
+    {
+        QPushButton*& botao;
+        const char* nome;
+        const char* texto;
+        QString dica;
+        void (TFrRegistro::*click)();
+    };
     const B botoes[] = {
         {Btinserir, "Btinserir", "&Inserir", def.dicaInserir, &TFrRegistro::BtinserirClick},
         {BtAlterar, "BtAlterar", "&Alterar", def.dicaAlterar, &TFrRegistro::BtAlterarClick},
@@ -179,7 +186,7 @@ bool TFrRegistro::apaga(fb::Query& Qy_del, int chave)
 {
     const bool ok = registro::grava(this, [&] {
         Qy_del.setInt(Qy_del.paramNames().value(0), chave);
-        Qy_del.executeOne();  // gone already (another user): told, not taken as done
+        Qy_del.executeOne(); // gone already (another user): told, not taken as done
     });
     if (ok)
         atualiza_lista();
@@ -215,7 +222,7 @@ void TFrRegistro::BtAlterarClick()
 {
     const int chave = chave_atual();
     if (chave == -1)
-        return;  // an empty list has nothing to alter
+        return; // an empty list has nothing to alter
     TFCad_Registro* form = formulario();
     form->modo_alteracao(chave, m_def.lista->asString(m_def.campoNome));
     form->carrega(*m_def.lista);

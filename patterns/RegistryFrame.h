@@ -18,8 +18,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TFCad_Registro;
-namespace fb { class Query; }
-namespace ui { class QueryGrid; }
+namespace fb {
+class Query;
+}
+namespace ui {
+class QueryGrid;
+}
 
 class TFrRegistro : public QFrame
 {
@@ -40,7 +44,7 @@ public:
     QGroupBox* GrOpcoes = nullptr;
     ui::QueryGrid* Grid = nullptr;
     QLabel* LbTotal = nullptr;
-    QHBoxLayout* PaTotal = nullptr;  // the row under the list with "Total:"; frames may add to it
+    QHBoxLayout* PaTotal = nullptr; // the row under the list with "Total:"; frames may add to it
     QPushButton* Btinserir = nullptr;
     QPushButton* BtAlterar = nullptr;
     QPushButton* BtExcluir = nullptr;
@@ -62,13 +66,13 @@ protected:
     // Written with designated initializers; every member has a default.
     struct Definicao
     {
-        QString titulo{};             // of the list's group
-        fb::Query* lista = nullptr;   // its where ends in the slot {filtro}
-        QString chave{};              // key column
-        QString campoNome{};          // the name column, the form's nome_anterior
+        QString titulo{};           // of the list's group
+        fb::Query* lista = nullptr; // its where ends in the slot {filtro}
+        QString chave{};            // key column
+        QString campoNome{};        // the name column, the form's nome_anterior
         QList<ui::Column> colunas{};
         QString dicaInserir{}, dicaAlterar{}, dicaExcluir{};
-        Exclusao exclusao{};          // a frame that deletes otherwise overrides exclui
+        Exclusao exclusao{}; // a frame that deletes otherwise overrides exclui
     };
     TFrRegistro(QWidget* parent, const Definicao& def);
 

@@ -8,10 +8,9 @@ class TDmImpressao
 public:
     explicit TDmImpressao(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query qy_modelos{cx.Transaction, "qy_modelos",
-                  "select * from modelos order by cod_modelo"};
+    fb::Query qy_modelos{cx.Transaction, "qy_modelos", "select * from modelos order by cod_modelo"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

@@ -32,7 +32,7 @@ TFCad_Firma::TFCad_Firma(QWidget* parent, const Textos& textos, const Gravacao& 
     EdEmail = registro::campo<QLineEdit>(g, "EdEmail");
     ui::setLower(EdEmail, 100);
     EdObs = registro::campo<QPlainTextEdit>(g, "EdObs");
-    EdObs->setTabChangesFocus(true);  // Enter breaks the line; Tab leaves
+    EdObs->setTabChangesFocus(true); // Enter breaks the line; Tab leaves
     campos.acrescenta({{"NOME", EdNome},
                        {"ENDERECO", EdEndereco},
                        {"CEP", EdCEP},

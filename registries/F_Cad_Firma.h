@@ -21,7 +21,7 @@ public:
     QLineEdit* EdBairro = nullptr;
     QLineEdit* EdCidade = nullptr;
     QLineEdit* EdEstado = nullptr;
-    ui::DocNumberEdit* EdCNPJ = nullptr;  // a CNPJ; a registry of persons too switches it to Auto
+    ui::DocNumberEdit* EdCNPJ = nullptr; // a CNPJ; a registry of persons too switches it to Auto
     QLineEdit* EdInsc_Estadual = nullptr;
     QLineEdit* EdEmail = nullptr;
     QPlainTextEdit* EdObs = nullptr;
@@ -37,8 +37,8 @@ protected:
     struct Textos
     {
         QString caption, grupo;
-        QString semNome;     // the name is blank
-        QString cadastrado;  // an insertion was written
+        QString semNome;    // the name is blank
+        QString cadastrado; // an insertion was written
     };
     // The shared fields are bound to their columns (NOME, ENDERECO, ...); `gravacao` the
     // registry's own statements, which name every bound column.

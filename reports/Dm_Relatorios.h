@@ -8,7 +8,7 @@ class TDmRelatorios
 public:
     explicit TDmRelatorios(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
     // Its queries come with the windows that use them.
 };

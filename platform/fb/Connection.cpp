@@ -82,7 +82,11 @@ void Connection::open()
         throw Error(QStringLiteral("O nome do banco de dados não foi informado."));
     m_att = call([&](ThrowStatusWrapper& st) {
         IXpbBuilder* dpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        struct D { IXpbBuilder* b; ~D() { b->dispose(); } } d{dpb};
+        struct D
+        {
+            IXpbBuilder* b;
+            ~D() { b->dispose(); }
+        } d{dpb};
         if (!m_user.isEmpty())
             dpb->insertString(&st, isc_dpb_user_name, m_user.toUtf8().constData());
         if (!m_password.isEmpty())
@@ -90,9 +94,12 @@ void Connection::open()
         dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
         dpb->insertInt(&st, isc_dpb_sql_dialect, int(detail::kDialect));
         IProvider* prov = detail::master()->getDispatcher();
-        struct P { IProvider* p; ~P() { p->release(); } } pr{prov};
-        return prov->attachDatabase(&st, nameBytes(m_name).constData(), dpb->getBufferLength(&st),
-                                    dpb->getBuffer(&st));
+        struct P
+        {
+            IProvider* p;
+            ~P() { p->release(); }
+        } pr{prov};
+        return prov->attachDatabase(&st, nameBytes(m_name).constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     });
     m_lost = false;
 }
@@ -124,7 +131,11 @@ void Connection::close()
     if (!m_att)
         return;
     m_closing = true;
-    struct Done { bool& f; ~Done() { f = false; } } done{m_closing};
+    struct Done
+    {
+        bool& f;
+        ~Done() { f = false; }
+    } done{m_closing};
     for (Transaction* t : m_transactions) {
         t->closeQueries();
         for (Query* q : t->m_queries)
@@ -168,7 +179,7 @@ void Connection::dropDatabase()
 {
     open();
     call([&](ThrowStatusWrapper& st) { m_att->dropDatabase(&st); });
-    m_att = nullptr;  // released with the database
+    m_att = nullptr; // released with the database
 }
 
 void Connection::executeScript(const QString& script)
@@ -223,7 +234,11 @@ void Transaction::start()
         throw Error(kClosed);
     m_tra = call(m_db, [&](ThrowStatusWrapper& st) {
         IXpbBuilder* tpb = detail::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        struct D { IXpbBuilder* b; ~D() { b->dispose(); } } d{tpb};
+        struct D
+        {
+            IXpbBuilder* b;
+            ~D() { b->dispose(); }
+        } d{tpb};
         tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
@@ -280,8 +295,7 @@ namespace {
 void executeOnTransaction(Connection& db, ITransaction* tra, const QByteArray& sql)
 {
     call(db, [&](ThrowStatusWrapper& st) {
-        db.attachment()->execute(&st, tra, 0, sql.constData(), detail::kDialect, nullptr, nullptr,
-                                 nullptr, nullptr);
+        db.attachment()->execute(&st, tra, 0, sql.constData(), detail::kDialect, nullptr, nullptr, nullptr, nullptr);
     });
 }
 

@@ -53,8 +53,14 @@ private:
 };
 
 // A text blob travels as ISO8859_1 text, a binary blob as untouched bytes.
-struct TextBlob { QString text; };
-struct BinaryBlob { QByteArray bytes; };
+struct TextBlob
+{
+    QString text;
+};
+struct BinaryBlob
+{
+    QByteArray bytes;
+};
 
 class Transaction;
 class Query;
@@ -80,7 +86,7 @@ public:
     // Throws Error with the client's text. An open connection whose link has gone is
     // opened anew.
     void open();
-    void close();  // closes every query and rolls back every transaction still open
+    void close(); // closes every query and rolls back every transaction still open
     bool isOpen() const { return m_att != nullptr; }
     // Called with every failure of the client: one that says the link is gone leaves
     // the connection closed, and the next statement reconnects. A transaction that held
@@ -90,8 +96,7 @@ public:
     void reconnectIfLost();
 
     // Creates a new database in dialect 1 with ISO8859_1 as its default character set.
-    static void createDatabase(const QString& name, const QString& user = {},
-                               const QString& password = {});
+    static void createDatabase(const QString& name, const QString& user = {}, const QString& password = {});
     // Deletes the database this connection names (opening it first): the engine or the
     // server removes its file. Fails while another attachment uses it.
     void dropDatabase();
@@ -106,7 +111,7 @@ private:
     QString m_name, m_user, m_password;
     Firebird::IAttachment* m_att = nullptr;
     std::vector<Transaction*> m_transactions;
-    bool m_lost = false;     // closed by a lost link, not by close()
+    bool m_lost = false; // closed by a lost link, not by close()
     bool m_closing = false;
 };
 
@@ -125,10 +130,10 @@ public:
     QString name() const { return m_name; }
     Connection& connection() const { return m_db; }
     bool inTransaction() const { return m_tra != nullptr; }
-    void start();     // no-op when already started
-    void commit();    // no-op when not started
-    void rollback();  // no-op when not started
-    Firebird::ITransaction* handle();  // starts when needed
+    void start();                     // no-op when already started
+    void commit();                    // no-op when not started
+    void rollback();                  // no-op when not started
+    Firebird::ITransaction* handle(); // starts when needed
 
 private:
     friend class Connection;
@@ -139,9 +144,9 @@ private:
     QString m_name;
     bool m_readOnly;
     Firebird::ITransaction* m_tra = nullptr;
-    unsigned long m_serial = 0;  // counts the starts, so a savepoint knows its own
+    unsigned long m_serial = 0; // counts the starts, so a savepoint knows its own
     std::vector<Query*> m_queries;
-    bool m_broken = false;   // its work went with a lost link; cleared by rollback()
+    bool m_broken = false; // its work went with a lost link; cleared by rollback()
 };
 
 // A named statement with named parameters (":name") and named slots ("{name}"). A select
@@ -153,8 +158,7 @@ class Query : public QObject
 public:
     // `slotTexts` gives slots their first texts; a name the statement has no slot for
     // throws Error.
-    Query(Transaction& tr, const QString& name, const QString& sql = {},
-          const QHash<QString, QString>& slotTexts = {});
+    Query(Transaction& tr, const QString& name, const QString& sql = {}, const QHash<QString, QString>& slotTexts = {});
     ~Query() override;
 
     Transaction& transaction() const { return m_tr; }
@@ -163,7 +167,7 @@ public:
     // The statement as written, one line per entry, slot marks included.
     QStringList& sql() { return m_sql; }
     const QStringList& sql() const { return m_sql; }
-    void setSql(const QString& text);  // slot texts already set stay
+    void setSql(const QString& text); // slot texts already set stay
     // The statement as it runs: every slot replaced by its text.
     QString sqlText() const;
 
@@ -191,7 +195,7 @@ public:
     void setBlobText(const QString& n, const QString& v);
     void setBlobBytes(const QString& n, const QByteArray& v);
     void clearParams() { m_params.clear(); }
-    QStringList paramNames();  // in order of first appearance
+    QStringList paramNames(); // in order of first appearance
 
     // Cursor.
     void open();
@@ -201,31 +205,31 @@ public:
     bool next();
     bool prior();
     bool last();
-    bool moveTo(int row);          // 0-based; false when past the end
+    bool moveTo(int row); // 0-based; false when past the end
     bool eof() const { return m_eof; }
     bool isEmpty();
-    int recNo() const { return m_cur + 1; }   // 1-based; 0 with no current row
-    int currentRow() const { return m_cur; }  // 0-based; -1 with no current row
-    int recordCount();                         // fetches every row
+    int recNo() const { return m_cur + 1; }  // 1-based; 0 with no current row
+    int currentRow() const { return m_cur; } // 0-based; -1 with no current row
+    int recordCount();                       // fetches every row
     bool locate(const QString& field, const QVariant& value);
 
     // Rows as far as fetched (for item models that fetch as they scroll).
     int fetchedCount() const { return int(m_rows.size()); }
     bool allFetched() const { return m_done; }
-    int fetchMore(int n);  // returns how many rows came
+    int fetchMore(int n); // returns how many rows came
 
     // Fields of the current row (names case-insensitive).
     int fieldCount() const { return int(m_fields.size()); }
     QString fieldName(int i) const { return m_fields[size_t(i)].name; }
-    int fieldIndex(const QString& name) const;  // -1 when absent
-    QVariant value(const QString& field);       // null QVariant for SQL null
+    int fieldIndex(const QString& name) const; // -1 when absent
+    QVariant value(const QString& field);      // null QVariant for SQL null
     QVariant value(int field);
     QVariant cell(int row, int field);
     QString asString(const QString& field);
     int asInt(const QString& field);
     double asDouble(const QString& field);
     QDateTime asDateTime(const QString& field);
-    QByteArray asBytes(const QString& field);   // a blob's raw bytes
+    QByteArray asBytes(const QString& field); // a blob's raw bytes
     bool isNull(const QString& field);
 
     // Runs a statement without a result set; returns the rows it changed. The values an
@@ -242,7 +246,12 @@ signals:
 private:
     friend class Transaction;
     friend class Connection;
-    struct Field { QString name; unsigned type, subType, length, offset, nullOffset; int scale; };
+    struct Field
+    {
+        QString name;
+        unsigned type, subType, length, offset, nullOffset;
+        int scale;
+    };
     struct Prepared;
     struct Input;
     void prepare();
@@ -257,8 +266,8 @@ private:
 
     Transaction& m_tr;
     QStringList m_sql;
-    QHash<QString, QString> m_slots;     // key: the name as written
-    QHash<QString, QVariant> m_params;   // key: upper-case name
+    QHash<QString, QString> m_slots;   // key: the name as written
+    QHash<QString, QVariant> m_params; // key: upper-case name
     std::unique_ptr<Prepared> m_p;
     std::vector<Field> m_fields;
     std::vector<std::vector<QVariant>> m_rows;
@@ -273,7 +282,7 @@ private:
 class Savepoint
 {
 public:
-    explicit Savepoint(Transaction& tr);  // starts tr when needed
+    explicit Savepoint(Transaction& tr); // starts tr when needed
     ~Savepoint();
     Savepoint(const Savepoint&) = delete;
     Savepoint& operator=(const Savepoint&) = delete;
@@ -297,6 +306,7 @@ public:
     explicit WriteGuard(Transaction& tr) : m_tr(tr) {}
     ~WriteGuard();
     void commit();
+
 private:
     Transaction& m_tr;
     bool m_done = false;

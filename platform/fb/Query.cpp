@@ -46,7 +46,7 @@ int literalEnd(const QString& sql, int i)
     else if (c == '-' && pair && sql[i + 1] == '-')
         end = int(sql.indexOf('\n', i));
     else if (c == '/' && pair && sql[i + 1] == '*')
-        end = int(sql.indexOf(QLatin1String("*/"), i + 2)) + 1;  // 0 when unclosed
+        end = int(sql.indexOf(QLatin1String("*/"), i + 2)) + 1; // 0 when unclosed
     else
         return -1;
     return end <= i ? n - 1 : end;
@@ -167,8 +167,8 @@ QVariant integer(qint64 v, int scale)
 
 struct Query::Prepared
 {
-    QString text;                 // the statement as prepared
-    QStringList names;            // parameter names by position
+    QString text;      // the statement as prepared
+    QStringList names; // parameter names by position
     IStatement* stmt = nullptr;
     IMessageMetadata* inMeta = nullptr;
     IMessageMetadata* outMeta = nullptr;
@@ -179,18 +179,27 @@ struct Query::Prepared
     ~Prepared()
     {
         if (rs) {
-            try { call([&](ThrowStatusWrapper& st) { rs->close(&st); }); } catch (...) { rs->release(); }
+            try {
+                call([&](ThrowStatusWrapper& st) { rs->close(&st); });
+            } catch (...) {
+                rs->release();
+            }
         }
-        if (inMeta) inMeta->release();
-        if (outMeta) outMeta->release();
+        if (inMeta)
+            inMeta->release();
+        if (outMeta)
+            outMeta->release();
         if (stmt) {
-            try { call([&](ThrowStatusWrapper& st) { stmt->free(&st); }); } catch (...) { stmt->release(); }
+            try {
+                call([&](ThrowStatusWrapper& st) { stmt->free(&st); });
+            } catch (...) {
+                stmt->release();
+            }
         }
     }
 };
 
-Query::Query(Transaction& tr, const QString& name, const QString& sql,
-             const QHash<QString, QString>& slotTexts)
+Query::Query(Transaction& tr, const QString& name, const QString& sql, const QHash<QString, QString>& slotTexts)
     : m_tr(tr)
 {
     setObjectName(name);
@@ -315,11 +324,15 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
     QByteArray buf;
     call(m_tr.connection(), [&](ThrowStatusWrapper& st) {
         IMetadataBuilder* b = m_p->inMeta->getBuilder(&st);
-        struct R { IMetadataBuilder* b; ~R() { b->release(); } } r{b};
+        struct R
+        {
+            IMetadataBuilder* b;
+            ~R() { b->release(); }
+        } r{b};
         // Each parameter travels in the type of the value given and the server converts it
         // to the type it described; a null keeps the described type.
         std::vector<QVariant> values;
-        std::vector<QByteArray> texts;  // a text or text blob parameter, as it travels
+        std::vector<QByteArray> texts; // a text or text blob parameter, as it travels
         for (int i = 0; i < names.size(); ++i) {
             QVariant v = m_params.value(names[i]);
             const unsigned described = m_p->inMeta->getType(&st, unsigned(i)) & ~1u;
@@ -331,7 +344,7 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
             texts.emplace_back();
             const unsigned idx = unsigned(i);
             if (!v.isValid() || v.isNull())
-                continue;  // null travels in the described type
+                continue; // null travels in the described type
             const QString onde = QStringLiteral("O parâmetro ") + names[i];
             const auto describe = [&](unsigned type, unsigned length, int subType = 0, unsigned charset = 0) {
                 b->setType(&st, idx, type + 1);
@@ -394,8 +407,8 @@ QByteArray Query::buildInput(IMessageMetadata** metaOut)
             }
             *nullFlag = 0;
             if (v.userType() == qMetaTypeId<TextBlob>() || v.userType() == qMetaTypeId<BinaryBlob>()) {
-                const QByteArray& bytes = v.userType() == qMetaTypeId<TextBlob>() ? texts[size_t(i)]
-                                                                                  : v.value<BinaryBlob>().bytes;
+                const QByteArray& bytes =
+                    v.userType() == qMetaTypeId<TextBlob>() ? texts[size_t(i)] : v.value<BinaryBlob>().bytes;
                 ISC_QUAD id;
                 IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
                 for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
@@ -460,7 +473,7 @@ struct Query::Input
 void Query::startRun(Input& in)
 {
     close();
-    m_tr.connection().reconnectIfLost();  // after a lost link
+    m_tr.connection().reconnectIfLost(); // after a lost link
     throwIfClosed();
     prepare();
     in.bytes = buildInput(&in.meta);

@@ -13,8 +13,8 @@ Error::Error(const QString& text, int sqlCode, long gdsCode)
 
 bool Error::isLockConflict() const
 {
-    return m_gdsCode == isc_lock_conflict || m_gdsCode == isc_update_conflict
-        || m_gdsCode == isc_deadlock || m_text.contains("lock conflict", Qt::CaseInsensitive);
+    return m_gdsCode == isc_lock_conflict || m_gdsCode == isc_update_conflict || m_gdsCode == isc_deadlock
+           || m_text.contains("lock conflict", Qt::CaseInsensitive);
 }
 
 bool Error::isDuplicateKey() const

@@ -16,7 +16,11 @@ template <typename F>
 auto call(F&& f)
 {
     Firebird::ThrowStatusWrapper status(master()->getStatus());
-    struct Dispose { Firebird::ThrowStatusWrapper& s; ~Dispose() { s.dispose(); } } d{status};
+    struct Dispose
+    {
+        Firebird::ThrowStatusWrapper& s;
+        ~Dispose() { s.dispose(); }
+    } d{status};
     try {
         return f(status);
     } catch (const Firebird::FbException& e) {

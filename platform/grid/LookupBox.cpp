@@ -101,10 +101,11 @@ void LookupBox::reload()
         const int keyField = m_query->fieldIndex(m_keyField);
         const int displayField = m_query->fieldIndex(m_displayField);
         if (keyField < 0 || displayField < 0) {
-            qWarning() << "LookupBox:" << m_query->name() << "has no field" << (keyField < 0 ? m_keyField : m_displayField);
+            qWarning() << "LookupBox:" << m_query->name() << "has no field"
+                       << (keyField < 0 ? m_keyField : m_displayField);
         } else {
             try {
-                const int n = m_query->recordCount();  // the whole list, read once
+                const int n = m_query->recordCount(); // the whole list, read once
                 texts.reserve(n);
                 keys.reserve(n);
                 for (int row = 0; row < n; ++row) {
@@ -137,9 +138,8 @@ void LookupBox::showPopup()
         QList<int> rows(m_model->size());
         std::iota(rows.begin(), rows.end(), 0);
         if (rows.size() > kMeasured) {
-            std::nth_element(rows.begin(), rows.begin() + kMeasured, rows.end(), [this](int a, int b) {
-                return m_model->text(a).size() > m_model->text(b).size();
-            });
+            std::nth_element(rows.begin(), rows.begin() + kMeasured, rows.end(),
+                             [this](int a, int b) { return m_model->text(a).size() > m_model->text(b).size(); });
             rows.resize(kMeasured);
         }
         const QFontMetrics metrics(view()->font());
@@ -172,7 +172,7 @@ void LookupBox::setKey(int key)
     if (row < 0 && key != -1 && !(m_query && m_query->isOpen()))
         m_pendingKey = key;
     setCurrentIndex(row);
-    updateKey();  // setCurrentIndex is silent when the row does not change
+    updateKey(); // setCurrentIndex is silent when the row does not change
 }
 
 QString LookupBox::displayText() const
@@ -231,7 +231,7 @@ void LookupBox::keyPressEvent(QKeyEvent* event)
     const bool printable = mods == Qt::NoModifier && !text.isEmpty() && text[0].isPrint();
     // A space with nothing typed yet keeps its usual job of opening the list.
     if (printable && !(text == " " && m_typed.isEmpty())) {
-        typeAhead(text);  // a letter that matches nothing is ignored
+        typeAhead(text); // a letter that matches nothing is ignored
         event->accept();
         return;
     }

@@ -26,11 +26,11 @@ public:
     void setSource(fb::Query* query, const QString& keyField, const QString& displayField);
     fb::Query* source() const { return m_query; }
 
-    int key() const { return m_key; }  // -1 when nothing is chosen
+    int key() const { return m_key; } // -1 when nothing is chosen
     // -1, or a key not in the list, leaves nothing chosen. A key set before the query is
     // open is chosen when it opens.
     void setKey(int key);
-    QString displayText() const;  // empty when nothing is chosen
+    QString displayText() const; // empty when nothing is chosen
     // A field of the chosen row ("COMISSAO"); null when nothing is chosen or the query is closed.
     QVariant value(const QString& field) const;
 
@@ -66,8 +66,8 @@ private:
     int m_key = -1;
     std::optional<int> m_pendingKey;
     bool m_populating = false;
-    bool m_inStep = false;  // model rows are the open query's rows, one for one
-    int m_listWidth = -1;   // widest entry, measured at the first drop-down after a reload
+    bool m_inStep = false; // model rows are the open query's rows, one for one
+    int m_listWidth = -1;  // widest entry, measured at the first drop-down after a reload
     QString m_typed;
     QElapsedTimer m_typedClock;
 };

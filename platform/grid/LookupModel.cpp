@@ -14,7 +14,7 @@ void LookupModel::reset(QStringList texts, QList<int> keys)
     m_rowOfKey.clear();
     m_rowOfKey.reserve(m_keys.size());
     for (int row = int(m_keys.size()) - 1; row >= 0; --row)
-        m_rowOfKey.insert(m_keys[row], row);  // backwards, so a repeated key keeps its first row
+        m_rowOfKey.insert(m_keys[row], row); // backwards, so a repeated key keeps its first row
     m_folded.clear();
     endResetModel();
 }

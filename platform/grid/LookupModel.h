@@ -23,7 +23,7 @@ public:
     int size() const { return int(m_texts.size()); }
     QString text(int row) const { return m_texts.value(row); }
     int key(int row) const { return m_keys.value(row, -1); }
-    int rowOfKey(int key) const { return m_rowOfKey.value(key, -1); }  // the first such row
+    int rowOfKey(int key) const { return m_rowOfKey.value(key, -1); } // the first such row
     // First row whose folded text starts with the folded `typed`, searching from `from`
     // and wrapping; -1 when none.
     int findPrefix(const QString& typed, int from = 0) const;
@@ -35,7 +35,7 @@ private:
     QStringList m_texts;
     QList<int> m_keys;
     QHash<int, int> m_rowOfKey;
-    mutable QStringList m_folded;  // built at the first search after each reset
+    mutable QStringList m_folded; // built at the first search after each reset
 };
 
 } // namespace ui

@@ -16,7 +16,7 @@ QueryGrid::QueryGrid(QWidget* parent) : QTableView(parent), m_model(new QueryMod
     setEditTriggers(NoEditTriggers);
     setAlternatingRowColors(true);
     setWordWrap(false);
-    setTabKeyNavigation(false);  // Tab leaves the list for the next field
+    setTabKeyNavigation(false); // Tab leaves the list for the next field
     verticalHeader()->hide();
     // Fixed row heights keep a long list cheap to lay out.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QTableView>
 
-namespace fb { class Query; }
+namespace fb {
+class Query;
+}
 
 namespace ui {
 
@@ -43,6 +45,7 @@ public:
         ~Detached() { m_grid.attach(); }
         Detached(const Detached&) = delete;
         Detached& operator=(const Detached&) = delete;
+
     private:
         QueryGrid& m_grid;
     };

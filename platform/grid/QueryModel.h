@@ -54,7 +54,7 @@ private:
 
     QPointer<fb::Query> m_query;
     QList<Column> m_columns;
-    QList<int> m_fields;  // field index per column, resolved at each opening
+    QList<int> m_fields; // field index per column, resolved at each opening
     QList<QMetaObject::Connection> m_links;
     int m_rows = 0;
     int m_suspended = 0;

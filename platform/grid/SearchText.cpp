@@ -16,7 +16,7 @@ const std::array<char16_t, 256>& latin1Table()
             s = s.left(1).toUpper();
             t[size_t(c)] = s.isEmpty() ? char16_t(c) : s[0].unicode();
         }
-        t[0xDF] = u'S';  // sharp s: keep a single letter
+        t[0xDF] = u'S'; // sharp s: keep a single letter
         return t;
     }();
     return table;

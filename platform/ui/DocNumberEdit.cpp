@@ -79,8 +79,8 @@ void DocNumberEdit::focusOutEvent(QFocusEvent* event)
     // another window being activated, or the program moving the focus (the window
     // closing, the check itself returning the focus).
     const Qt::FocusReason r = event->reason();
-    const bool userLeft = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
-        || r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason;
+    const bool userLeft = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+                          || r == Qt::ShortcutFocusReason;
     if (!userLeft || m_checking || m_checkQueued)
         return;
     // Not from inside the focus change: Qt is still handing the focus to the next

@@ -16,16 +16,26 @@ bool isQtMeta(QChar c)
 QChar qtPosition(QChar c)
 {
     switch (c.unicode()) {
-    case u'9': return u'0';
-    case u'0': return u'9';
-    case u'#': return u'#';
-    case u'l': return u'a';
-    case u'L': return u'A';
-    case u'a': return u'n';
-    case u'A': return u'N';
-    case u'c': return u'x';
-    case u'C': return u'X';
-    default: return QChar();
+    case u'9':
+        return u'0';
+    case u'0':
+        return u'9';
+    case u'#':
+        return u'#';
+    case u'l':
+        return u'a';
+    case u'L':
+        return u'A';
+    case u'a':
+        return u'n';
+    case u'A':
+        return u'N';
+    case u'c':
+        return u'x';
+    case u'C':
+        return u'X';
+    default:
+        return QChar();
     }
 }
 

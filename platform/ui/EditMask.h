@@ -24,8 +24,8 @@ struct EditMask
         QChar ch; // the literal itself, or the syntax letter of the position
     };
 
-    QString source;    // as written by the form
-    QString qtMask;    // for QLineEdit::setInputMask; empty when there is no mask
+    QString source; // as written by the form
+    QString qtMask; // for QLineEdit::setInputMask; empty when there is no mask
     QChar blank = u' ';
     QList<Position> positions; // one per character of the edited text
 

@@ -5,7 +5,8 @@
 //
 //   ui::FormGrid grid(GrDados, {{{"Nome:", EdNome, 5}},
 //                               {{"Cidade:", EdCidade, 3}, {.caption = "UF:", .field = EdEstado, .width = 50}},
-//                               {{.field = GrCompra, .span = 3, .bare = true}, {.field = GrVenda, .span = 3, .bare = true}}});
+//                               {{.field = GrCompra, .span = 3, .bare = true}, {.field = GrVenda, .span = 3, .bare =
+//                               true}}});
 
 #include <QList>
 #include <QString>

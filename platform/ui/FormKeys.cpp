@@ -21,10 +21,7 @@ const char* const kOwnsKeys = "mvxOwnsFormKeys";
 // is an ordinary pointer to QWidget's virtual member, callable on any widget.
 struct FocusAccess : QWidget
 {
-    static bool moveOn(QWidget* from, bool next)
-    {
-        return (from->*(&FocusAccess::focusNextPrevChild))(next);
-    }
+    static bool moveOn(QWidget* from, bool next) { return (from->*(&FocusAccess::focusNextPrevChild))(next); }
 };
 
 QComboBox* comboOf(QWidget* w)

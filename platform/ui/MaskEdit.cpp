@@ -2,9 +2,7 @@
 
 namespace ui {
 
-MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent)
-{
-}
+MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
 MaskEdit::MaskEdit(const QString& editMask, QWidget* parent) : QLineEdit(parent)
 {

@@ -97,7 +97,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());  // fb::Error carries the client's text here
+        text = QString::fromUtf8(e.what()); // fb::Error carries the client's text here
     } catch (...) {
         text = QStringLiteral("Erro inesperado.");
     }

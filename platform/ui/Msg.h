@@ -27,7 +27,7 @@ public:
     {
         enum Kind { Information, Error, Question } kind;
         QString text;
-        QString title{};  // empty: the program's name
+        QString title{}; // empty: the program's name
     };
 
     MsgHook();

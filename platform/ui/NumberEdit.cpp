@@ -77,8 +77,7 @@ QString NumberEdit::displayFormat() const
 {
     if (!m_format.isEmpty())
         return m_format;
-    return m_decimals > 0 ? QStringLiteral("#,##0.") + QString(m_decimals, u'0')
-                          : QStringLiteral("#,##0");
+    return m_decimals > 0 ? QStringLiteral("#,##0.") + QString(m_decimals, u'0') : QStringLiteral("#,##0");
 }
 
 void NumberEdit::setAllowNegative(bool allow)
@@ -105,8 +104,7 @@ void NumberEdit::setBlank()
 
 QString NumberEdit::editingText() const
 {
-    const QString plain = m_decimals > 0 ? QStringLiteral("0.") + QString(m_decimals, u'0')
-                                         : QStringLiteral("0");
+    const QString plain = m_decimals > 0 ? QStringLiteral("0.") + QString(m_decimals, u'0') : QStringLiteral("0");
     return core::formatNumber(m_value, plain);
 }
 
@@ -163,13 +161,12 @@ void NumberEdit::keyPressEvent(QKeyEvent* event)
         commit();
     } else if (typed == u"." && event->modifiers().testFlag(Qt::KeypadModifier)) {
         // The keypad's decimal key gives '.' on many layouts: it means the comma here.
-        QKeyEvent comma(event->type(), Qt::Key_Comma, event->modifiers(), QStringLiteral(","),
-                        event->isAutoRepeat(), event->count());
+        QKeyEvent comma(event->type(), Qt::Key_Comma, event->modifiers(), QStringLiteral(","), event->isAutoRepeat(),
+                        event->count());
         keyPressEvent(&comma);
         event->setAccepted(comma.isAccepted());
         return;
-    } else if (typed == u"-" && m_allowNegative && !isReadOnly()
-               && !(hasSelectedText() && selectedText() == text())) {
+    } else if (typed == u"-" && m_allowNegative && !isReadOnly() && !(hasSelectedText() && selectedText() == text())) {
         // '-' anywhere flips the sign, as on a calculator.
         const int cursor = cursorPosition();
         QString t = text();

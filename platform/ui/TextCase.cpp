@@ -79,8 +79,7 @@ protected:
         const QString fixed = applyCase(key->text(), m_case);
         if (fixed == key->text())
             return false;
-        QKeyEvent rewritten(QEvent::KeyPress, key->key(), key->modifiers(), fixed,
-                            key->isAutoRepeat(), key->count());
+        QKeyEvent rewritten(QEvent::KeyPress, key->key(), key->modifiers(), fixed, key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(m_edit, &rewritten);
         return true;
     }

@@ -51,7 +51,8 @@ QString openErrorText(int code)
 
 // Discards every pending change unless the archive was closed successfully, so an
 // interrupted update never touches the file on disk.
-class OpenArchive {
+class OpenArchive
+{
 public:
     OpenArchive(const QString& path, int flags, QString* errorText)
     {
@@ -112,7 +113,8 @@ QString systemError(int err)
 }
 
 // A file descriptor closed on every way out.
-class Fd {
+class Fd
+{
 public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd()
@@ -147,8 +149,7 @@ std::optional<struct stat> lookAt(const QString& path, int& err)
 // when another running process already holds it.
 Fd holdExclusively(const QString& path, bool folder)
 {
-    Fd fd(::open(native(path).constData(),
-                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0)));
+    Fd fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0)));
     if (fd.valid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return Fd();
     return fd;
@@ -222,13 +223,14 @@ bool putBackOriginals(const QString& root, const QString& work)
     return allBack;
 }
 
-struct Entry {
+struct Entry
+{
     zip_uint64_t index = 0;
     QString relative;
     bool isFolder = false;
     zip_uint64_t size = 0;
     std::optional<time_t> mtime;
-    std::optional<struct stat> original;  // the file it replaces
+    std::optional<struct stat> original; // the file it replaces
 };
 
 // Writes one entry to path (a new file), never more than its declared size, with the
@@ -241,8 +243,9 @@ bool writeEntry(zip_t* za, const Entry& entry, const QString& path, QString* err
 
     zip_file_t* in = zip_fopen_index(za, entry.index, 0);
     if (!in)
-        return fail(errorText, QStringLiteral("cannot read entry %1: %2")
-                                   .arg(entry.relative, QString::fromUtf8(zip_strerror(za))));
+        return fail(
+            errorText,
+            QStringLiteral("cannot read entry %1: %2").arg(entry.relative, QString::fromUtf8(zip_strerror(za))));
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     zip_int64_t n = 0;
     zip_uint64_t total = 0;
@@ -250,7 +253,9 @@ bool writeEntry(zip_t* za, const Entry& entry, const QString& path, QString* err
     int writeError = 0;
     // One byte more than declared is asked for, to notice an entry that does not end there.
     while (written && total <= entry.size
-           && (n = zip_fread(in, buffer.data(), std::min<zip_uint64_t>(zip_uint64_t(buffer.size()), entry.size - total + 1))) > 0) {
+           && (n = zip_fread(in, buffer.data(),
+                             std::min<zip_uint64_t>(zip_uint64_t(buffer.size()), entry.size - total + 1)))
+                  > 0) {
         total += zip_uint64_t(n);
         if (total <= entry.size) {
             written = writeAll(out.get(), buffer.constData(), size_t(n));
@@ -263,7 +268,8 @@ bool writeEntry(zip_t* za, const Entry& entry, const QString& path, QString* err
     if (!written)
         return fail(errorText, QStringLiteral("cannot write %1: %2").arg(entry.relative, systemError(writeError)));
     if (total > entry.size)
-        return fail(errorText, QStringLiteral("refused: entry %1 is larger than its declared size").arg(entry.relative));
+        return fail(errorText,
+                    QStringLiteral("refused: entry %1 is larger than its declared size").arg(entry.relative));
     if (n < 0 || total != entry.size)
         return fail(errorText, QStringLiteral("damaged entry %1: %2").arg(entry.relative, readError));
 
@@ -272,7 +278,8 @@ bool writeEntry(zip_t* za, const Entry& entry, const QString& path, QString* err
         if (::fchown(out.get(), entry.original->st_uid, entry.original->st_gid) != 0)
             (void)::fchown(out.get(), uid_t(-1), entry.original->st_gid);
         if (::fchmod(out.get(), entry.original->st_mode & 07777) != 0)
-            return fail(errorText, QStringLiteral("cannot set the permissions of %1: %2").arg(entry.relative, systemError(errno)));
+            return fail(errorText,
+                        QStringLiteral("cannot set the permissions of %1: %2").arg(entry.relative, systemError(errno)));
     }
     if (entry.mtime) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, {*entry.mtime, 0}};
@@ -297,7 +304,7 @@ bool readEntries(zip_t* za, std::vector<Entry>& entries, QString* errorText)
         const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
         if (!relative || (relative->isEmpty() && !isFolder))
             return fail(errorText, QStringLiteral("refused: unsafe entry name \"%1\"").arg(name));
-        if (relative->isEmpty())  // "./" names the folder itself
+        if (relative->isEmpty()) // "./" names the folder itself
             continue;
         // The program's own scratch names are never archived, and must not meet its work.
         if (core::isScratchName(relative->section(QLatin1Char('/'), 0, 0)))
@@ -339,18 +346,20 @@ bool checkTargets(const QString& root, std::vector<Entry>& entries, QStringList&
     // The longest path the work uses: an original set aside in the scratch folder.
     const qsizetype scratchOverhead = native(QStringLiteral("/%1XXXXXX/old/").arg(workPrefix())).size();
 
-    QHash<QString, bool> shape;  // relative path -> is a folder
+    QHash<QString, bool> shape; // relative path -> is a folder
     for (const Entry& entry : entries) {
         const QStringList parts = entry.relative.split(QLatin1Char('/'));
         QString path;
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (native(parts[i]).size() > nameLimit)
-                return fail(errorText, QStringLiteral("refused: the name \"%1\" is too long for the file system").arg(parts[i]));
+                return fail(errorText,
+                            QStringLiteral("refused: the name \"%1\" is too long for the file system").arg(parts[i]));
             path += (i ? QStringLiteral("/") : QString()) + parts[i];
             const bool folder = i + 1 < parts.size() || entry.isFolder;
             const auto known = shape.constFind(path);
             if (known != shape.constEnd() && (!folder || !*known))
-                return fail(errorText, QStringLiteral("refused: \"%1\" is named twice, or as a file and as a folder").arg(path));
+                return fail(errorText,
+                            QStringLiteral("refused: \"%1\" is named twice, or as a file and as a folder").arg(path));
             shape.insert(path, folder);
         }
         if (native(root).size() + scratchOverhead + native(entry.relative).size() >= PATH_MAX)
@@ -364,7 +373,7 @@ bool checkTargets(const QString& root, std::vector<Entry>& entries, QStringList&
         if (err != 0 && err != ENOTDIR)
             return fail(errorText, QStringLiteral("cannot check %1: %2").arg(target, systemError(err)));
         if (!st)
-            continue;  // missing (a file on its way is refused on its own)
+            continue; // missing (a file on its way is refused on its own)
         if (S_ISLNK(st->st_mode))
             return fail(errorText, QStringLiteral("refused: a link is in the way of %1").arg(target));
         if (it.value() && !S_ISDIR(st->st_mode))
@@ -382,7 +391,7 @@ bool checkTargets(const QString& root, std::vector<Entry>& entries, QStringList&
         int err = 0;
         entry.original = lookAt(root + QLatin1Char('/') + entry.relative, err);
         needed += entry.size;
-        if (needed < entry.size)  // wrapped around
+        if (needed < entry.size) // wrapped around
             needed = std::numeric_limits<zip_uint64_t>::max();
     }
     // The originals are only moved aside, so every entry needs its full size anew.
@@ -391,13 +400,14 @@ bool checkTargets(const QString& root, std::vector<Entry>& entries, QStringList&
         const zip_uint64_t available = zip_uint64_t(fs.f_bavail) * zip_uint64_t(fs.f_frsize);
         if (needed > available)
             return fail(errorText, QStringLiteral("refused: the archive needs %1 bytes, and %2 bytes are free")
-                                       .arg(needed).arg(available));
+                                       .arg(needed)
+                                       .arg(available));
     }
 
     for (auto it = shape.constBegin(); it != shape.constEnd(); ++it)
         if (it.value())
             folders << it.key();
-    std::sort(folders.begin(), folders.end());  // a parent sorts before what it holds
+    std::sort(folders.begin(), folders.end()); // a parent sorts before what it holds
     return true;
 }
 
@@ -405,12 +415,12 @@ bool checkTargets(const QString& root, std::vector<Entry>& entries, QStringList&
 
 bool storedWithoutCompression(const QString& fileName)
 {
-    static const QSet<QString> packed{
-        QStringLiteral("gif"), QStringLiteral("png"), QStringLiteral("z"),   QStringLiteral("zip"),
-        QStringLiteral("zoo"), QStringLiteral("arc"), QStringLiteral("lzh"), QStringLiteral("arj"),
-        QStringLiteral("taz"), QStringLiteral("tgz"), QStringLiteral("lha"), QStringLiteral("rar"),
-        QStringLiteral("ace"), QStringLiteral("cab"), QStringLiteral("gz"),  QStringLiteral("gzip"),
-        QStringLiteral("jar")};
+    static const QSet<QString> packed{QStringLiteral("gif"),  QStringLiteral("png"), QStringLiteral("z"),
+                                      QStringLiteral("zip"),  QStringLiteral("zoo"), QStringLiteral("arc"),
+                                      QStringLiteral("lzh"),  QStringLiteral("arj"), QStringLiteral("taz"),
+                                      QStringLiteral("tgz"),  QStringLiteral("lha"), QStringLiteral("rar"),
+                                      QStringLiteral("ace"),  QStringLiteral("cab"), QStringLiteral("gz"),
+                                      QStringLiteral("gzip"), QStringLiteral("jar")};
     return packed.contains(QFileInfo(fileName).suffix().toLower());
 }
 
@@ -436,9 +446,8 @@ int addFiles(const QString& archivePath, const QStringList& files, QString* erro
     for (const QString& path : files) {
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
         zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(path).constData(), 0, -1);
-        const zip_int64_t index = source
-            ? zip_file_add(archive.get(), name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-            : -1;
+        const zip_int64_t index =
+            source ? zip_file_add(archive.get(), name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);
@@ -497,7 +506,8 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
     // Held while the work goes on, so that no other process takes it for abandoned.
     const Fd hold = holdExclusively(work, true);
 
-    struct Swap {
+    struct Swap
+    {
         QString target;
         QString aside;
         bool moved = false;
@@ -507,7 +517,7 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
     auto rollBack = [&] {
         bool allBack = true;
         for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
-            if (it->moved)  // over the new file, when it was already in place
+            if (it->moved) // over the new file, when it was already in place
                 allBack = ::rename(native(it->aside).constData(), native(it->target).constData()) == 0 && allBack;
             else if (it->placed)
                 ::unlink(native(it->target).constData());
@@ -580,8 +590,7 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
     }
 
     // Done: the originals go. The rename first, so a cut here never puts them back.
-    const QString done = root + QLatin1Char('/') + core::scratchPrefix() + QLatin1String(kDoneTag)
-        + work.right(6);
+    const QString done = root + QLatin1Char('/') + core::scratchPrefix() + QLatin1String(kDoneTag) + work.right(6);
     if (::rename(workName.constData(), native(done).constData()) == 0)
         QDir(done).removeRecursively();
     else
@@ -595,20 +604,20 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
 void clearStaleScratch(const QString& folder)
 {
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QFileInfoList found = QDir(root).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList found =
+        QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& fi : found) {
         if (!core::isScratchName(fi.fileName()))
             continue;
         const QString path = root + QLatin1Char('/') + fi.fileName();
         if (fi.isSymLink()) {
-            QFile::remove(path);  // the link itself, never what it points to
+            QFile::remove(path); // the link itself, never what it points to
         } else if (fi.isDir()) {
             const Fd hold = holdExclusively(path, true);
             if (!hold.valid())
-                continue;  // another process is at work in it
+                continue; // another process is at work in it
             if (fi.fileName().startsWith(workPrefix()) && !putBackOriginals(root, path))
-                continue;  // an original is still inside: keep it
+                continue; // an original is still inside: keep it
             QDir(path).removeRecursively();
         } else {
             const Fd hold = holdExclusively(path, false);

@@ -8,7 +8,7 @@ class TDmClientes
 public:
     explicit TDmClientes(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
     fb::Query Qy_clientes{cx.Transaction, "Qy_clientes",
                           "select cod_cliente, nome, COMISSAO_REPRESENTANTE from clientes order by nome"};
@@ -20,12 +20,13 @@ public:
                        "order by nome"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_cliente from clientes where nome<>:nome_ex and nome=:nome_novo"};
-    fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
-                     "insert into clientes (BAIRRO, CEP, CIDADE, CNPJ, EMAIL, ENDERECO, ESTADO, FONE1, FONE2,\n"
-                     "  FONE3, INSC_ESTADUAL, NOME, OBS, RESPONSAVEL, COD_REPRESENTANTE, COMISSAO_REPRESENTANTE)\n"
-                     "values (:BAIRRO, :CEP, :CIDADE, :CNPJ, :EMAIL, :ENDERECO, :ESTADO, :FONE1, :FONE2,\n"
-                     "  :FONE3, :INSC_ESTADUAL, :NOME, :OBS, :RESPONSAVEL, :COD_REPRESENTANTE, :COMISSAO_REPRESENTANTE)\n"
-                     "returning cod_cliente"};
+    fb::Query Qy_ins{
+        cx.Trans_Update, "Qy_ins",
+        "insert into clientes (BAIRRO, CEP, CIDADE, CNPJ, EMAIL, ENDERECO, ESTADO, FONE1, FONE2,\n"
+        "  FONE3, INSC_ESTADUAL, NOME, OBS, RESPONSAVEL, COD_REPRESENTANTE, COMISSAO_REPRESENTANTE)\n"
+        "values (:BAIRRO, :CEP, :CIDADE, :CNPJ, :EMAIL, :ENDERECO, :ESTADO, :FONE1, :FONE2,\n"
+        "  :FONE3, :INSC_ESTADUAL, :NOME, :OBS, :RESPONSAVEL, :COD_REPRESENTANTE, :COMISSAO_REPRESENTANTE)\n"
+        "returning cod_cliente"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update clientes set BAIRRO=:BAIRRO, CEP=:CEP, CIDADE=:CIDADE, CNPJ=:CNPJ, EMAIL=:EMAIL,\n"
                     "  ENDERECO=:ENDERECO, ESTADO=:ESTADO, FONE1=:FONE1, FONE2=:FONE2, FONE3=:FONE3,\n"

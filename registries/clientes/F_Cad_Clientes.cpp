@@ -94,8 +94,8 @@ void TFCad_Clientes::BtNovo_RepresClick()
 
 void TFCad_Clientes::BtAltera_RepresClick()
 {
-    registro::alteracao_rapida(*TFCad_Representantes::instancia(), *EdRepresentante,
-                               DmRepresentantes->Qy_get_dados, "NOME");
+    registro::alteracao_rapida(*TFCad_Representantes::instancia(), *EdRepresentante, DmRepresentantes->Qy_get_dados,
+                               "NOME");
 }
 
 bool TFCad_Clientes::nome_permitido()

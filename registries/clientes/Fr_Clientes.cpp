@@ -13,21 +13,21 @@ const QString kCnpjVazio = QStringLiteral(".   .   /    -");
 } // namespace
 
 TFrClientes::TFrClientes(QWidget* parent)
-    : TFrRegistro(parent,
-                  {.titulo = " Listagem de Clientes ",
-                   .lista = &DmClientes->Qy_lista,
-                   .chave = "COD_CLIENTE",
-                   .campoNome = "NOME",
-                   .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE1"}},
-                   .dicaInserir = "Inserir Cliente",
-                   .dicaAlterar = "Alterar Cliente",
-                   .dicaExcluir = "Excluir Cliente",
-                   // Only sales invoices hold a customer; orders do not.
-                   .exclusao = {.verifica = &DmClientes->Qy_associacoes,
-                                .emUso = "Não é possível excluir o cliente selecionado, pois há notas fiscais "
-                                         "associadas ao mesmo.",
-                                .pergunta = "Você realmente deseja excluir este cliente?",
-                                .apaga = &DmClientes->Qy_del}})
+    : TFrRegistro(
+        parent, {.titulo = " Listagem de Clientes ",
+                 .lista = &DmClientes->Qy_lista,
+                 .chave = "COD_CLIENTE",
+                 .campoNome = "NOME",
+                 .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE1"}},
+                 .dicaInserir = "Inserir Cliente",
+                 .dicaAlterar = "Alterar Cliente",
+                 .dicaExcluir = "Excluir Cliente",
+                 // Only sales invoices hold a customer; orders do not.
+                 .exclusao = {.verifica = &DmClientes->Qy_associacoes,
+                              .emUso = "Não é possível excluir o cliente selecionado, pois há notas fiscais "
+                                       "associadas ao mesmo.",
+                              .pergunta = "Você realmente deseja excluir este cliente?",
+                              .apaga = &DmClientes->Qy_del}})
 {
     EdNome = adiciona_pesquisa_nome();
     EdCNPJ = new ui::DocNumberEdit(this);

@@ -2,7 +2,9 @@
 // The customer list ("Clientes").
 #include "patterns/RegistryFrame.h"
 
-namespace ui { class DocNumberEdit; }
+namespace ui {
+class DocNumberEdit;
+}
 
 class TFrClientes : public TFrRegistro
 {

@@ -8,10 +8,9 @@ class TDmEmpresas
 public:
     explicit TDmEmpresas(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query qy_empresas{cx.Transaction, "qy_empresas",
-                  "select * from empresas order by nome"};
+    fb::Query qy_empresas{cx.Transaction, "qy_empresas", "select * from empresas order by nome"};
 
     // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",
@@ -28,8 +27,7 @@ public:
                           "union all select cod_empresa from pedidos where cod_empresa=:cod_empresa\n"
                           "union all select cod_empresa from pedidos_compras where cod_empresa=:cod_empresa"};
     fb::Query qy_verifica2{cx.Transaction, "qy_verifica2", "select count(cod_empresa) from empresas"};
-    fb::Query qy_get_dados{cx.Transaction, "qy_get_dados",
-                           "select * from empresas where cod_empresa=:cod_empresa"};
+    fb::Query qy_get_dados{cx.Transaction, "qy_get_dados", "select * from empresas where cod_empresa=:cod_empresa"};
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

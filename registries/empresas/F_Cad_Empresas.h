@@ -11,7 +11,6 @@ public:
     explicit TFCad_Empresas(QWidget* parent = nullptr);
     static TFCad_Empresas* instancia() { return registro::instancia<TFCad_Empresas>(); }
 
-
     QLineEdit* EdNome = nullptr;
 
     // EMPRESAS.NOME holds 30 characters: the field takes no more, so nothing typed is

@@ -10,15 +10,14 @@
 #include <optional>
 
 TFrEmpresas::TFrEmpresas(QWidget* parent)
-    : TFrRegistro(parent,
-                  {.titulo = " Lista de Empresas ",
-                   .lista = &DmEmpresas->Qy_lista,
-                   .chave = "COD_EMPRESA",
-                   .campoNome = "NOME",
-                   .colunas = {{.title = "Nome", .field = "NOME"}},
-                   .dicaInserir = "Inserir Empresa",
-                   .dicaAlterar = "Alterar Empresa",
-                   .dicaExcluir = "Excluir Empresa"})
+    : TFrRegistro(parent, {.titulo = " Lista de Empresas ",
+                           .lista = &DmEmpresas->Qy_lista,
+                           .chave = "COD_EMPRESA",
+                           .campoNome = "NOME",
+                           .colunas = {{.title = "Nome", .field = "NOME"}},
+                           .dicaInserir = "Inserir Empresa",
+                           .dicaAlterar = "Alterar Empresa",
+                           .dicaExcluir = "Excluir Empresa"})
 {
     EdNome = adiciona_pesquisa_nome();
 }

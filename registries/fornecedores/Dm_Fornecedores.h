@@ -8,10 +8,9 @@ class Tdmfornecedores
 public:
     explicit Tdmfornecedores(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query qy_fornecedor{cx.Transaction, "qy_fornecedor",
-                  "select * from fornecedores order by nome"};
+    fb::Query qy_fornecedor{cx.Transaction, "qy_fornecedor", "select * from fornecedores order by nome"};
 
     // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",

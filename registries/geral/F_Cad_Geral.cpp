@@ -18,7 +18,7 @@ TFCad_Geral::TFCad_Geral(QWidget* parent) : TFCad_Registro(parent, "Cadastro", Q
     setObjectName("FCad_Geral");
     Btconfirma = BtConfirmar;
     Btconfirma->setObjectName("Btconfirma");
-    GrDados->setFlat(true);  // this form has no group of its own
+    GrDados->setFlat(true); // this form has no group of its own
     EdNome = new QLineEdit(GrDados);
     EdNome->setObjectName("EdNome");
     ui::setUpper(EdNome, 30);
@@ -33,8 +33,7 @@ TFCad_Geral::TFCad_Geral(QWidget* parent) : TFCad_Registro(parent, "Cadastro", Q
     campos.acrescenta({{"NOME", EdNome}});
 }
 
-void TFCad_Geral::inicializa(const QString& tabela, const QString& legenda, Modo modo, int cod,
-                             const QString& nome)
+void TFCad_Geral::inicializa(const QString& tabela, const QString& legenda, Modo modo, int cod, const QString& nome)
 {
     m_tabela = tabela;
     setWindowTitle("Cadastro de " + legenda);

@@ -18,9 +18,8 @@ public:
     // form modally.
     void inicializa(const QString& tabela, const QString& legenda, Modo modo, int cod, const QString& nome);
 
-
     QLineEdit* EdNome = nullptr;
-    QPushButton* Btconfirma = nullptr;  // the confirm button under this form's own name
+    QPushButton* Btconfirma = nullptr; // the confirm button under this form's own name
 
 protected:
     bool valida() override;

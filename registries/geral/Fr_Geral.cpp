@@ -9,15 +9,14 @@
 #include <QLineEdit>
 
 TFrGeral::TFrGeral(QWidget* parent)
-    : TFrRegistro(parent,
-                  {.titulo = " Lista ",
-                   .lista = &DmGeral->Qy_lista,
-                   .chave = "COD",
-                   .campoNome = "NOME",
-                   .colunas = {{.title = "Nome", .field = "NOME"}},
-                   .dicaInserir = "Inserir",
-                   .dicaAlterar = "Alterar",
-                   .dicaExcluir = "Excluir"})
+    : TFrRegistro(parent, {.titulo = " Lista ",
+                           .lista = &DmGeral->Qy_lista,
+                           .chave = "COD",
+                           .campoNome = "NOME",
+                           .colunas = {{.title = "Nome", .field = "NOME"}},
+                           .dicaInserir = "Inserir",
+                           .dicaAlterar = "Alterar",
+                           .dicaExcluir = "Excluir"})
 {
     EdNome = adiciona_pesquisa_nome();
 }
@@ -52,7 +51,7 @@ void TFrGeral::BtAlterarClick()
 {
     const int chave = chave_atual();
     if (chave == -1)
-        return;  // an empty list has nothing to alter
+        return; // an empty list has nothing to alter
     TFCad_Geral::instancia()->inicializa(m_tabela, m_legenda, TFCad_Geral::Modo::Alteracao, chave,
                                          DmGeral->Qy_lista.asString("NOME"));
     atualiza_lista();

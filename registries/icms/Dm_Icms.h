@@ -8,7 +8,7 @@ class TDmIcms
 public:
     explicit TDmIcms(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
     // The rates the documents offer (sales and purchases alike).
     fb::Query Qy_icms1{cx.Transaction, "Qy_icms1", "select * from icms order by nome"};

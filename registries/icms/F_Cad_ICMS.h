@@ -3,7 +3,9 @@
 #include "patterns/RegistryForm.h"
 
 class QLineEdit;
-namespace ui { class NumberEdit; }
+namespace ui {
+class NumberEdit;
+}
 
 class TFCad_ICMS : public TFCad_Registro
 {
@@ -11,7 +13,6 @@ class TFCad_ICMS : public TFCad_Registro
 public:
     explicit TFCad_ICMS(QWidget* parent = nullptr);
     static TFCad_ICMS* instancia() { return registro::instancia<TFCad_ICMS>(); }
-
 
     QLineEdit* EdNome = nullptr;
     ui::NumberEdit* EdICMS = nullptr;

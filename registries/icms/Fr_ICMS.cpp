@@ -9,24 +9,22 @@ const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 
 // The buttons' hints are the companies' ones: so the system has always shown them.
 TFrICMS::TFrICMS(QWidget* parent)
-    : TFrRegistro(parent,
-                  {.titulo = " Lista de Alíquotas de ICMS",
-                   .lista = &DmIcms->Qy_lista2,
-                   .chave = "COD_ICMS",
-                   .campoNome = "NOME",
-                   .colunas = {{.title = "Nome", .field = "NOME", .width = 160},
-                               {.title = "ICMS (%)", .field = "ICMS", .format = ",0.##", .align = kDireita, .width = 90},
-                               {.title = "Base Reduzida (%)",
-                                .field = "BASE_REDUZIDA",
-                                .format = ",0.####",
-                                .align = kDireita}},
-                   .dicaInserir = "Inserir Empresa",
-                   .dicaAlterar = "Alterar Empresa",
-                   .dicaExcluir = "Excluir Empresa",
-                   // Nothing is checked: documents keep their own copy of the percentages.
-                   .exclusao = {.pergunta = "Você realmente deseja excluir este alíquota de ICMS?",
-                                .apaga = &DmIcms->Qy_Del2,
-                                .reabre = "icms"}})
+    : TFrRegistro(
+        parent,
+        {.titulo = " Lista de Alíquotas de ICMS",
+         .lista = &DmIcms->Qy_lista2,
+         .chave = "COD_ICMS",
+         .campoNome = "NOME",
+         .colunas = {{.title = "Nome", .field = "NOME", .width = 160},
+                     {.title = "ICMS (%)", .field = "ICMS", .format = ",0.##", .align = kDireita, .width = 90},
+                     {.title = "Base Reduzida (%)", .field = "BASE_REDUZIDA", .format = ",0.####", .align = kDireita}},
+         .dicaInserir = "Inserir Empresa",
+         .dicaAlterar = "Alterar Empresa",
+         .dicaExcluir = "Excluir Empresa",
+         // Nothing is checked: documents keep their own copy of the percentages.
+         .exclusao = {.pergunta = "Você realmente deseja excluir este alíquota de ICMS?",
+                      .apaga = &DmIcms->Qy_Del2,
+                      .reabre = "icms"}})
 {
     EdNome = adiciona_pesquisa_nome();
 }

@@ -55,8 +55,8 @@ bool TFCad_Naturezas::valida()
         return false;
     }
     // No stored CFOP is -10, so in insertion every record counts.
-    if (!valor_livre(EdCFOP, DmNaturezas->Qy_existe_cfop, insercao() ? -10 : cfop_anterior,
-                     EdCFOP->text().toInt(), "O CFOP informado já está cadastrado."))
+    if (!valor_livre(EdCFOP, DmNaturezas->Qy_existe_cfop, insercao() ? -10 : cfop_anterior, EdCFOP->text().toInt(),
+                     "O CFOP informado já está cadastrado."))
         return false;
     if (EdNatureza->text().trimmed().isEmpty()) {
         registro::falha(EdNatureza, "Você deve informar a natureza.");

@@ -14,7 +14,7 @@ public:
 
     void carrega(fb::Query& registro) override;
 
-    int cfop_anterior = -10;  // the CFOP the record had when opened for alteration
+    int cfop_anterior = -10; // the CFOP the record had when opened for alteration
 
     QLineEdit* EdCFOP = nullptr;
     QLineEdit* EdNatureza = nullptr;

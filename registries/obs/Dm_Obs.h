@@ -8,10 +8,9 @@ class TDmObs
 public:
     explicit TDmObs(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query Qy_obs{cx.Transaction, "Qy_obs",
-                  "select * from obs order by nome"};
+    fb::Query Qy_obs{cx.Transaction, "Qy_obs", "select * from obs order by nome"};
 
     // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",

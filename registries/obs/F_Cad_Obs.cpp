@@ -19,7 +19,7 @@ TFCad_Obs::TFCad_Obs(QWidget* parent)
     ui::setUpper(EdNome, 50);
     EdObs = new QPlainTextEdit(GrDados);
     EdObs->setObjectName("EdObs");
-    EdObs->setTabChangesFocus(true);  // Enter breaks the line; Tab leaves
+    EdObs->setTabChangesFocus(true); // Enter breaks the line; Tab leaves
     auto* lay = new QFormLayout(GrDados);
     lay->addRow("Nome:", EdNome);
     lay->addRow("Obs.:", EdObs);

@@ -12,7 +12,6 @@ public:
     explicit TFCad_Obs(QWidget* parent = nullptr);
     static TFCad_Obs* instancia() { return registro::instancia<TFCad_Obs>(); }
 
-
     QLineEdit* EdNome = nullptr;
     QPlainTextEdit* EdObs = nullptr;
 

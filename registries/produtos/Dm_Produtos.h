@@ -8,24 +8,27 @@ class TDmProdutos
 public:
     explicit TDmProdutos(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query Qy_produtos{cx.Transaction, "Qy_produtos",
-                  "select cast(codigo as varchar(20)) as codigo, CF, cod_produto, IPI, medida, nome, peso, quantidade, ST, preco, insumos, preco_compra, st_compra, ipi_compra, cf_compra from produtos order by codigo, nome"};
-    fb::Query Qy_produtos2{cx.Transaction, "Qy_produtos2",
-                  "select * from produtos order by nome, codigo"};
+    fb::Query Qy_produtos{
+        cx.Transaction, "Qy_produtos",
+        "select cast(codigo as varchar(20)) as codigo, CF, cod_produto, IPI, medida, nome, peso, quantidade, ST, "
+        "preco, insumos, preco_compra, st_compra, ipi_compra, cf_compra from produtos order by codigo, nome"};
+    fb::Query Qy_produtos2{cx.Transaction, "Qy_produtos2", "select * from produtos order by nome, codigo"};
 
     // The list; the list frame fills {filtro} with the search conditions and {ordem}
     // with the order chosen.
-    fb::Query Qy_lista{cx.Transaction, "Qy_lista",
+    fb::Query Qy_lista{cx.Transaction,
+                       "Qy_lista",
                        "select * from produtos\n"
                        "where cod_produto <> -10 {filtro}\n"
                        "{ordem}",
                        {{"ordem", "order by codigo"}}};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_produto from produtos where nome<>:nome_ex and nome=:nome_novo"};
-    fb::Query Qy_existe_codigo{cx.Transaction, "Qy_existe_codigo",
-                               "select cod_produto from produtos where codigo not like :codigo_ex and codigo like :codigo_novo"};
+    fb::Query Qy_existe_codigo{
+        cx.Transaction, "Qy_existe_codigo",
+        "select cod_produto from produtos where codigo not like :codigo_ex and codigo like :codigo_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into produtos (CF, CODIGO, IPI, MEDIDA, NOME, PESO, PRECO, QUANTIDADE, ST, INSUMOS,\n"
                      "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA)\n"
@@ -40,8 +43,7 @@ public:
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
                              "select cod_produto from itens where cod_produto=:cod_produto"};
-    fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados",
-                           "select * from produtos where cod_produto=:cod_produto"};
+    fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados", "select * from produtos where cod_produto=:cod_produto"};
 
     // Moves every sales invoice item from one product to another (product replacement).
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",

@@ -50,23 +50,23 @@ TFCad_Produtos::TFCad_Produtos(QWidget* parent)
     EdCodigo = maiusculas(g, "EdCodigo", TamanhoCodigo);
     EdNome = maiusculas(g, "EdNome", 60);
     EdQuantidade = numero(g, "EdQuantidade");
-    EdQuantidade->setAllowNegative(true);  // stock goes below zero when sales outrun it
+    EdQuantidade->setAllowNegative(true); // stock goes below zero when sales outrun it
     EdPeso = numero(g, "EdPeso", 3);
     EdPeso->setDisplayFormat("#,###0.000");
     EdMedida = campo<QComboBox>(g, "EdMedida");
     EdMedida->addItems({"", "M2", "UN", "KG", "MT", "PÇ"});
 
-    GrCompra = grupo_fiscal(g, " Dados para a Compra ", "Compra", EdPreco_Compra, EdST_Compra, EdCF_Compra,
-                            EdIPI_Compra);
+    GrCompra =
+        grupo_fiscal(g, " Dados para a Compra ", "Compra", EdPreco_Compra, EdST_Compra, EdCF_Compra, EdIPI_Compra);
     GrVenda = grupo_fiscal(g, " Dados para a Venda ", "Venda", EdPreco_Venda, EdST_Venda, EdCF_Venda, EdIPI_Venda);
     EdInsumos = numero(g, "EdInsumos");
 
-    const ui::FormGrid grade(g, {{{"Código:", EdCodigo}},
-                                 {{"Nome:", EdNome, 5}},
-                                 {{"Quantidade:", EdQuantidade}, {"Peso:", EdPeso}, {"Medida:", EdMedida}},
-                                 {{.field = GrCompra, .span = 3, .bare = true},
-                                  {.field = GrVenda, .span = 3, .bare = true}},
-                                 {{"Custos Ext.:", EdInsumos}}});
+    const ui::FormGrid grade(
+        g, {{{"Código:", EdCodigo}},
+            {{"Nome:", EdNome, 5}},
+            {{"Quantidade:", EdQuantidade}, {"Peso:", EdPeso}, {"Medida:", EdMedida}},
+            {{.field = GrCompra, .span = 3, .bare = true}, {.field = GrVenda, .span = 3, .bare = true}},
+            {{"Custos Ext.:", EdInsumos}}});
     resize(560, 340);
     ordem_tab(grade.fields());
 
@@ -115,7 +115,7 @@ void TFCad_Produtos::reserva()
         // committed a moment later, which the confirm would then overwrite.
         cod_registro = DmProdutos->Qy_ins.asInt("COD_PRODUTO");
     } catch (const fb::Error& e) {
-        cod_registro = -1;  // confirming then inserts the row whole (escrita)
+        cod_registro = -1; // confirming then inserts the row whole (escrita)
         try {
             tr.rollback();
         } catch (const fb::Error&) {

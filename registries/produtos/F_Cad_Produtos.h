@@ -6,7 +6,9 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-namespace ui { class NumberEdit; }
+namespace ui {
+class NumberEdit;
+}
 
 class TFCad_Produtos : public TFCad_Registro
 {
@@ -22,7 +24,7 @@ public:
     // could never be written and would only fail at confirm.
     static constexpr int TamanhoCodigo = 10;
 
-    QString codigo_anterior;  // the code the record had when opened for alteration
+    QString codigo_anterior; // the code the record had when opened for alteration
 
     QLineEdit* EdCodigo = nullptr;
     QLineEdit* EdNome = nullptr;

@@ -37,9 +37,8 @@ TFTrocar_Produtos::TFTrocar_Produtos(QWidget* parent) : QDialog(parent)
         campos->addWidget(new QLabel(rotulo, this), linha, 0);
         campos->addWidget(box, linha, 1);
         campos->addWidget(label, linha + 1, 1);
-        connect(box, &ui::LookupBox::keyChanged, label, [box, label] {
-            label->setText(box->value("NOME").toString());
-        });
+        connect(box, &ui::LookupBox::keyChanged, label,
+                [box, label] { label->setText(box->value("NOME").toString()); });
         return box;
     };
     EdCodigo1 = produto(0, "Substituir Produto:", "EdCodigo1", "LbNome1", LbNome1);
@@ -90,7 +89,8 @@ void TFTrocar_Produtos::BtConfirmarClick()
         return;
     }
     if (EdCodigo2->key() == -1) {
-        registro::falha(EdCodigo2, "Você deve informar o produto a ser colocado no lugar do produto a ser substituído.");
+        registro::falha(EdCodigo2,
+                        "Você deve informar o produto a ser colocado no lugar do produto a ser substituído.");
         return;
     }
     int trocados = 0;

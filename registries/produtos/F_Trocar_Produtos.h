@@ -5,7 +5,9 @@
 
 class QLabel;
 class QPushButton;
-namespace ui { class LookupBox; }
+namespace ui {
+class LookupBox;
+}
 
 class TFTrocar_Produtos : public QDialog
 {
@@ -14,9 +16,9 @@ public:
     explicit TFTrocar_Produtos(QWidget* parent = nullptr);
     static TFTrocar_Produtos* instancia();
 
-    ui::LookupBox* EdCodigo1 = nullptr;  // "Substituir Produto:"
+    ui::LookupBox* EdCodigo1 = nullptr; // "Substituir Produto:"
     QLabel* LbNome1 = nullptr;
-    ui::LookupBox* EdCodigo2 = nullptr;  // "Pelo Produto:"
+    ui::LookupBox* EdCodigo2 = nullptr; // "Pelo Produto:"
     QLabel* LbNome2 = nullptr;
     QPushButton* BtConfirmar = nullptr;
     QPushButton* BtVoltar = nullptr;

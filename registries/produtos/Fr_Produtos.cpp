@@ -25,25 +25,25 @@ QString quantidade(fb::Query& q, int row)
 } // namespace
 
 TFrProdutos::TFrProdutos(QWidget* parent)
-    : TFrRegistro(parent,
-                  {.titulo = " Lista de Produtos ",
-                   .lista = &DmProdutos->Qy_lista,
-                   .chave = "COD_PRODUTO",
-                   .campoNome = "NOME",
-                   .colunas = {{.title = "Código ", .field = "CODIGO", .width = 90},
-                               {.title = "Nome", .field = "NOME", .width = 300},
-                               {.title = "Preço", .field = "PRECO", .format = "#,##0.00", .align = kDireita, .width = 90},
-                               {.title = "Quant. ", .align = kDireita, .compute = quantidade}},
-                   .dicaInserir = "Inserir Produto",
-                   .dicaAlterar = "Alterar Produto",
-                   .dicaExcluir = "Exclui Produto",
-                   // Only sales invoice items hold a product back; orders and purchases do not.
-                   .exclusao = {.verifica = &DmProdutos->Qy_associacoes,
-                                .emUso = "Não é possível excluir o produto selecionado, pois há notas fiscais "
-                                         "associadas ao mesmo.",
-                                .pergunta = "Você realmente deseja excluir este produto?",
-                                .apaga = &DmProdutos->Qy_del,
-                                .reabre = "produtos"}})
+    : TFrRegistro(
+        parent, {.titulo = " Lista de Produtos ",
+                 .lista = &DmProdutos->Qy_lista,
+                 .chave = "COD_PRODUTO",
+                 .campoNome = "NOME",
+                 .colunas = {{.title = "Código ", .field = "CODIGO", .width = 90},
+                             {.title = "Nome", .field = "NOME", .width = 300},
+                             {.title = "Preço", .field = "PRECO", .format = "#,##0.00", .align = kDireita, .width = 90},
+                             {.title = "Quant. ", .align = kDireita, .compute = quantidade}},
+                 .dicaInserir = "Inserir Produto",
+                 .dicaAlterar = "Alterar Produto",
+                 .dicaExcluir = "Exclui Produto",
+                 // Only sales invoice items hold a product back; orders and purchases do not.
+                 .exclusao = {.verifica = &DmProdutos->Qy_associacoes,
+                              .emUso = "Não é possível excluir o produto selecionado, pois há notas fiscais "
+                                       "associadas ao mesmo.",
+                              .pergunta = "Você realmente deseja excluir este produto?",
+                              .apaga = &DmProdutos->Qy_del,
+                              .reabre = "produtos"}})
 {
     EdNome = adiciona_pesquisa_nome();
     const QList<QRadioButton*> ordens =

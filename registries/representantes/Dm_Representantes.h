@@ -8,10 +8,9 @@ class TDmRepresentantes
 public:
     explicit TDmRepresentantes(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query Qy_representantes{cx.Transaction, "Qy_representantes",
-                  "select * from representantes order by nome"};
+    fb::Query Qy_representantes{cx.Transaction, "Qy_representantes", "select * from representantes order by nome"};
 
     // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",

@@ -4,7 +4,9 @@
 #include "patterns/RegistryForm.h"
 
 class QLineEdit;
-namespace ui { class NumberEdit; }
+namespace ui {
+class NumberEdit;
+}
 
 class TFCad_Representantes : public TFCad_Registro
 {
@@ -12,7 +14,6 @@ class TFCad_Representantes : public TFCad_Registro
 public:
     explicit TFCad_Representantes(QWidget* parent = nullptr);
     static TFCad_Representantes* instancia() { return registro::instancia<TFCad_Representantes>(); }
-
 
     QLineEdit* EdNome = nullptr;
     ui::NumberEdit* EdComissao = nullptr;

@@ -8,10 +8,11 @@ class TDmTransportadoras
 public:
     explicit TDmTransportadoras(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
-    fb::Query Qy_transportadoras{cx.Transaction, "Qy_transportadoras",
-                  "select cod_transportadora, nome, placa, estado_placa from transportadoras order by nome"};
+    fb::Query Qy_transportadoras{
+        cx.Transaction, "Qy_transportadoras",
+        "select cod_transportadora, nome, placa, estado_placa from transportadoras order by nome"};
 
     // The list; the list frame fills {filtro} with the search conditions.
     fb::Query Qy_lista{cx.Transaction, "Qy_lista",

@@ -12,8 +12,9 @@
 #include <QPlainTextEdit>
 
 TFCad_Transportadoras::TFCad_Transportadoras(QWidget* parent)
-    : TFCad_Firma(parent, {"Cadastro de Transportadoras", " Dados da Transportadora ",
-                           "Você deve informar o nome da transportadora.", "Transportadora cadastrada com sucesso."},
+    : TFCad_Firma(parent,
+                  {"Cadastro de Transportadoras", " Dados da Transportadora ",
+                   "Você deve informar o nome da transportadora.", "Transportadora cadastrada com sucesso."},
                   {&DmTransportadoras->Qy_ins, &DmTransportadoras->Qy_up, "cod_transportadora"})
 {
     setObjectName("FCad_Transportadoras");

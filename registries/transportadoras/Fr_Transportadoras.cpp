@@ -4,21 +4,21 @@
 #include "registries/transportadoras/F_Cad_Transportadoras.h"
 
 TFrTransportadoras::TFrTransportadoras(QWidget* parent)
-    : TFrRegistro(parent,
-                  {.titulo = " Lista de Transportadoras ",
-                   .lista = &DmTransportadoras->Qy_lista,
-                   .chave = "COD_TRANSPORTADORA",
-                   .campoNome = "NOME",
-                   .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE"}},
-                   .dicaInserir = "Inserir Transportadoras",
-                   .dicaAlterar = "Alterar Transportadora",
-                   .dicaExcluir = "Excluir Transportadora",
-                   // Only sales invoices hold a carrier back; orders and purchase invoices do not.
-                   .exclusao = {.verifica = &DmTransportadoras->Qy_associacoes,
-                                .emUso = "Não é possível excluir a transportadora selecionada, pois há notas "
-                                         "fiscais associadas a mesma.",
-                                .pergunta = "Você realmente deseja excluir esta transportadora?",
-                                .apaga = &DmTransportadoras->Qy_del}})
+    : TFrRegistro(
+        parent, {.titulo = " Lista de Transportadoras ",
+                 .lista = &DmTransportadoras->Qy_lista,
+                 .chave = "COD_TRANSPORTADORA",
+                 .campoNome = "NOME",
+                 .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE"}},
+                 .dicaInserir = "Inserir Transportadoras",
+                 .dicaAlterar = "Alterar Transportadora",
+                 .dicaExcluir = "Excluir Transportadora",
+                 // Only sales invoices hold a carrier back; orders and purchase invoices do not.
+                 .exclusao = {.verifica = &DmTransportadoras->Qy_associacoes,
+                              .emUso = "Não é possível excluir a transportadora selecionada, pois há notas "
+                                       "fiscais associadas a mesma.",
+                              .pergunta = "Você realmente deseja excluir esta transportadora?",
+                              .apaga = &DmTransportadoras->Qy_del}})
 {
     EdNome = adiciona_pesquisa_nome();
 }

@@ -10,7 +10,7 @@ class TDmNotas
 public:
     explicit TDmNotas(TDmConexao& conexao);
 
-    TDmConexao& cx;  // first, so that the queries below find it
+    TDmConexao& cx; // first, so that the queries below find it
 
     fb::Query Qy_Opcoes{cx.Transaction, "Qy_Opcoes", "select com_ipi, com_ipi_compra from opcoes"};
     fb::Query Qy_Up_IPI{cx.Trans_Update, "Qy_Up_IPI",
@@ -19,14 +19,16 @@ public:
     // ---- The list (reading transaction) ----
     // Every invoice with its customer and company; the list frame puts its conditions in
     // {filtro} and the chosen order in {ordem}, and Qy_conta counts over the same filter.
-    fb::Query Qy_lista{cx.Transaction, "Qy_lista",
-                       "select n.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1, c.estado,"
-                       " c.insc_estadual, e.nome as empresa\n"
-                       "from notas n join clientes c on c.cod_cliente = n.cod_cliente"
-                       " join empresas e on e.cod_empresa = n.cod_empresa\n"
-                       "where n.cod_nota <> -1 {filtro}\n"
-                       "{ordem}",
-                       {{"ordem", "order by n.num_nota"}}};
+    fb::Query Qy_lista{
+        cx.Transaction,
+        "Qy_lista",
+        "select n.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1, c.estado,"
+        " c.insc_estadual, e.nome as empresa\n"
+        "from notas n join clientes c on c.cod_cliente = n.cod_cliente"
+        " join empresas e on e.cod_empresa = n.cod_empresa\n"
+        "where n.cod_nota <> -1 {filtro}\n"
+        "{ordem}",
+        {{"ordem", "order by n.num_nota"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
                        "select count(*) from\n"
                        "notas n join clientes c on c.cod_cliente = n.cod_cliente"
@@ -35,48 +37,56 @@ public:
 
     // ---- Number proposal and check (committed rows) ----
     // Numbers of 7000 and above are typed by hand and never proposed from.
-    fb::Query Qy_prox_nota{cx.Transaction, "Qy_prox_nota",
-                           "select max(num_nota) +1 as prox_nota from notas where cod_empresa=:cod_empresa and num_nota < 7000"};
+    fb::Query Qy_prox_nota{
+        cx.Transaction, "Qy_prox_nota",
+        "select max(num_nota) +1 as prox_nota from notas where cod_empresa=:cod_empresa and num_nota < 7000"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
-                        "select cod_nota from notas where cod_nota<>:cod_nota and num_nota=:num_nota_novo and cod_empresa=:cod_empresa"};
+                        "select cod_nota from notas where cod_nota<>:cod_nota and num_nota=:num_nota_novo and "
+                        "cod_empresa=:cod_empresa"};
 
     // ---- The document (Trans_Notas) ----
     fb::Query Qy_get_nota{cx.Trans_Notas, "Qy_get_nota", "select * from notas where cod_nota=:cod_nota"};
-    fb::Query Qy_ins{cx.Trans_Notas, "Qy_ins",
-                     "insert into notas (\n"
-                     "  COD_EMPRESA, NUM_NOTA, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA, COMISSAO,\n"
-                     "  DATA_EMISSAO, DATA_SAIDA, DADOS_ADICIONAIS, COD_TRANSPORTADORA, PLACA, ESTADO_PLACA,\n"
-                     "  FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO, PESO_BRUTO,\n"
-                     "  PESO_LIQUIDO, ICMS, BASE_REDUZIDA_ICMS, VALOR_ICMS, ST, ICMS_ST,\n"
-                     "  BASE_ICMS_ST, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, CASAS_DECIMAIS, FATURAS,\n"
-                     "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA1_PAGO, FATURA2_NUMERO, FATURA2_VENC,\n"
-                     "  FATURA2_VALOR, FATURA2_PAGO, FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, FATURA3_PAGO)\n"
-                     "values (\n"
-                     "  :COD_EMPRESA, :NUM_NOTA, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA, :COMISSAO,\n"
-                     "  :DATA_EMISSAO, :DATA_SAIDA, :DADOS_ADICIONAIS, :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA,\n"
-                     "  :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO, :PESO_BRUTO,\n"
-                     "  :PESO_LIQUIDO, :ICMS, :BASE_REDUZIDA_ICMS, :VALOR_ICMS, :ST, :ICMS_ST,\n"
-                     "  :BASE_ICMS_ST, :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :CASAS_DECIMAIS, :FATURAS,\n"
-                     "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA1_PAGO, :FATURA2_NUMERO, :FATURA2_VENC,\n"
-                     "  :FATURA2_VALOR, :FATURA2_PAGO, :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :FATURA3_PAGO)\n"
-                     "returning COD_NOTA"};
-    fb::Query Qy_up{cx.Trans_Notas, "Qy_up",
-                    "update notas set\n"
-                    "  COD_EMPRESA=:COD_EMPRESA, NUM_NOTA=:NUM_NOTA, COD_CLIENTE=:COD_CLIENTE, TIPO_CLIENTE=:TIPO_CLIENTE,\n"
-                    "  COD_NATUREZA=:COD_NATUREZA, COMISSAO=:COMISSAO, DATA_EMISSAO=:DATA_EMISSAO, DATA_SAIDA=:DATA_SAIDA,\n"
-                    "  DADOS_ADICIONAIS=:DADOS_ADICIONAIS, COD_TRANSPORTADORA=:COD_TRANSPORTADORA, PLACA=:PLACA, ESTADO_PLACA=:ESTADO_PLACA,\n"
-                    "  FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE, MARCA=:MARCA,\n"
-                    "  NUMERO=:NUMERO, PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO, ICMS=:ICMS,\n"
-                    "  BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS, VALOR_ICMS=:VALOR_ICMS, ST=:ST, ICMS_ST=:ICMS_ST,\n"
-                    "  BASE_ICMS_ST=:BASE_ICMS_ST, VALOR_FRETE=:VALOR_FRETE, VALOR_SEGURO=:VALOR_SEGURO, OUTRAS_DESPESAS=:OUTRAS_DESPESAS,\n"
-                    "  CASAS_DECIMAIS=:CASAS_DECIMAIS, FATURAS=:FATURAS, FATURA1_NUMERO=:FATURA1_NUMERO, FATURA1_VENC=:FATURA1_VENC,\n"
-                    "  FATURA1_VALOR=:FATURA1_VALOR, FATURA1_PAGO=:FATURA1_PAGO, FATURA2_NUMERO=:FATURA2_NUMERO, FATURA2_VENC=:FATURA2_VENC,\n"
-                    "  FATURA2_VALOR=:FATURA2_VALOR, FATURA2_PAGO=:FATURA2_PAGO, FATURA3_NUMERO=:FATURA3_NUMERO, FATURA3_VENC=:FATURA3_VENC,\n"
-                    "  FATURA3_VALOR=:FATURA3_VALOR, FATURA3_PAGO=:FATURA3_PAGO\n"
-                    "where COD_NOTA=:COD_NOTA"};
+    fb::Query Qy_ins{
+        cx.Trans_Notas, "Qy_ins",
+        "insert into notas (\n"
+        "  COD_EMPRESA, NUM_NOTA, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA, COMISSAO,\n"
+        "  DATA_EMISSAO, DATA_SAIDA, DADOS_ADICIONAIS, COD_TRANSPORTADORA, PLACA, ESTADO_PLACA,\n"
+        "  FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO, PESO_BRUTO,\n"
+        "  PESO_LIQUIDO, ICMS, BASE_REDUZIDA_ICMS, VALOR_ICMS, ST, ICMS_ST,\n"
+        "  BASE_ICMS_ST, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, CASAS_DECIMAIS, FATURAS,\n"
+        "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA1_PAGO, FATURA2_NUMERO, FATURA2_VENC,\n"
+        "  FATURA2_VALOR, FATURA2_PAGO, FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, FATURA3_PAGO)\n"
+        "values (\n"
+        "  :COD_EMPRESA, :NUM_NOTA, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA, :COMISSAO,\n"
+        "  :DATA_EMISSAO, :DATA_SAIDA, :DADOS_ADICIONAIS, :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA,\n"
+        "  :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO, :PESO_BRUTO,\n"
+        "  :PESO_LIQUIDO, :ICMS, :BASE_REDUZIDA_ICMS, :VALOR_ICMS, :ST, :ICMS_ST,\n"
+        "  :BASE_ICMS_ST, :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :CASAS_DECIMAIS, :FATURAS,\n"
+        "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA1_PAGO, :FATURA2_NUMERO, :FATURA2_VENC,\n"
+        "  :FATURA2_VALOR, :FATURA2_PAGO, :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :FATURA3_PAGO)\n"
+        "returning COD_NOTA"};
+    fb::Query Qy_up{
+        cx.Trans_Notas, "Qy_up",
+        "update notas set\n"
+        "  COD_EMPRESA=:COD_EMPRESA, NUM_NOTA=:NUM_NOTA, COD_CLIENTE=:COD_CLIENTE, TIPO_CLIENTE=:TIPO_CLIENTE,\n"
+        "  COD_NATUREZA=:COD_NATUREZA, COMISSAO=:COMISSAO, DATA_EMISSAO=:DATA_EMISSAO, DATA_SAIDA=:DATA_SAIDA,\n"
+        "  DADOS_ADICIONAIS=:DADOS_ADICIONAIS, COD_TRANSPORTADORA=:COD_TRANSPORTADORA, PLACA=:PLACA, "
+        "ESTADO_PLACA=:ESTADO_PLACA,\n"
+        "  FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE, MARCA=:MARCA,\n"
+        "  NUMERO=:NUMERO, PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO, ICMS=:ICMS,\n"
+        "  BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS, VALOR_ICMS=:VALOR_ICMS, ST=:ST, ICMS_ST=:ICMS_ST,\n"
+        "  BASE_ICMS_ST=:BASE_ICMS_ST, VALOR_FRETE=:VALOR_FRETE, VALOR_SEGURO=:VALOR_SEGURO, "
+        "OUTRAS_DESPESAS=:OUTRAS_DESPESAS,\n"
+        "  CASAS_DECIMAIS=:CASAS_DECIMAIS, FATURAS=:FATURAS, FATURA1_NUMERO=:FATURA1_NUMERO, "
+        "FATURA1_VENC=:FATURA1_VENC,\n"
+        "  FATURA1_VALOR=:FATURA1_VALOR, FATURA1_PAGO=:FATURA1_PAGO, FATURA2_NUMERO=:FATURA2_NUMERO, "
+        "FATURA2_VENC=:FATURA2_VENC,\n"
+        "  FATURA2_VALOR=:FATURA2_VALOR, FATURA2_PAGO=:FATURA2_PAGO, FATURA3_NUMERO=:FATURA3_NUMERO, "
+        "FATURA3_VENC=:FATURA3_VENC,\n"
+        "  FATURA3_VALOR=:FATURA3_VALOR, FATURA3_PAGO=:FATURA3_PAGO\n"
+        "where COD_NOTA=:COD_NOTA"};
     // Re-points the items of the unsaved invoice (:cod_nota = -1) to its new key.
-    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod",
-                        "update itens set cod_nota=:novo_cod where cod_nota=:cod_nota"};
+    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod", "update itens set cod_nota=:novo_cod where cod_nota=:cod_nota"};
     // The item grid: the items with their product's code and name.
     fb::Query Qy_itens_ex{cx.Trans_Notas, "Qy_itens_ex",
                           "select i.*, p.codigo, p.nome as produto from itens i\n"
@@ -96,14 +106,16 @@ public:
                          "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
                          "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
                          "from itens where cod_nota = :cod_nota"};
-    fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item",
-                          "insert into itens (CF, COD_NOTA, COD_PRODUTO, IPI, MEDIDA, PRECO, QUANTIDADE, ST, ORDEM_COMPRA, INSUMOS)\n"
-                          "values (:CF, :COD_NOTA, :COD_PRODUTO, :IPI, :MEDIDA, :PRECO, :QUANTIDADE, :ST, :ORDEM_COMPRA, :INSUMOS)\n"
-                          "returning COD_ITEM"};
-    fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item",
-                         "update itens set CF=:CF, COD_NOTA=:COD_NOTA, COD_PRODUTO=:COD_PRODUTO, IPI=:IPI, MEDIDA=:MEDIDA,\n"
-                         "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, ORDEM_COMPRA=:ORDEM_COMPRA, INSUMOS=:INSUMOS\n"
-                         "where COD_ITEM=:COD_ITEM"};
+    fb::Query Qy_ins_item{
+        cx.Trans_Notas, "Qy_ins_item",
+        "insert into itens (CF, COD_NOTA, COD_PRODUTO, IPI, MEDIDA, PRECO, QUANTIDADE, ST, ORDEM_COMPRA, INSUMOS)\n"
+        "values (:CF, :COD_NOTA, :COD_PRODUTO, :IPI, :MEDIDA, :PRECO, :QUANTIDADE, :ST, :ORDEM_COMPRA, :INSUMOS)\n"
+        "returning COD_ITEM"};
+    fb::Query Qy_up_item{
+        cx.Trans_Notas, "Qy_up_item",
+        "update itens set CF=:CF, COD_NOTA=:COD_NOTA, COD_PRODUTO=:COD_PRODUTO, IPI=:IPI, MEDIDA=:MEDIDA,\n"
+        "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, ORDEM_COMPRA=:ORDEM_COMPRA, INSUMOS=:INSUMOS\n"
+        "where COD_ITEM=:COD_ITEM"};
     fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", "delete from itens where cod_item=:cod_item"};
     fb::Query Qy_get_item{cx.Trans_Notas, "Qy_get_item", "select * from itens where cod_item=:cod_item"};
     fb::Query Qy_estoque{cx.Trans_Notas, "Qy_estoque",
@@ -113,8 +125,7 @@ public:
     fb::Query Qy_del_itens{cx.Trans_Notas, "Qy_del_itens", "delete from itens where cod_nota=:cod_nota"};
     fb::Query Qy_del{cx.Trans_Notas, "Qy_del", "delete from notas where cod_nota=:cod_nota"};
     // Sales orders made into the invoice become not invoiced again when it is deleted.
-    fb::Query Qy_up_nota{cx.Trans_Notas, "Qy_up_nota",
-                         "update pedidos set cod_nota=-1 where cod_nota=:cod_nota"};
+    fb::Query Qy_up_nota{cx.Trans_Notas, "Qy_up_nota", "update pedidos set cod_nota=-1 where cod_nota=:cod_nota"};
 
     // The invoice being edited: its items with their stock, its save and its deletion.
     documento::TDocumento documento{definicao()};

@@ -54,8 +54,8 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
     EdCliente = cria<ui::LookupBox>(GrDados, "EdCliente");
     EdCliente->setSource(fontes.clientes, QStringLiteral("COD_CLIENTE"), QStringLiteral("NOME"));
     QLayout* cliente = documento::com_botoes(EdCliente, fontes.cliente, BtNovo_Cliente, "BtNovo_Cliente",
-                                             QStringLiteral("Inserir Cliente"), BtAltera_Cliente,
-                                             "BtAltera_Cliente", QStringLiteral("Alterar Cliente"));
+                                             QStringLiteral("Inserir Cliente"), BtAltera_Cliente, "BtAltera_Cliente",
+                                             QStringLiteral("Alterar Cliente"));
     EdComissao_Representante = cria<ui::NumberEdit>(GrDados, "EdComissao_Representante");
     EdComissao_Representante->setMaximumWidth(120);
 
@@ -66,8 +66,8 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
     QFont negrito = EdTotal_Nota->font();
     negrito.setBold(true);
     EdTotal_Nota->setFont(negrito);
-    GrupoST = new documento::GrupoST(v, fontes.icms2, fontes.get_icms, EdTotal_Produtos, EdValor_IPI,
-                                     documento::Lado::Venda);
+    GrupoST =
+        new documento::GrupoST(v, fontes.icms2, fontes.get_icms, EdTotal_Produtos, EdValor_IPI, documento::Lado::Venda);
     LbTipo_Venda = new documento::Legenda(QStringLiteral("Tipo de Venda:"), v);
     LbTipo_Venda->setObjectName(QStringLiteral("LbTipo_Venda"));
     EdTipo_Cliente = cria<QComboBox>(v, "EdTipo_Cliente");
@@ -81,29 +81,29 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
     st->addStretch(1);
 
     documento::GrupoICMS* icms = GrupoICMS;
-    dispoe({{{QStringLiteral("Empresa:"), linha_empresa}, {QStringLiteral("Nº Nota:"), EdNum_Nota}},
-            {{QStringLiteral("Data Emissão:"), EdData_Emissao}, {QStringLiteral("Data Saída:"), EdData_Saida}},
-            {{QStringLiteral("Natureza:"), linha_natureza, 3}},
-            {{QStringLiteral("Cliente:"), cliente},
-             {QStringLiteral("Comissão Representante(%):"), EdComissao_Representante}}},
-           {edempresa, EdNum_Nota, EdData_Emissao, EdData_Saida, EdCFOP, EdNatureza, EdCliente,
-            EdComissao_Representante},
-           {{{QStringLiteral("Base de Cálculo do ICMS:"), EdBase_ICMS},
-             {QStringLiteral("Valor do ICMS:"), EdValor_ICMS},
-             {.field = icms->EdTipo_ICMS, .span = 2, .bare = true}},
-            {{QStringLiteral("Alíquota ICMS (%):"), icms->EdICMS},
-             {QStringLiteral("Base Reduzida ICMS (%):"), icms->EdBase_Reduzida_ICMS},
-             {.field = tipoVenda, .span = 2, .bare = true}},
-            {{QStringLiteral("Valor Total dos Produtos:"), EdTotal_Produtos},
-             {QStringLiteral("Valor do Frete:"), EdValor_Frete},
-             {QStringLiteral("Valor do Seguro:"), EdValor_Seguro}},
-            {{QStringLiteral("Outras Despesas:"), EdOutras_Despesas},
-             {QStringLiteral("Valor Total do IPI:"), EdValor_IPI},
-             {QStringLiteral("Valor Total da Nota:"), EdTotal_Nota}},
-            {{.field = st, .span = 2, .bare = true}, {.field = GrupoST->PaSt, .span = 4, .bare = true}}},
-           {EdValor_ICMS, icms->EdTipo_ICMS, icms->EdICMS, icms->EdBase_Reduzida_ICMS, EdValor_Frete, EdValor_Seguro,
-            EdOutras_Despesas, GrupoST->CkSt, GrupoST->EdPorcentagem, GrupoST->EdBase_Calculo_ST,
-            GrupoST->EdTipo_ICMS_ST, GrupoST->EdICMS_ST, EdTipo_Cliente});
+    dispoe(
+        {{{QStringLiteral("Empresa:"), linha_empresa}, {QStringLiteral("Nº Nota:"), EdNum_Nota}},
+         {{QStringLiteral("Data Emissão:"), EdData_Emissao}, {QStringLiteral("Data Saída:"), EdData_Saida}},
+         {{QStringLiteral("Natureza:"), linha_natureza, 3}},
+         {{QStringLiteral("Cliente:"), cliente},
+          {QStringLiteral("Comissão Representante(%):"), EdComissao_Representante}}},
+        {edempresa, EdNum_Nota, EdData_Emissao, EdData_Saida, EdCFOP, EdNatureza, EdCliente, EdComissao_Representante},
+        {{{QStringLiteral("Base de Cálculo do ICMS:"), EdBase_ICMS},
+          {QStringLiteral("Valor do ICMS:"), EdValor_ICMS},
+          {.field = icms->EdTipo_ICMS, .span = 2, .bare = true}},
+         {{QStringLiteral("Alíquota ICMS (%):"), icms->EdICMS},
+          {QStringLiteral("Base Reduzida ICMS (%):"), icms->EdBase_Reduzida_ICMS},
+          {.field = tipoVenda, .span = 2, .bare = true}},
+         {{QStringLiteral("Valor Total dos Produtos:"), EdTotal_Produtos},
+          {QStringLiteral("Valor do Frete:"), EdValor_Frete},
+          {QStringLiteral("Valor do Seguro:"), EdValor_Seguro}},
+         {{QStringLiteral("Outras Despesas:"), EdOutras_Despesas},
+          {QStringLiteral("Valor Total do IPI:"), EdValor_IPI},
+          {QStringLiteral("Valor Total da Nota:"), EdTotal_Nota}},
+         {{.field = st, .span = 2, .bare = true}, {.field = GrupoST->PaSt, .span = 4, .bare = true}}},
+        {EdValor_ICMS, icms->EdTipo_ICMS, icms->EdICMS, icms->EdBase_Reduzida_ICMS, EdValor_Frete, EdValor_Seguro,
+         EdOutras_Despesas, GrupoST->CkSt, GrupoST->EdPorcentagem, GrupoST->EdBase_Calculo_ST, GrupoST->EdTipo_ICMS_ST,
+         GrupoST->EdICMS_ST, EdTipo_Cliente});
     for (QLabel* l : GrValores->findChildren<QLabel*>())
         if (l->text() == QLatin1String("Valor Total da Nota:"))
             l->setFont(negrito);
@@ -217,7 +217,7 @@ void TFCad_Notas::preenche_especificos(fb::Query& q) const
 
 void TFCad_Notas::padroes()
 {
-    EdTipo_Cliente->setCurrentIndex(0);  // "CONSUMIDOR"
+    EdTipo_Cliente->setCurrentIndex(0); // "CONSUMIDOR"
     EdComissao_Representante->setBlank();
     GrupoST->EdPorcentagem->setBlank();
     GrupoST->mostra_painel();

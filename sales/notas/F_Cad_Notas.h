@@ -27,7 +27,7 @@ public:
     ui::NumberEdit* EdComissao_Representante = nullptr;
 
     ui::NumberEdit* EdBase_ICMS = nullptr;
-    ui::NumberEdit* EdValor_ICMS = nullptr;  // computed, or as typed over; what is saved
+    ui::NumberEdit* EdValor_ICMS = nullptr; // computed, or as typed over; what is saved
     ui::NumberEdit* EdTotal_Nota = nullptr;
     documento::Legenda* LbTipo_Venda = nullptr;
     QComboBox* EdTipo_Cliente = nullptr;

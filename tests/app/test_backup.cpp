@@ -86,10 +86,9 @@ QMap<QString, QByteArray> arvoreSemBanco(const QString& root)
     for (auto it = out.begin(); it != out.end(); ++it)
         if (it.key().endsWith("MEROVIX.FDB"))
             it.value() = "<banco>";
-    out.remove("Frame.ini");  // written by the main window as it closes
+    out.remove("Frame.ini"); // written by the main window as it closes
     return out;
 }
-
 
 QString descreve(const QList<Shown>& shown)
 {
@@ -115,8 +114,7 @@ public:
         m_p.write("select 'CONECTADO' from rdb$database;\n");
         QByteArray out, err;
         const QDeadlineTimer prazo(20000);
-        while (!out.contains("CONECTADO") && err.isEmpty() && m_p.state() == QProcess::Running
-               && !prazo.hasExpired()) {
+        while (!out.contains("CONECTADO") && err.isEmpty() && m_p.state() == QProcess::Running && !prazo.hasExpired()) {
             m_p.waitForReadyRead(200);
             out += m_p.readAllStandardOutput();
             err += m_p.readAllStandardError();
@@ -217,7 +215,7 @@ protected:
 
     static void fechaJanela()
     {
-        delete FPrincipal;  // the wait window goes with it
+        delete FPrincipal; // the wait window goes with it
         FPrincipal = nullptr;
         FWait = nullptr;
     }
@@ -226,7 +224,7 @@ protected:
     void reinicia()
     {
         fechaJanela();
-        FPrincipal = new TFPrincipal(s_dir->path());  // the connection reads its line 1
+        FPrincipal = new TFPrincipal(s_dir->path()); // the connection reads its line 1
         if (!DmConexao->Db.isOpen())
             DmConexao->Db.open();
         FWait = new TFWait(FPrincipal);
@@ -277,9 +275,17 @@ TEST_F(Backup, MenuEntriesAndDialogsCarryTheirCaptions)
         QStringList filtros;
     };
     const Caso casos[] = {
-        {"FazerCpiadeSegurana1", "Criar Backup", Qt::Key_F9, true, "Save",
+        {"FazerCpiadeSegurana1",
+         "Criar Backup",
+         Qt::Key_F9,
+         true,
+         "Save",
          {"Arquivos de ZIP (*.zip)", "Todos os Arquivos (*.*)"}},
-        {"RestaurarCpiadeSegurana1", "Abrir Backup", Qt::Key_F10, false, "Open",
+        {"RestaurarCpiadeSegurana1",
+         "Abrir Backup",
+         Qt::Key_F10,
+         false,
+         "Open",
          {"Arquivos ZIP (*.zip)", "Todos os aqruivos (*.*)"}},
     };
     for (const Caso& c : casos) {
@@ -334,7 +340,7 @@ TEST_F(Backup, RealDialogsCancelOrReturnTheTypedName)
     const QString typed = trabalho("digitado_inexistente.zip");
     responde([typed](QFileDialog* d) {
         d->selectFile(typed);
-        static_cast<QDialog*>(d)->accept();  // as the dialog's own button does
+        static_cast<QDialog*>(d)->accept(); // as the dialog's own button does
     });
     restore();
 
@@ -356,8 +362,8 @@ TEST_F(Backup, StopsBeforeTheWorkLeaveTheProgramRunning)
     {
         const char* nome;
         bool restaurar;
-        QStringList config;  // empty: as written
-        QString escolhido;   // what the dialog returns; empty: cancelled
+        QStringList config; // empty: as written
+        QString escolhido;  // what the dialog returns; empty: cancelled
         QList<bool> respostas;
         bool dialogoAberto;
         QList<Shown> esperado;
@@ -368,16 +374,29 @@ TEST_F(Backup, StopsBeforeTheWorkLeaveTheProgramRunning)
     const Caso casos[] = {
         {"backup cancelled", false, {}, {}, {}, true, {}},
         {"restore cancelled", true, {}, {}, {}, true, {}},
-        {"restore of a missing file", true, {}, trabalho("nao_existe.zip"), {}, true,
-         {{Shown::Error, kInexistente}}},
+        {"restore of a missing file", true, {}, trabalho("nao_existe.zip"), {}, true, {{Shown::Error, kInexistente}}},
         {"restore of a folder", true, {}, trabalho(), {}, true, {{Shown::Error, kInexistente}}},
-        {"restore answered No", true, {}, trabalho("existente.zip"), {false}, true,
-         {{Shown::Question, kPergunta}}},
-        {"backup without line 3", false, semLinha3.split('\n'), trabalho("novo.zip"), {}, false,
+        {"restore answered No", true, {}, trabalho("existente.zip"), {false}, true, {{Shown::Question, kPergunta}}},
+        {"backup without line 3",
+         false,
+         semLinha3.split('\n'),
+         trabalho("novo.zip"),
+         {},
+         false,
          {{Shown::Error, kSemPasta}}},
-        {"restore without line 3", true, semLinha3.split('\n'), trabalho("existente.zip"), {true}, false,
+        {"restore without line 3",
+         true,
+         semLinha3.split('\n'),
+         trabalho("existente.zip"),
+         {true},
+         false,
          {{Shown::Error, kSemPasta}}},
-        {"backup with line 3 blank", false, linha3Vazia.split('\n'), trabalho("novo.zip"), {}, false,
+        {"backup with line 3 blank",
+         false,
+         linha3Vazia.split('\n'),
+         trabalho("novo.zip"),
+         {},
+         false,
          {{Shown::Error, kSemPasta}}},
     };
     soOBanco();
@@ -449,7 +468,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         EXPECT_EQ(hook.shown[1].text, kBackupOk);
         EXPECT_TRUE(conexaoFechadaAoAvisar);
         EXPECT_GE(esperas.vezes, 1);
-        EXPECT_TRUE(DmConexao->Db.isOpen());  // reopened before the program ends
+        EXPECT_TRUE(DmConexao->Db.isOpen()); // reopened before the program ends
         EXPECT_EQ(fim->count(), 1);
         EXPECT_FALSE(w->isVisible());
     }
@@ -488,7 +507,7 @@ TEST_F(Backup, BackupAndRestoreRoundTripThroughTheDatabase)
         EXPECT_EQ(hook.shown[1].kind, Shown::Information);
         EXPECT_EQ(hook.shown[1].text, kRestoreOk);
         EXPECT_TRUE(conexaoAbertaAoPerguntar);
-        EXPECT_FALSE(DmConexao->Db.isOpen());  // not reopened: the next start connects
+        EXPECT_FALSE(DmConexao->Db.isOpen()); // not reopened: the next start connects
         EXPECT_EQ(fim->count(), 1);
         EXPECT_FALSE(w->isVisible());
     }
@@ -569,8 +588,8 @@ TEST_F(Backup, ARefusedArchiveWritesNothing)
         const char* nome;
         QByteArray entrada;
         bool danificado = false;
-        quint64 declarado = 0;  // when set: a size declared beyond any free space
-        bool ligacao = false;   // "saida" in the folder is a link to a folder outside it
+        quint64 declarado = 0; // when set: a size declared beyond any free space
+        bool ligacao = false;  // "saida" in the folder is a link to a folder outside it
     };
     const QByteArray absoluto = QFile::encodeName(s_dir->filePath("absoluto.txt"));
     const Caso casos[] = {
@@ -595,14 +614,15 @@ TEST_F(Backup, ARefusedArchiveWritesNothing)
             testsupport::writeRawZip(arquivo, {{"MEROVIX.FDB", falso, quint64(falso.size())},
                                                {c.entrada, "CONTEUDO-DA-ENTRADA", c.declarado}});
         } else {
-            testsupport::buildZip(arquivo, {{"MEROVIX.FDB", falso}, {"bom.txt", "inofensivo"},
-                                            {c.entrada, "CONTEUDO-DA-ENTRADA"}}, ZIP_CM_STORE);
+            testsupport::buildZip(
+                arquivo, {{"MEROVIX.FDB", falso}, {"bom.txt", "inofensivo"}, {c.entrada, "CONTEUDO-DA-ENTRADA"}},
+                ZIP_CM_STORE);
         }
         if (c.danificado) {
             QByteArray bytes = le(arquivo);
             const qsizetype at = bytes.indexOf("CONTEUDO-DA-ENTRADA");
             ASSERT_GE(at, 0);
-            bytes[at] = 'X';  // the CRC check catches it while extracting
+            bytes[at] = 'X'; // the CRC check catches it while extracting
             escreve(arquivo, bytes);
         }
         if (c.ligacao) {
@@ -626,7 +646,7 @@ TEST_F(Backup, ARefusedArchiveWritesNothing)
         QFile::remove(pasta() + "saida");
     }
     reinicia();
-    EXPECT_EQ(nomeDoCliente(-1), "<nenhum>");  // the database still answers
+    EXPECT_EQ(nomeDoCliente(-1), "<nenhum>"); // the database still answers
 }
 
 // A replaced file keeps its permissions and owner: a database a server reads, group
@@ -777,10 +797,8 @@ TEST_F(Backup, GuardSeesServerNamesAndDatabaseFiles)
         bool emUso;
     };
     const Nome nomes[] = {
-        {"localhost:/dados/MEROVIX.FDB", true},
-        {"servidor:C:\\Merovix\\Dados\\MEROVIX.FDB", true},
-        {"inet://servidor/dados/MEROVIX.FDB", true},
-        {folder + "MEROVIX.FDB", false},
+        {"localhost:/dados/MEROVIX.FDB", true},      {"servidor:C:\\Merovix\\Dados\\MEROVIX.FDB", true},
+        {"inet://servidor/dados/MEROVIX.FDB", true}, {folder + "MEROVIX.FDB", false},
         {"C:\\Merovix\\Dados\\MEROVIX.FDB", false},
     };
     for (const Nome& n : nomes) {

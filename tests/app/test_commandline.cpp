@@ -18,7 +18,7 @@ namespace {
 
 struct Saida
 {
-    bool terminou;  // ended by itself, not stopped by a signal
+    bool terminou; // ended by itself, not stopped by a signal
     int status;
     QString out, err;
 };
@@ -87,7 +87,7 @@ TEST(CreateDatabase, AFullOrKilledBuildLeavesNothingUnderTheName)
         EXPECT_EQ(depois.out, "Banco de dados criado: " + banco + "\n");
         ASSERT_TRUE(QFileInfo::exists(banco));
         EXPECT_EQ(linhas(banco, "opcoes"), 1);
-        EXPECT_GT(linhas(banco, "clientes"), 0);  // the demonstration data went in before the name
+        EXPECT_GT(linhas(banco, "clientes"), 0); // the demonstration data went in before the name
     }
 }
 

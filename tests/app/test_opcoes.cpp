@@ -38,7 +38,11 @@ TEST(Opcoes, WrittenOnlyOnYesAndReadByTheMainWindow)
     EXPECT_TRUE(menu->isEnabled());
     ui::MsgHook hook;
 
-    struct Seen { bool venda, compra; QString focus; };
+    struct Seen
+    {
+        bool venda, compra;
+        QString focus;
+    };
     std::vector<Seen> seen;
     // Unchecks the sale box, answers No (the window stays), then Yes.
     WhenModal modal([&](QWidget* m) {
@@ -51,7 +55,7 @@ TEST(Opcoes, WrittenOnlyOnYesAndReadByTheMainWindow)
         EXPECT_EQ(f->CkIpi->text(), "Já consta o valor do IPI nos preços de venda dos produtos.");
         EXPECT_EQ(f->CkIPI2->text(), "Já consta o valor do IPI nos preços de compra dos produtos.");
         seen.push_back({f->CkIpi->isChecked(), f->CkIPI2->isChecked(), focusName()});
-        press(nullptr, Qt::Key_Space);  // the focus is on CkIpi
+        press(nullptr, Qt::Key_Space); // the focus is on CkIpi
         hook.answers = {false};
         f->Btconfirmar->click();
         EXPECT_TRUE(f->isVisible());
@@ -60,8 +64,9 @@ TEST(Opcoes, WrittenOnlyOnYesAndReadByTheMainWindow)
         f->Btconfirmar->click();
     });
     menu->trigger();
-    EXPECT_EQ(messages(hook), QStringList({"Você realmente deseja alterar esta opção?",
-                                        "Você realmente deseja alterar esta opção?", "Opção alterada com sucesso."}));
+    EXPECT_EQ(messages(hook),
+              QStringList({"Você realmente deseja alterar esta opção?", "Você realmente deseja alterar esta opção?",
+                           "Opção alterada com sucesso."}));
     EXPECT_EQ(AppFixture::rows("select com_ipi, com_ipi_compra from opcoes"), QStringList({"N|N"}));
     EXPECT_FALSE(w->Com_IPI1);
     EXPECT_FALSE(w->Com_IPI2);
@@ -102,7 +107,11 @@ TEST_F(PrimeiraExecucao, ConfirmingCreatesTheCompanyAndStoresTheOptions)
     ui::MsgHook hook;
     QStringList focusAtMessages;
     hook.onShow = [&] { focusAtMessages << focusName(); };
-    struct Look { bool venda, compra; QString page, focus; };
+    struct Look
+    {
+        bool venda, compra;
+        QString page, focus;
+    };
     std::vector<Look> looks;
     QString frameAtSetUp = "not looked";
     WhenModal modal([&](QWidget* m) {
@@ -116,17 +125,17 @@ TEST_F(PrimeiraExecucao, ConfirmingCreatesTheCompanyAndStoresTheOptions)
         EXPECT_EQ(f->btCancelar->toolTip(), "Cancelar Operação");
         EXPECT_EQ(f->BtConfirmar->text(), "&Confirmar");
         EXPECT_EQ(f->BtConfirmar->toolTip(), "Confirmar Dados Informados");
-        looks.push_back({f->CkIpi->isChecked(), f->CkIPI2->isChecked(),
-                         f->Paginas->currentWidget()->objectName(), focusName()});
+        looks.push_back(
+            {f->CkIpi->isChecked(), f->CkIPI2->isChecked(), f->Paginas->currentWidget()->objectName(), focusName()});
         // "Próximo" with an empty name goes on; confirming brings page 1 back.
         f->BitBtn1->click();
         EXPECT_EQ(f->Paginas->currentWidget(), f->Pagina2);
         f->BtConfirmar->click();
-        looks.push_back({f->CkIpi->isChecked(), f->CkIPI2->isChecked(),
-                         f->Paginas->currentWidget()->objectName(), focusName()});
+        looks.push_back(
+            {f->CkIpi->isChecked(), f->CkIPI2->isChecked(), f->Paginas->currentWidget()->objectName(), focusName()});
         type(nullptr, "minha indústria");
         f->BitBtn1->click();
-        f->btCancelar->click();  // back to page 1 and forth again
+        f->btCancelar->click(); // back to page 1 and forth again
         EXPECT_EQ(f->Paginas->currentWidget(), f->Pagina1);
         f->BitBtn1->click();
         f->BtConfirmar->click();
@@ -140,8 +149,8 @@ TEST_F(PrimeiraExecucao, ConfirmingCreatesTheCompanyAndStoresTheOptions)
     EXPECT_EQ(looks[0].focus, "EdNome");
     EXPECT_EQ(looks[1].page, "Pagina1");
     EXPECT_EQ(looks[1].focus, "EdNome");
-    EXPECT_EQ(messages(hook), QStringList({"Você deve informar o nome da empresa.",
-                                        "Configuração inicial cadastrada com sucesso."}));
+    EXPECT_EQ(messages(hook),
+              QStringList({"Você deve informar o nome da empresa.", "Configuração inicial cadastrada com sucesso."}));
     EXPECT_EQ(focusAtMessages.value(0), "EdNome");
     EXPECT_EQ(AppFixture::rows("select nome from empresas"), QStringList({"MINHA INDÚSTRIA"}));
     EXPECT_EQ(AppFixture::rows("select com_ipi, com_ipi_compra from opcoes"), QStringList({"S|S"}));
@@ -161,9 +170,9 @@ TEST_F(PrimeiraExecucao, LeavingWithoutACompanyEndsTheProgram)
         ASSERT_TRUE(activate(m));
         type(nullptr, "quase");
         hook.answers = {false, true};
-        press(nullptr, Qt::Key_Escape);  // No: the window stays
+        press(nullptr, Qt::Key_Escape); // No: the window stays
         stillOpenAfterNo = m->isVisible();
-        m->close();                      // the close box; Yes ends the program
+        m->close(); // the close box; Yes ends the program
     });
     TFPrincipal* w = fx->startMainWindow();
     EXPECT_TRUE(stillOpenAfterNo);

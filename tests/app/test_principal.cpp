@@ -51,7 +51,7 @@ TEST_F(Principal, ShowsItsCaptionsMenusAndVersion)
     TFPrincipal* w = s_fx->startMainWindow();
     EXPECT_EQ(w->windowTitle(), "Merovix 2009");
     const QStringList buttons = {"btempresas", "BtProdutos", "btfornecedores", "btped_compra", "btnota_compra",
-                                 "BtClientes", "BtPedidos", "BtNotas", "BtSair"};
+                                 "BtClientes", "BtPedidos",  "BtNotas",        "BtSair"};
     for (const QString& b : buttons)
         EXPECT_NE(w->findChild<QToolButton*>(b), nullptr) << b.toStdString();
     EXPECT_EQ(w->findChild<QToolButton*>("btped_compra")->text(), "Ped. Comp.");
@@ -89,10 +89,20 @@ TEST_F(Principal, ReadsPriceOptionsAndSpeciesAtStart)
 TEST_F(Principal, StartOpensEveryLookupList)
 {
     const QList<fb::Query*> listas = {
-        &DmClientes->Qy_clientes, &DmRepresentantes->Qy_representantes, &dmfornecedores->qy_fornecedor,
-        &DmTransportadoras->Qy_transportadoras, &DmGeral->Qy_especies, &DmNaturezas->Qy_naturezas,
-        &DmNaturezas->Qy_naturezas2, &DmObs->Qy_obs, &DmProdutos->Qy_produtos, &DmProdutos->Qy_produtos2,
-        &DmIcms->Qy_icms1, &DmIcms->Qy_icms2, &DmEmpresas->qy_empresas, &DmImpressao->qy_modelos,
+        &DmClientes->Qy_clientes,
+        &DmRepresentantes->Qy_representantes,
+        &dmfornecedores->qy_fornecedor,
+        &DmTransportadoras->Qy_transportadoras,
+        &DmGeral->Qy_especies,
+        &DmNaturezas->Qy_naturezas,
+        &DmNaturezas->Qy_naturezas2,
+        &DmObs->Qy_obs,
+        &DmProdutos->Qy_produtos,
+        &DmProdutos->Qy_produtos2,
+        &DmIcms->Qy_icms1,
+        &DmIcms->Qy_icms2,
+        &DmEmpresas->qy_empresas,
+        &DmImpressao->qy_modelos,
     };
     for (fb::Query* q : listas) {
         EXPECT_TRUE(DmConexao->lookups.listas().contains(q)) << q->name().toStdString();
@@ -176,7 +186,14 @@ TEST_F(Principal, GarbagePlacementFileIsIgnored)
 TEST_F(Principal, ReopensTheLastFrameOrCompanies)
 {
     s_fx->exec("insert into empresas (nome) values ('EMPRESA TESTE')");
-    struct Case { const char* name; QByteArray frameIni; bool write; QString title; QString pressed; };
+    struct Case
+    {
+        const char* name;
+        QByteArray frameIni;
+        bool write;
+        QString title;
+        QString pressed;
+    };
     const QList<Case> cases = {
         {"missing file", {}, false, "Empresas", "btempresas"},
         {"customers", "Clientes\n", true, "Clientes", "BtClientes"},
@@ -197,7 +214,7 @@ TEST_F(Principal, ReopensTheLastFrameOrCompanies)
         ASSERT_NE(w->frame(c.title), nullptr) << c.name;
         EXPECT_TRUE(w->frame(c.title)->isVisible()) << c.name;
         {
-            ui::MsgHook hook;  // no tray here: the close box asks, and Yes ends
+            ui::MsgHook hook; // no tray here: the close box asks, and Yes ends
             w->close();
         }
         s_fx->closeMainWindow();
@@ -244,7 +261,7 @@ TEST(PrincipalErros, DatabaseErrorInAnEventIsToldAndTheProgramGoesOn)
     AppFixture fx("erros");
     fx.exec("insert into especies (nome) values ('CAIXA')");
     TFPrincipal* w = fx.startMainWindow(true);
-    w->close();  // to the tray
+    w->close(); // to the tray
     ASSERT_TRUE(w->oculto());
     // The program's link is killed, as an administrator or a server going down would.
     const QString id = AppFixture::rows("select current_connection from rdb$database").value(0);
@@ -262,7 +279,7 @@ TEST(PrincipalErros, DatabaseErrorInAnEventIsToldAndTheProgramGoesOn)
     }
 
     ui::MsgHook hook;
-    w->findChild<QAction*>("Restaurar1")->trigger();  // showing rereads the species
+    w->findChild<QAction*>("Restaurar1")->trigger(); // showing rereads the species
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
     EXPECT_TRUE(hook.shown[0].text.contains("shutdown", Qt::CaseInsensitive)) << hook.shown[0].text.toStdString();
@@ -287,7 +304,7 @@ TEST(PrincipalPrimeiraExecucao, LeavingTheSetUpKeepsTheRememberedFrame)
     AppFixture fx("frame", true);
     fx.writeFile("Frame.ini", "Clientes\n");
     ui::MsgHook hook;
-    hook.answers = {true};  // "Sim": leave
+    hook.answers = {true}; // "Sim": leave
     testsupport::WhenModal modal([](QWidget* m) { m->close(); });
     TFPrincipal* w = fx.startMainWindow();
     EXPECT_EQ(messages(hook), QStringList({"Você realmente deseja sair do sistema?"}));

@@ -78,7 +78,13 @@ QStringList sql(const QString& database, const QString& statement)
 // a non-zero status, having shown no main window.
 TEST(Startup, FailuresAreToldInARealBoxThenTheProgramEnds)
 {
-    struct Case { const char* name; QByteArray config; bool writeConfig; const char* expected; };
+    struct Case
+    {
+        const char* name;
+        QByteArray config;
+        bool writeConfig;
+        const char* expected;
+    };
     const QList<Case> cases = {
         {"missing config.ini", {}, false, "config.ini"},
         {"empty config.ini", "", true, "banco de dados"},
@@ -95,7 +101,12 @@ TEST(Startup, FailuresAreToldInARealBoxThenTheProgramEnds)
         if (c.writeConfig)
             write(dir.filePath("config.ini"), QByteArray(c.config).replace("@DIR@", dir.path().toUtf8()));
         const QString expected = QString::fromUtf8(c.expected).replace("@DIR@", dir.path());
-        struct Seen { QString text, title; QMessageBox::Icon icon; bool mainWindowShown; };
+        struct Seen
+        {
+            QString text, title;
+            QMessageBox::Icon icon;
+            bool mainWindowShown;
+        };
         QList<Seen> seen;
         // Answers every box, as a user would after reading it.
         QTimer user;
@@ -104,7 +115,7 @@ TEST(Startup, FailuresAreToldInARealBoxThenTheProgramEnds)
             if (!box)
                 return;
             user.stop();
-            QTest::qWait(100);  // the start-up timer must not run meanwhile
+            QTest::qWait(100); // the start-up timer must not run meanwhile
             bool shown = false;
             for (QWidget* w : QApplication::topLevelWidgets())
                 shown = shown || (w->objectName() == "FPrincipal" && w->isVisible());
@@ -201,13 +212,15 @@ TEST(WindowRules, SizeAndMoveKeepTheWindowUsable)
     EXPECT_EQ(app::regraTamanho({600, 400}), QSize(791, 576));
     EXPECT_EQ(app::regraTamanho({1000, 700}), QSize(1000, 700));
     const QSize screen(1280, 800), window(1000, 700);
-    struct Case { QPoint in, out; };
+    struct Case
+    {
+        QPoint in, out;
+    };
     const QList<Case> cases = {
-        {{100, 50}, {100, 50}},
-        {{1250, 50}, {1180, 50}},    // too far right: 100 pixels stay
-        {{-950, 50}, {-900, 50}},    // only the left 50 pixels on screen: pulled back to 100
-        {{10, 790}, {10, 700}},      // too low
-        {{10, -40}, {10, 0}},        // above the screen
+        {{100, 50}, {100, 50}},    {{1250, 50}, {1180, 50}}, // too far right: 100 pixels stay
+        {{-950, 50}, {-900, 50}},                            // only the left 50 pixels on screen: pulled back to 100
+        {{10, 790}, {10, 700}},                              // too low
+        {{10, -40}, {10, 0}},                                // above the screen
         {{-2000, -10}, {-900, 0}},
     };
     for (const Case& c : cases)

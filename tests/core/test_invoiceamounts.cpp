@@ -40,7 +40,7 @@ struct CasoNota
     const char* caso;
     bool com_ipi = false;
     std::optional<Linha> linha;
-    TotaisItens somas;           // what Qy_Totais1/Qy_Totais2 return
+    TotaisItens somas; // what Qy_Totais1/Qy_Totais2 return
     EntradasTotais entradas;
     std::optional<double> porcentagem_st; // typed into "Base Calc.(%)"
     double base_icms_st = 0.0;            // ST base it must give
@@ -139,8 +139,12 @@ TEST(InvoiceAmounts, WorkedExamplesAndRoundingOrder)
         {.caso = "rounding: the printed base reduces the rounded taxable amount and is not rounded "
                  "again (ICMS for ST 50 % of 50.005); the window rounds after reducing",
          .somas = {100.006, 0.0},
-         .entradas = {.revenda = true, .icms = 50.0, .base_reduzida_icms = 50.0, .st = true,
-                      .icms_st = 30.0, .base_icms_st = 100.0},
+         .entradas = {.revenda = true,
+                      .icms = 50.0,
+                      .base_reduzida_icms = 50.0,
+                      .st = true,
+                      .icms_st = 30.0,
+                      .base_icms_st = 100.0},
          .janela = {50.00, 25.00, 100.01, 0.00, 5.00, 105.01},
          .impresso = {"50,01", "5,00", "105,01"}},
         {.caso = "\"Usar Subst.\" not ticked: the hidden ST boxes count as 0",
@@ -150,8 +154,8 @@ TEST(InvoiceAmounts, WorkedExamplesAndRoundingOrder)
          .impresso = {"100,00", "0,00", "110,00"}},
         {.caso = "ICMS typed over: the window's ST uses it, the printout's the stored rate",
          .somas = {100.0, 10.0},
-         .entradas = {.revenda = true, .icms = 12.0, .st = true, .icms_st = 18.0, .base_icms_st = 154.0,
-                      .valor_icms = 5.0},
+         .entradas =
+             {.revenda = true, .icms = 12.0, .st = true, .icms_st = 18.0, .base_icms_st = 154.0, .valor_icms = 5.0},
          .recalcula_icms = false,
          .janela = {100.00, 5.00, 100.00, 10.00, 22.72, 132.72},
          .impresso = {"100,00", "15,72", "125,72"}},
@@ -173,8 +177,8 @@ TEST(InvoiceAmounts, WorkedExamplesAndRoundingOrder)
         if (c.porcentagem_st) {
             // As the window does: the percentage is read against the boxes shown.
             const auto antes = core::atualiza_totais(c.somas, entradas, true);
-            const auto base = core::base_st_da_porcentagem(*c.porcentagem_st, antes.total_produtos,
-                                                           antes.valor_ipi, c.com_ipi);
+            const auto base =
+                core::base_st_da_porcentagem(*c.porcentagem_st, antes.total_produtos, antes.valor_ipi, c.com_ipi);
             ASSERT_TRUE(base.has_value());
             EXPECT_EQ(*base, c.base_icms_st);
             entradas.base_icms_st = *base;
@@ -238,7 +242,7 @@ struct CasoSt
 {
     bool com_ipi;
     double total_produtos, valor_ipi;
-    double base_icms_st, porcentagem; // base typed -> percentage shown
+    double base_icms_st, porcentagem;  // base typed -> percentage shown
     double porcentagem_digitada, base; // percentage typed -> base shown
 };
 
@@ -254,12 +258,10 @@ TEST(InvoiceAmounts, StBaseAndPercentage)
         {false, 0.0, 0.0, 50.0, 0.0, 40.0, 0.00},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << "com_ipi " << c.com_ipi << ", products " << c.total_produtos
-                                        << ", IPI " << c.valor_ipi);
-        EXPECT_EQ(core::porcentagem_base_st(c.base_icms_st, c.total_produtos, c.valor_ipi, c.com_ipi),
-                  c.porcentagem);
-        EXPECT_EQ(core::base_st_da_porcentagem(c.porcentagem_digitada, c.total_produtos, c.valor_ipi,
-                                               c.com_ipi),
+        SCOPED_TRACE(testing::Message() << "com_ipi " << c.com_ipi << ", products " << c.total_produtos << ", IPI "
+                                        << c.valor_ipi);
+        EXPECT_EQ(core::porcentagem_base_st(c.base_icms_st, c.total_produtos, c.valor_ipi, c.com_ipi), c.porcentagem);
+        EXPECT_EQ(core::base_st_da_porcentagem(c.porcentagem_digitada, c.total_produtos, c.valor_ipi, c.com_ipi),
                   c.base);
     }
     // A base out of a double's range leaves the boxes as they were.

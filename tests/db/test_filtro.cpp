@@ -21,9 +21,9 @@ protected:
         exec("insert into clientes (cod_cliente, nome) values (3, 'GAMA_X')");
         exec("insert into clientes (cod_cliente, nome) values (4, 'GAMAZX')");
         const char* notas[] = {
-            "101, 1, 1, '2024-01-31 23:00'", "102, 1, 2, '2024-02-01'", "103, 1, 3, '2024-02-29 18:30'",
-            "104, 1, 4, '2024-03-01'",
-            "201, 2, 1, '2024-02-10'",  // another company's: the fixed condition leaves it out
+            "101, 1, 1, '2024-01-31 23:00'", "102, 1, 2, '2024-02-01'",
+            "103, 1, 3, '2024-02-29 18:30'", "104, 1, 4, '2024-03-01'",
+            "201, 2, 1, '2024-02-10'", // another company's: the fixed condition leaves it out
         };
         for (const char* n : notas)
             exec(QStringLiteral("insert into notas (num_nota, cod_empresa, cod_cliente, data_emissao) values (%1)")
@@ -53,14 +53,14 @@ TEST_F(Filtro, ConditionsGoInTheSlotAndTheStatementKeepsItsOwnParameters)
                 "join clientes c on c.cod_cliente = n.cod_cliente\n"
                 "where n.cod_empresa = :empresa {filtro}\n"
                 "order by n.num_nota");
-    q.setInt("empresa", 1);  // set once: every case below keeps it
+    q.setInt("empresa", 1); // set once: every case below keeps it
 
     struct Case
     {
         const char* nome;
         std::function<void(TFiltro&)> monta;
         QStringList expected;
-        QString digitado;  // typed text, which must not reach the statement's text
+        QString digitado; // typed text, which must not reach the statement's text
     };
     const QString longa(300, 'A');
     const QList<Case> cases = {
@@ -70,11 +70,17 @@ TEST_F(Filtro, ConditionsGoInTheSlotAndTheStatementKeepsItsOwnParameters)
         {"search longer than the column", [&](TFiltro& f) { f.contem("c.nome", longa); }, {}, longa},
         {"quote", [](TFiltro& f) { f.contem("c.nome", "' or ''='"); }, {}, "' or ''='"},
         {"period, last day up to its end",
-         [](TFiltro& f) { f.entre("n.data_emissao", QDate(2024, 2, 1), QDate(2024, 2, 29)); }, {"102", "103"}, {}},
-        {"period of one day", [](TFiltro& f) { f.entre("n.data_emissao", QDate(2024, 1, 31), QDate(2024, 1, 31)); },
-         {"101"}, {}},
-        {"period open at the start", [](TFiltro& f) { f.entre("n.data_emissao", {}, QDate(2024, 2, 1)); },
-         {"101", "102"}, {}},
+         [](TFiltro& f) { f.entre("n.data_emissao", QDate(2024, 2, 1), QDate(2024, 2, 29)); },
+         {"102", "103"},
+         {}},
+        {"period of one day",
+         [](TFiltro& f) { f.entre("n.data_emissao", QDate(2024, 1, 31), QDate(2024, 1, 31)); },
+         {"101"},
+         {}},
+        {"period open at the start",
+         [](TFiltro& f) { f.entre("n.data_emissao", {}, QDate(2024, 2, 1)); },
+         {"101", "102"},
+         {}},
         {"from a day", [](TFiltro& f) { f.minimo("n.data_emissao", QDate(2024, 2, 29)); }, {"103", "104"}, {}},
         {"two bounds on one column given apart",
          [](TFiltro& f) {
@@ -82,14 +88,16 @@ TEST_F(Filtro, ConditionsGoInTheSlotAndTheStatementKeepsItsOwnParameters)
              f.maximo("n.data_emissao", QDate(2024, 3, 1));
              f.maximo("n.data_emissao", QDate(2024, 2, 1));
          },
-         {"102"}, {}},
+         {"102"},
+         {}},
         {"customer and period and name",
          [](TFiltro& f) {
              f.igual("n.cod_cliente", 1);
              f.entre("n.data_emissao", QDate(2024, 1, 1), QDate(2024, 12, 31));
              f.contem("c.nome", "ALFA");
          },
-         {"101"}, {}},
+         {"101"},
+         {}},
         {"fewer conditions than the case before", [](TFiltro& f) { f.igual("c.cod_cliente", 2); }, {"102"}, {}},
     };
     for (const Case& c : cases) {
@@ -125,7 +133,7 @@ TEST_F(Filtro, ParametersAreNamedAfterTheSlot)
     clientes.aplica(q, "de_clientes");
     EXPECT_EQ(q.paramNames(), QStringList({"EMPRESA", "DE_NOTAS_1", "DE_NOTAS_2", "DE_CLIENTES_1"}));
     q.open();
-    EXPECT_EQ(q.value(0).toInt(), 2);  // 103 and 104
+    EXPECT_EQ(q.value(0).toInt(), 2); // 103 and 104
     q.close();
-    EXPECT_THROW(notas.aplica(q, "filtro"), fb::Error);  // no such slot
+    EXPECT_THROW(notas.aplica(q, "filtro"), fb::Error); // no such slot
 }

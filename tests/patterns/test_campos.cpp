@@ -34,7 +34,7 @@ QString visto(QWidget* w)
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentText();
     if (auto* masked = qobject_cast<ui::MaskEdit*>(w))
-        return masked->maskedText();  // blanks as spaces, where the text drops them
+        return masked->maskedText(); // blanks as spaces, where the text drops them
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
     if (auto* check = qobject_cast<QCheckBox*>(w))
@@ -120,7 +120,7 @@ protected:
     // second form; a row of nulls; the form emptied, and written so.
     void percorre(const QString& tabela, const QString& chave, const QList<Caso>& casos)
     {
-        ui::MsgHook hook;  // a field's check refusing a value would show here
+        ui::MsgHook hook; // a field's check refusing a value would show here
         QWidget digitado, lido;
         campos::Tabela entrada, saida;
         for (const Caso& c : casos) {

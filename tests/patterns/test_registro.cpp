@@ -92,11 +92,15 @@ TEST_F(Registro, FilterValuesLongerThanTheColumnStillReachTheComparison)
     exec("insert into empresas (nome) values ('ALFA 50%')");
     exec("insert into empresas (nome) values ('ALFA 500')");
     fb::Query& lista = DmEmpresas->Qy_lista;
-    struct Case { QString texto; QStringList expected; };
+    struct Case
+    {
+        QString texto;
+        QStringList expected;
+    };
     const QList<Case> cases = {
         {"ALFA", {"ALFA 50%", "ALFA 500"}},
         {"50%", {"ALFA 50%"}},
-        {QString(40, 'X'), {}},  // the column holds 30
+        {QString(40, 'X'), {}}, // the column holds 30
         {"ALFA 5__", {}},
     };
     for (const Case& c : cases) {
@@ -285,7 +289,9 @@ TEST_F(Registro, TextTheDatabaseCannotHoldIsToldAtConfirmNamingTheField)
     const auto limpa = qScopeGuard([form] { form->reject(); });
     ui::MsgHook hook;
     QString focoNaMensagem;
-    hook.onShow = [&] { focoNaMensagem = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : ""; };
+    hook.onShow = [&] {
+        focoNaMensagem = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+    };
 
     form->EdObs->setFocus();
     type(nullptr, QString::fromUtf8("a€b\U0001F600c"));
@@ -299,7 +305,8 @@ TEST_F(Registro, TextTheDatabaseCannotHoldIsToldAtConfirmNamingTheField)
     };
     const Caso casos[] = {
         {"EdNome", "LOJA DO €", "O campo \"Nome\" contém o caractere \"€\", que não pode ser gravado."},
-        {"EdResponsavel", "ANA \u0178", "O campo \"Resposável\" contém o caractere \"\u0178\", que não pode ser gravado."},
+        {"EdResponsavel", "ANA \u0178",
+         "O campo \"Resposável\" contém o caractere \"\u0178\", que não pode ser gravado."},
         {"EdEmail", "ana@\u03bc.com", "O campo \"E-mail\" contém o caractere \"\u03bc\", que não pode ser gravado."},
         {"EdObs", "ok \U0001F600", "O campo \"Obs\" contém o caractere \"\U0001F600\", que não pode ser gravado."},
     };

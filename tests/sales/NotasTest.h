@@ -38,7 +38,6 @@ protected:
     void TearDown() override { DmConexao->Trans_Notas.rollback(); }
 
 public:
-
     static void exec(const QString& sql) { s_fx->exec(sql); }
     static QStringList rows(const QString& sql) { return testsupport::AppFixture::rows(sql); }
     // Runs an "insert ... returning <key>" in the update transaction, commits, returns the key.
@@ -149,10 +148,10 @@ public:
             db::open(db, s_fx->database());
             documento::Definicao d = DmNotas->documento.def();
             d.transacao = &notas;
-            for (fb::Query** q : {&d.le, &d.insere, &d.altera, &d.repoe_itens, &d.existe, &d.proximo, &d.itens,
-                                  &d.totais_com_ipi, &d.totais_sem_ipi, &d.insere_item, &d.altera_item,
-                                  &d.apaga_item, &d.le_item, &d.move_estoque, &d.itens_do_documento,
-                                  &d.apaga_itens, &d.apaga, &d.apaga_restos})
+            for (fb::Query** q :
+                 {&d.le, &d.insere, &d.altera, &d.repoe_itens, &d.existe, &d.proximo, &d.itens, &d.totais_com_ipi,
+                  &d.totais_sem_ipi, &d.insere_item, &d.altera_item, &d.apaga_item, &d.le_item, &d.move_estoque,
+                  &d.itens_do_documento, &d.apaga_itens, &d.apaga, &d.apaga_restos})
                 *q = copia(*q);
             for (fb::Query*& q : d.desvincula)
                 q = copia(q);

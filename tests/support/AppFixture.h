@@ -7,7 +7,9 @@
 #include <memory>
 
 class TFPrincipal;
-namespace ui { class MsgHook; }
+namespace ui {
+class MsgHook;
+}
 
 namespace testsupport {
 

@@ -8,7 +8,10 @@ namespace testsupport {
 
 inline void limitFileSize(rlim_t bytes)
 {
-    const struct rlimit limit{bytes, bytes};
+    const struct rlimit limit
+    {
+        bytes, bytes
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 

@@ -34,8 +34,7 @@ bool activate(QWidget* window)
     // The platform window may report active before the application has taken it as
     // its active window (and moved the focus there): a new dialog over the main window.
     const bool active =
-        QTest::qWaitForWindowActive(window)
-        && QTest::qWaitFor([top] { return QApplication::activeWindow() == top; });
+        QTest::qWaitForWindowActive(window) && QTest::qWaitFor([top] { return QApplication::activeWindow() == top; });
     if (!active)
         ADD_FAILURE() << "the window " << windowName(window).toStdString() << " did not become active";
     return active;

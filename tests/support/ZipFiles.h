@@ -23,7 +23,7 @@ namespace testsupport {
 // Builds an archive with libzip directly, so the tests do not trust the code under test.
 // A name ending in "/" becomes a folder entry.
 inline void buildZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries,
-              zip_int32_t method = ZIP_CM_DEFLATE)
+                     zip_int32_t method = ZIP_CM_DEFLATE)
 {
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -50,13 +50,15 @@ inline void markAsLink(const QString& path, const QByteArray& name)
     const zip_int64_t index = zip_name_locate(za, name.constData(), 0);
     ASSERT_GE(index, 0) << name.constData();
     ASSERT_EQ(zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                               zip_uint32_t(S_IFLNK | 0777) << 16), 0);
+                                               zip_uint32_t(S_IFLNK | 0777) << 16),
+              0);
     ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
 }
 
 // An entry of a hand-written archive: stored as it is, declaring `declared` bytes in
 // its headers whatever its data holds, as a hostile archive may.
-struct RawEntry {
+struct RawEntry
+{
     QByteArray name;
     QByteArray data;
     quint64 declared;
@@ -125,7 +127,8 @@ inline void writeRawZip(const QString& path, const std::vector<RawEntry>& entrie
     out.write(file + directory + end);
 }
 
-struct EntryInfo {
+struct EntryInfo
+{
     QByteArray data;
     int method = -1;
 };

@@ -94,7 +94,7 @@ TEST_F(ConnectionLost, OpenReconnectsALinkThatWentWhileIdle)
 {
     const int before = attachmentId();
     kill(before);
-    db.open();  // the link is tested, found gone and made anew
+    db.open(); // the link is tested, found gone and made anew
     EXPECT_TRUE(db.isOpen());
     EXPECT_NE(attachmentId(), before);
 }

@@ -124,8 +124,11 @@ TEST_F(FbTest, BinaryBlobKeepsEveryByteAndTextKeepsLatin1)
 TEST_F(FbTest, FilterLineTakesParametersAndQuotesCannotChangeIt)
 {
     fb::Query ins(update, "ins", "insert into clientes (nome, cidade, cod_representante) values (:nome, :cidade, -1)");
-    const QList<QPair<QString, QString>> rows = {
-        {"ALFA COMERCIO", "PORTO ALEGRE"}, {"BETA ALFA", "CANOAS"}, {"AÇÃO PÇ", "SÃO LEOPOLDO"}, {"GAMA", "PORTO ALEGRE"}, {"O'HARA", "PORTO ALEGRE"}};
+    const QList<QPair<QString, QString>> rows = {{"ALFA COMERCIO", "PORTO ALEGRE"},
+                                                 {"BETA ALFA", "CANOAS"},
+                                                 {"AÇÃO PÇ", "SÃO LEOPOLDO"},
+                                                 {"GAMA", "PORTO ALEGRE"},
+                                                 {"O'HARA", "PORTO ALEGRE"}};
     for (const auto& [nome, cidade] : rows) {
         ins.setText("nome", nome);
         ins.setText("cidade", cidade);
@@ -134,7 +137,11 @@ TEST_F(FbTest, FilterLineTakesParametersAndQuotesCannotChangeIt)
     update.commit();
 
     fb::Query list(reading, "Qy_lista", "select * from clientes\nwhere cod_cliente <> -10\norder by nome");
-    struct Case { QString nome, cidade; QStringList expected; };
+    struct Case
+    {
+        QString nome, cidade;
+        QStringList expected;
+    };
     const QList<Case> cases = {
         {"ALFA", "", {"ALFA COMERCIO", "BETA ALFA"}},
         {"ÇÃO", "SÃO", {"AÇÃO PÇ"}},
@@ -177,26 +184,49 @@ TEST(FbSlots, MarksOutsideQuotesAndCommentsTakeTheirTexts)
         const char* what;
         QString statement;
         QHash<QString, QString> defaults;
-        QHash<QString, QString> set;  // after construction
+        QHash<QString, QString> set; // after construction
         QString rendered;
     };
     const Case cases[] = {
-        {"not set: empty", "select * from clientes\nwhere cod_cliente <> -10 {filtro}\norder by nome", {}, {},
+        {"not set: empty",
+         "select * from clientes\nwhere cod_cliente <> -10 {filtro}\norder by nome",
+         {},
+         {},
          "select * from clientes\nwhere cod_cliente <> -10 \norder by nome"},
-        {"defaults", "select * from\n{tabela}\nwhere cod <> -20 {filtro}\n{ordem}",
-         {{"tabela", "especies"}, {"ordem", "order by nome"}}, {},
+        {"defaults",
+         "select * from\n{tabela}\nwhere cod <> -20 {filtro}\n{ordem}",
+         {{"tabela", "especies"}, {"ordem", "order by nome"}},
+         {},
          "select * from\nespecies\nwhere cod <> -20 \norder by nome"},
-        {"set over a default", "select * from produtos\n{ordem}", {{"ordem", "order by nome"}},
-         {{"ordem", "order by cod_produto desc"}}, "select * from produtos\norder by cod_produto desc"},
-        {"one slot twice", "select a from x where 1 = 1 {f}\nunion select a from y where 1 = 1 {f}", {},
-         {{"f", "and a = :a"}}, "select a from x where 1 = 1 and a = :a\nunion select a from y where 1 = 1 and a = :a"},
-        {"quotes and comments", "select '{f}', \"{f}\" from x -- {f}\nwhere 1 = 1 /* {f} */ {f}", {},
-         {{"f", "and 2 = 2"}}, "select '{f}', \"{f}\" from x -- {f}\nwhere 1 = 1 /* {f} */ and 2 = 2"},
-        {"quote doubled inside", "select * from x where n = 'O''{f}' {f}", {}, {{"f", "and 1 = 1"}},
+        {"set over a default",
+         "select * from produtos\n{ordem}",
+         {{"ordem", "order by nome"}},
+         {{"ordem", "order by cod_produto desc"}},
+         "select * from produtos\norder by cod_produto desc"},
+        {"one slot twice",
+         "select a from x where 1 = 1 {f}\nunion select a from y where 1 = 1 {f}",
+         {},
+         {{"f", "and a = :a"}},
+         "select a from x where 1 = 1 and a = :a\nunion select a from y where 1 = 1 and a = :a"},
+        {"quotes and comments",
+         "select '{f}', \"{f}\" from x -- {f}\nwhere 1 = 1 /* {f} */ {f}",
+         {},
+         {{"f", "and 2 = 2"}},
+         "select '{f}', \"{f}\" from x -- {f}\nwhere 1 = 1 /* {f} */ and 2 = 2"},
+        {"quote doubled inside",
+         "select * from x where n = 'O''{f}' {f}",
+         {},
+         {{"f", "and 1 = 1"}},
          "select * from x where n = 'O''{f}' and 1 = 1"},
-        {"no name, no slot", "select '{' from x where a = 1 {} {1a} { f} {f", {}, {},
+        {"no name, no slot",
+         "select '{' from x where a = 1 {} {1a} { f} {f",
+         {},
+         {},
          "select '{' from x where a = 1 {} {1a} { f} {f"},
-        {"a text is not searched again", "select {a} {b} from x", {}, {{"a", "{b}"}, {"b", "c"}},
+        {"a text is not searched again",
+         "select {a} {b} from x",
+         {},
+         {{"a", "{b}"}, {"b", "c"}},
          "select {b} c from x"},
     };
     for (const Case& c : cases) {
@@ -256,9 +286,13 @@ TEST_F(FbTest, SlotChangesPrepareAnewAndParametersStay)
         {"", "order by nome", {"PREFIXO"}, {"SLOT A", "SLOT B", "SLOT C"}},
         {"and nome <> :fora", "order by nome", {"PREFIXO", "FORA"}, {"SLOT A", "SLOT C"}},
         {"and nome <> :fora", "order by nome desc", {"PREFIXO", "FORA"}, {"SLOT C", "SLOT A"}},
-        {"and nome between :de and :ate and nome <> :fora", "order by nome desc",
-         {"PREFIXO", "DE", "ATE", "FORA"}, {"SLOT C"}},
-        {"and ('{' = '{' or nome = :fora) /* {ordem} */", "order by nome", {"PREFIXO", "FORA"},
+        {"and nome between :de and :ate and nome <> :fora",
+         "order by nome desc",
+         {"PREFIXO", "DE", "ATE", "FORA"},
+         {"SLOT C"}},
+        {"and ('{' = '{' or nome = :fora) /* {ordem} */",
+         "order by nome",
+         {"PREFIXO", "FORA"},
          {"SLOT A", "SLOT B", "SLOT C"}},
         {"", "order by nome desc", {"PREFIXO"}, {"SLOT C", "SLOT B", "SLOT A"}},
     };
@@ -305,7 +339,8 @@ TEST_F(FbTest, GeneratedKeysCursorMovesAndRowCounts)
     EXPECT_FALSE(list.locate("cod_natureza", -77));
 
     // "returning" hands back the key of the row this very statement inserted.
-    fb::Query ret(update, "ret", "insert into naturezas (cfop, natureza) values (6101, 'RETORNO') returning cod_natureza");
+    fb::Query ret(update, "ret",
+                  "insert into naturezas (cfop, natureza) values (6101, 'RETORNO') returning cod_natureza");
     EXPECT_EQ(ret.execute(), 1);
     EXPECT_EQ(ret.asInt("cod_natureza"), previous + 1);
 
@@ -359,13 +394,13 @@ TEST_F(FbTest, TextTheCharacterSetCannotHoldIsRefusedNotReplaced)
     {
         const char* nome;
         const char* obs;
-        const char* refused;  // the character the error names
+        const char* refused; // the character the error names
     };
     const Case cases[] = {
         {"PREÇO EM €", "x", "€"},
-        {"MICRO", "5 \u039C", "\u039C"},      // "µ" in capitals
-        {"\u0178", "", "\u0178"},              // "ÿ" in capitals
-        {"SORRISO", "olá \U0001F600", "\U0001F600"},  // an emoji, outside the 16-bit plane
+        {"MICRO", "5 \u039C", "\u039C"},             // "µ" in capitals
+        {"\u0178", "", "\u0178"},                    // "ÿ" in capitals
+        {"SORRISO", "olá \U0001F600", "\U0001F600"}, // an emoji, outside the 16-bit plane
     };
     fb::Query ins(update, "ins", "insert into obs (nome, obs) values (:nome, :obs)");
     for (const Case& c : cases) {
@@ -381,7 +416,8 @@ TEST_F(FbTest, TextTheCharacterSetCannotHoldIsRefusedNotReplaced)
         update.rollback();
     }
     // The same characters in a search parameter: refused too, never compared as "?".
-    fb::Query sel(reading, "sel", "select nome from obs where nome like cast(:nome as varchar(200) character set iso8859_1)");
+    fb::Query sel(reading, "sel",
+                  "select nome from obs where nome like cast(:nome as varchar(200) character set iso8859_1)");
     sel.setText("nome", QString::fromUtf8("%€%"));
     EXPECT_THROW(sel.open(), fb::Error);
 
@@ -501,7 +537,7 @@ TEST_F(FbTest, SavepointUndoesOnlyTheWorkAfterIt)
             fb::Savepoint inner(notas);
             insere("SP DENTRO");
             EXPECT_EQ(nomes(), 3);
-        }  // not released: only SP DENTRO goes
+        } // not released: only SP DENTRO goes
         EXPECT_EQ(nomes(), 2);
         {
             fb::Savepoint kept(notas);
@@ -513,13 +549,13 @@ TEST_F(FbTest, SavepointUndoesOnlyTheWorkAfterIt)
         fb::Query bad(notas, "bad", "insert into especies (nome) values (:nome)");
         bad.setText("nome", QString(31, 'X'));
         EXPECT_THROW(bad.execute(), fb::Error);
-    }  // outer not released: SP FORA and SP MANTIDO go with it
+    } // outer not released: SP FORA and SP MANTIDO go with it
     EXPECT_EQ(nomes(), 1);
     {
         fb::Savepoint late(notas);
         insere("SP COMMIT");
         notas.commit();
-    }  // the transaction ended: nothing to undo, no error
+    } // the transaction ended: nothing to undo, no error
     EXPECT_EQ(nomes(), 2);
 
     // A stock-like row update undone by its savepoint is no longer held by us.

@@ -12,17 +12,18 @@
 
 namespace {
 
-struct Rep { QString nome; double comissao; };
+struct Rep
+{
+    QString nome;
+    double comissao;
+};
 
 // Ordered by commission, highest first, so that the list's order is the query's and not
 // an alphabetical one.
 const QList<Rep> kReps = {
-    {"CARLOS ALBERTO", 5.5},
-    {"ÁGUA VIVA REPRESENTAÇÕES", 4.25},
-    {"BRUNO SOUZA", 3.5},
-    {"ÇAPUCAIA COMERCIAL", 3.0},
-    {"BEATRIZ LIMA", 2.0},
-    {"DANIEL", 1.75},
+    {"CARLOS ALBERTO", 5.5}, {"ÁGUA VIVA REPRESENTAÇÕES", 4.25},
+    {"BRUNO SOUZA", 3.5},    {"ÇAPUCAIA COMERCIAL", 3.0},
+    {"BEATRIZ LIMA", 2.0},   {"DANIEL", 1.75},
 };
 
 } // namespace
@@ -60,8 +61,9 @@ protected:
         return true;
     }
 
-    fb::Query reps{reading, "Qy_representantes", "select cod_representante, nome, comissao from representantes\n"
-                                                 "order by comissao desc"};
+    fb::Query reps{reading, "Qy_representantes",
+                   "select cod_representante, nome, comissao from representantes\n"
+                   "order by comissao desc"};
     QHash<QString, int> keyOf;
 };
 
@@ -100,7 +102,11 @@ TEST_F(LookupBoxTest, SetKeyAndKeyRoundTrip)
     box.setKey(box.key());
     EXPECT_EQ(changed.count(), expectedSignals) << "the same key again is no change";
 
-    struct Case { const char* what; int key; };
+    struct Case
+    {
+        const char* what;
+        int key;
+    };
     for (const Case c : {Case{"none", -1}, Case{"a key not in the list", 987654}}) {
         box.setKey(keyOf.value("DANIEL"));
         const int before = changed.count();
@@ -149,20 +155,24 @@ TEST_F(LookupBoxTest, DeleteAndBackspaceLeaveNothingChosen)
 
 TEST_F(LookupBoxTest, TypingTheFirstLettersChoosesTheMatchingEntry)
 {
-    struct Case { QString typed; QString expected; };
+    struct Case
+    {
+        QString typed;
+        QString expected;
+    };
     const QList<Case> cases = {
         {"br", "BRUNO SOUZA"},
-        {"b", "BRUNO SOUZA"},            // first B in the list's order
+        {"b", "BRUNO SOUZA"}, // first B in the list's order
         {"be", "BEATRIZ LIMA"},
-        {"agua", "ÁGUA VIVA REPRESENTAÇÕES"},  // accents do not matter
+        {"agua", "ÁGUA VIVA REPRESENTAÇÕES"}, // accents do not matter
         {"Águ", "ÁGUA VIVA REPRESENTAÇÕES"},
         {"çap", "ÇAPUCAIA COMERCIAL"},
         {"cap", "ÇAPUCAIA COMERCIAL"},
-        {"ça", "CARLOS ALBERTO"},        // ç and c are the same letter to the search
+        {"ça", "CARLOS ALBERTO"}, // ç and c are the same letter to the search
         {"CARL", "CARLOS ALBERTO"},
-        {"dx", "DANIEL"},                // a letter that matches nothing is ignored
-        {"bb", "BEATRIZ LIMA"},          // the same letter again steps to the next B
-        {"bbb", "BRUNO SOUZA"},          // ...and round to the first
+        {"dx", "DANIEL"},       // a letter that matches nothing is ignored
+        {"bb", "BEATRIZ LIMA"}, // the same letter again steps to the next B
+        {"bbb", "BRUNO SOUZA"}, // ...and round to the first
         {"carlos alberto", "CARLOS ALBERTO"},
     };
     for (const Case& c : cases) {
@@ -219,7 +229,7 @@ TEST_F(LookupBoxTest, ChoosingWithTheArrowsOrTheListCopiesTheChosenRow)
     EXPECT_EQ(box.key(), keyOf.value(kReps[1].nome));
     EXPECT_DOUBLE_EQ(copied, kReps[1].comissao);
 
-    box.resize(90, box.height());  // narrower than most names
+    box.resize(90, box.height()); // narrower than most names
     box.showPopup();
     QAbstractItemView* list = box.view();
     ASSERT_TRUE(list->isVisible());
@@ -276,7 +286,13 @@ TEST_F(LookupReopenTest, TheChosenKeySurvivesAReopenWhileItsRowExists)
     EXPECT_DOUBLE_EQ(box.value("COMISSAO").toDouble(), 3.5) << "the value follows the row to its new place";
     EXPECT_EQ(changed.count(), 0);
 
-    struct Case { const char* what; QString chosen; QString filter; QString statement; };
+    struct Case
+    {
+        const char* what;
+        QString chosen;
+        QString filter;
+        QString statement;
+    };
     const QList<Case> cases = {
         {"filtered out", "BRUNO SOUZA", "where comissao < 3", {}},
         {"deleted", "CARLOS ALBERTO", "where 1 = 1", "delete from representantes where nome = 'CARLOS ALBERTO'"},

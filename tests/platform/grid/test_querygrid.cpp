@@ -39,7 +39,8 @@ protected:
         return grid.viewport()->rect().intersects(grid.visualRect(grid.model()->index(row, 0)));
     }
 
-    fb::Query list{reading, "Qy_produtos", "select cod_produto, nome from produtos\nwhere nome like 'ITEM%'\norder by nome"};
+    fb::Query list{reading, "Qy_produtos",
+                   "select cod_produto, nome from produtos\nwhere nome like 'ITEM%'\norder by nome"};
     ui::QueryGrid grid;
 };
 
@@ -124,7 +125,7 @@ TEST_F(QueryGridTest, DetachedGridIgnoresARebuildAndAttachShowsTheNewList)
         ui::QueryGrid::Detached outer(grid);
         EXPECT_FALSE(grid.updatesEnabled());
         EXPECT_EQ(grid.model()->rowCount(), 0);
-        list.sql()[1] = "where nome like 'ITEM 0001%'";  // ITEM 000100 .. ITEM 000199
+        list.sql()[1] = "where nome like 'ITEM 0001%'"; // ITEM 000100 .. ITEM 000199
         list.open();
         EXPECT_EQ(grid.model()->rowCount(), 0) << "a reopening while detached is not shown";
         // The caller may walk the query (to total it, say) without the grid following.

@@ -50,15 +50,18 @@ class QueryModelTest : public GridDb
 protected:
     void seed() override
     {
-        exec("insert into produtos (codigo, nome, medida, quantidade, preco) values ('A1', 'PARAFUSO', 'CX', 3, 1234.5)");
+        exec("insert into produtos (codigo, nome, medida, quantidade, preco) values ('A1', 'PARAFUSO', 'CX', 3, "
+             "1234.5)");
         exec("insert into produtos (codigo, nome, medida, quantidade, preco) values ('B2', 'PORCA', 'KG', 2.5, 0.1)");
-        exec("insert into produtos (codigo, nome, medida, quantidade, preco) values ('C3', 'ARRUELA', 'UN', 1000, 1234567.891)");
+        exec("insert into produtos (codigo, nome, medida, quantidade, preco) values ('C3', 'ARRUELA', 'UN', 1000, "
+             "1234567.891)");
         exec("insert into produtos (codigo, nome, medida, quantidade, preco) values ('D4', 'PREGO', 'KG', 12.25, -12)");
     }
 
-    fb::Query list{reading, "Qy_produtos", "select cod_produto, codigo, nome, medida, quantidade, preco from produtos\n"
-                                           "where codigo is not null\n"
-                                           "order by nome"};
+    fb::Query list{reading, "Qy_produtos",
+                   "select cod_produto, codigo, nome, medida, quantidade, preco from produtos\n"
+                   "where codigo is not null\n"
+                   "order by nome"};
 };
 
 TEST_F(QueryModelTest, GridShowsFormattedAndCalculatedColumns)
@@ -69,7 +72,11 @@ TEST_F(QueryModelTest, GridShowsFormattedAndCalculatedColumns)
     QAbstractItemModel* m = grid.model();
     loadAll(m);
 
-    struct Row { QString nome, preco, quantidade; double raw; };
+    struct Row
+    {
+        QString nome, preco, quantidade;
+        double raw;
+    };
     const QList<Row> expected = {
         {"ARRUELA", "1.234.567,89", "1.000 UN", 1234567.891},
         {"PARAFUSO", "1.234,50", "3 CX", 1234.5},
@@ -97,12 +104,19 @@ TEST_F(QueryModelTest, ReopeningWithAnotherFilterLineShowsTheNewRows)
     grid.setQuery(&list, productColumns());
     grid.resize(500, 300);
     grid.show();
-    struct Case { QString filter; QStringList names; QStringList precos; };
+    struct Case
+    {
+        QString filter;
+        QStringList names;
+        QStringList precos;
+    };
     const QList<Case> cases = {
         {"where medida = 'KG'", {"PORCA", "PREGO"}, {"0,10", "-12,00"}},
         {"where preco > 1000", {"ARRUELA", "PARAFUSO"}, {"1.234.567,89", "1.234,50"}},
         {"where nome = 'NADA'", {}, {}},
-        {"where codigo is not null", {"ARRUELA", "PARAFUSO", "PORCA", "PREGO"}, {"1.234.567,89", "1.234,50", "0,10", "-12,00"}},
+        {"where codigo is not null",
+         {"ARRUELA", "PARAFUSO", "PORCA", "PREGO"},
+         {"1.234.567,89", "1.234,50", "0,10", "-12,00"}},
         {"where codigo = 'C3'", {"ARRUELA"}, {"1.234.567,89"}},
     };
     for (const Case& c : cases) {
@@ -177,7 +191,7 @@ TEST_F(LongListTest, RowsAlreadyReadByTheQueryAreShownInOneStep)
     model.setQuery(&list, columns);
     list.open();
     EXPECT_EQ(model.rowCount(), list.fetchedCount());
-    EXPECT_EQ(list.recordCount(), kRows);  // what a list frame does for its total
+    EXPECT_EQ(list.recordCount(), kRows); // what a list frame does for its total
     ASSERT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
     EXPECT_EQ(model.rowCount(), kRows);

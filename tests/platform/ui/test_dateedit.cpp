@@ -47,9 +47,9 @@ TEST_F(DateEditTest, TypedDatesAreReadStrictly)
     const Case cases[] = {
         {"25122024", QDate(2024, 12, 25)},
         {"29022024", QDate(2024, 2, 29)},
-        {"29022023", QDate()},   // no such day
+        {"29022023", QDate()}, // no such day
         {"31042024", QDate()},
-        {"251220", QDate()},     // year not finished
+        {"251220", QDate()}, // year not finished
         {"", QDate()},
     };
     for (const auto& c : cases) {

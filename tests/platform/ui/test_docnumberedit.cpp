@@ -69,8 +69,8 @@ TEST_F(DocNumberEditTest, LeavingChecksTheNumberTyped)
     {
         core::DocMode mode;
         const char* typed;
-        const char* message;  // empty: accepted
-        const char* shown;    // text after the check
+        const char* message; // empty: accepted
+        const char* shown;   // text after the check
     };
     const Case cases[] = {
         {core::DocMode::Auto, "11144477736", "O CPF que você informou é inválido.", "11144477736"},
@@ -81,7 +81,7 @@ TEST_F(DocNumberEditTest, LeavingChecksTheNumberTyped)
         {core::DocMode::Auto, "1234", "", ""},
         {core::DocMode::Auto, "abc", "", ""},
         {core::DocMode::Cpf, "1234", "", "1234"},
-        {core::DocMode::Cpf, "11444777000162", "", "11444777000162"},  // CNPJ is not this field's
+        {core::DocMode::Cpf, "11444777000162", "", "11444777000162"}, // CNPJ is not this field's
         {core::DocMode::Cpf, "11144477736", "O CPF que você informou é inválido.", "11144477736"},
         {core::DocMode::Cnpj, "11444777000162", "O CNPJ que você informou é inválido.", "11.444.777/0001-62"},
         {core::DocMode::Cnpj, "11444777000161", "", "11.444.777/0001-61"},
@@ -91,7 +91,7 @@ TEST_F(DocNumberEditTest, LeavingChecksTheNumberTyped)
         {core::DocMode::Cnpj, "12.ABC.345/01DE-35", "", "12.ABC.345/01DE-35"},
         {core::DocMode::Cnpj, "12ABC34501DE36", "O CNPJ que você informou é inválido.", "12.ABC.345/01DE-36"},
         {core::DocMode::Cnpj, "12ábc34501de35", "O CNPJ que você informou é inválido.", "12.ÁBC.345/01DE-35"},
-        {core::DocMode::Cnpj, "12ABC34501DEX5", "", "12.ABC.345/01DE-5 "},  // no letter in a check place
+        {core::DocMode::Cnpj, "12ABC34501DEX5", "", "12.ABC.345/01DE-5 "}, // no letter in a check place
         {core::DocMode::Auto, "12abc34501de35", "", "12.ABC.345/01DE-35"},
         {core::DocMode::Auto, "12.ABC.345/01DE-3A", "O CNPJ que você informou é inválido.", "12.ABC.345/01DE-3A"},
         // One digit repeated passes the check digits but is no number.

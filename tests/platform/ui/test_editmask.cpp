@@ -28,8 +28,8 @@ TEST(EditMask, TranslatesToQtInputMask)
         {"00-LL;1;_", "99-AA;_", 0},
         {">llaA<cC<>c", ">aanN<xX!x; ", 0},
         {"\\9\\;0", "\\9\\;9; ", 2},
-        {"Nº 99", "\\Nº 00; ", 3},   // Qt letters used as literals need escaping
-        {"x_9", "\\x 0; ", 2},      // '_' stands for a literal space
+        {"Nº 99", "\\Nº 00; ", 3}, // Qt letters used as literals need escaping
+        {"x_9", "\\x 0; ", 2},     // '_' stands for a literal space
         {"#99", "#00; ", 0},
         {"", "", -1},
     };

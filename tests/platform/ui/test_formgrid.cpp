@@ -37,7 +37,7 @@ protected:
         cidade = field<QLineEdit>("EdCidade");
         bairro = field<QLineEdit>("EdBairro");
         cep = field<QLineEdit>("EdCEP");
-        cep->setMaximumWidth(90);  // narrowed by the form itself
+        cep->setMaximumWidth(90); // narrowed by the form itself
         comissao = field<QLineEdit>("EdComissao");
         repres = field<QComboBox>("EdRepresentante");
         novo = field<QToolButton>("BtNovo");
@@ -48,12 +48,13 @@ protected:
         auto* linha = new QHBoxLayout;
         linha->addWidget(repres, 1);
         linha->addWidget(novo);
-        grid = std::make_unique<ui::FormGrid>(&form, QList<QList<ui::Cell>>{{{"Nome:", nome, 5}},
-                                        {{"Repres.:", linha, 3}, {"Comissão (%):", comissao}},
-                                        {{"CEP:", cep}, {"Bairro:", bairro, 3}},
-                                        {{"Cidade:", cidade, 3}, {.caption = "UF:", .field = uf, .width = 50}},
-                                        {{"CNPJ/CPF:", cnpj, 2}, {"Insc. Estadual:", ie, 2}},
-                                        {{.field = fiscal, .span = 3, .bare = true}, {"Obs:", obs, 2}}});
+        grid = std::make_unique<ui::FormGrid>(
+            &form, QList<QList<ui::Cell>>{{{"Nome:", nome, 5}},
+                                          {{"Repres.:", linha, 3}, {"Comissão (%):", comissao}},
+                                          {{"CEP:", cep}, {"Bairro:", bairro, 3}},
+                                          {{"Cidade:", cidade, 3}, {.caption = "UF:", .field = uf, .width = 50}},
+                                          {{"CNPJ/CPF:", cnpj, 2}, {"Insc. Estadual:", ie, 2}},
+                                          {{.field = fiscal, .span = 3, .bare = true}, {"Obs:", obs, 2}}});
         lay = qobject_cast<QGridLayout*>(form.layout());
         ASSERT_NE(lay, nullptr);
     }
@@ -101,18 +102,12 @@ TEST_F(FormGridTest, CaptionsPrecedeTheirFieldsAcrossTheirSpans)
     {
         QWidget* field;
         Place at;
-        QString caption;  // empty: a bare cell, no caption before it
+        QString caption; // empty: a bare cell, no caption before it
     };
     const QList<Case> cases = {
-        {nome, {0, 1, 5}, "Nome:"},
-        {comissao, {1, 5, 1}, "Comissão (%):"},
-        {cep, {2, 1, 1}, "CEP:"},
-        {bairro, {2, 3, 3}, "Bairro:"},
-        {cidade, {3, 1, 3}, "Cidade:"},
-        {uf, {3, 5, 1}, "UF:"},
-        {cnpj, {4, 1, 2}, "CNPJ/CPF:"},
-        {ie, {4, 4, 2}, "Insc. Estadual:"},
-        {fiscal, {5, 0, 3}, {}},
+        {nome, {0, 1, 5}, "Nome:"},     {comissao, {1, 5, 1}, "Comissão (%):"}, {cep, {2, 1, 1}, "CEP:"},
+        {bairro, {2, 3, 3}, "Bairro:"}, {cidade, {3, 1, 3}, "Cidade:"},         {uf, {3, 5, 1}, "UF:"},
+        {cnpj, {4, 1, 2}, "CNPJ/CPF:"}, {ie, {4, 4, 2}, "Insc. Estadual:"},     {fiscal, {5, 0, 3}, {}},
         {obs, {5, 4, 2}, "Obs:"},
     };
     for (const Case& c : cases) {

@@ -149,7 +149,7 @@ TEST_F(FormKeysTest, DeleteOnAComboClearsTheChoiceWhenAsked)
         {true, false, Qt::Key_Delete, -1},
         {true, false, Qt::Key_Backspace, -1},
         {false, false, Qt::Key_Delete, 2},
-        {true, true, Qt::Key_Backspace, 2},   // editing the typed text: a normal Backspace
+        {true, true, Qt::Key_Backspace, 2}, // editing the typed text: a normal Backspace
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "clears " << c.clears << " editable " << c.editable);

@@ -40,8 +40,7 @@ TEST(Msg, HookRecordsMessagesAndAnswersQuestionsInOrder)
     EXPECT_EQ(calls, 5);
     EXPECT_EQ(recordedAtCall, 5) << "onShow runs after the message is recorded";
     ASSERT_EQ(hook.shown.size(), 5);
-    const Shown::Kind kinds[] = {Shown::Information, Shown::Error, Shown::Question,
-                                 Shown::Question, Shown::Question};
+    const Shown::Kind kinds[] = {Shown::Information, Shown::Error, Shown::Question, Shown::Question, Shown::Question};
     const char* texts[] = {"Gravado.", "Falhou.", "Excluir?", "Confirma?", "De novo?"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(hook.shown[i].kind, kinds[i]) << i;

@@ -104,13 +104,13 @@ TEST_F(NumberEditTest, TypingKeepsToTheNumberShape)
         double value;
     };
     const Case cases[] = {
-        {false, "12,345", "12,34", 12.34},       // a third decimal is refused
-        {false, "1.234,5", "1234,5", 1234.5},    // thousands dots dropped
-        {false, "7,5,2", "7,52", 7.52},          // a second comma is refused
+        {false, "12,345", "12,34", 12.34},    // a third decimal is refused
+        {false, "1.234,5", "1234,5", 1234.5}, // thousands dots dropped
+        {false, "7,5,2", "7,52", 7.52},       // a second comma is refused
         {false, "-5", "5", 5.0},
         {false, "a1b2", "12", 12.0},
         {true, "-5,5", "-5,5", -5.5},
-        {true, "3-", "-3", -3.0},                // '-' flips the sign wherever typed
+        {true, "3-", "-3", -3.0}, // '-' flips the sign wherever typed
         {true, "-3-", "3", 3.0},
     };
     for (const auto& c : cases) {

@@ -52,8 +52,7 @@ TEST_F(TextCaseTest, TypedLettersTakeTheCaseIncludingAccents)
         ui::setCharCase(edit, c.charCase);
         edit->clear();
         type(nullptr, QString::fromUtf8(c.typed));
-        EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EdNome"))->text(),
-                  QString::fromUtf8(c.expected));
+        EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EdNome"))->text(), QString::fromUtf8(c.expected));
         EXPECT_EQ(ui::charCase(edit), c.charCase);
     }
 }

@@ -58,12 +58,13 @@ QStringList tree(const QString& root)
     return out;
 }
 
-
 const QByteArray kBinary = QByteArray("\0\x01\xff\0zero\0bytes\0", 16).repeated(500);
 
 struct stat statOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st;
 }
@@ -83,7 +84,8 @@ QStringList snapshot(const QString& root)
         else if (fi.isFile() && fi.size() <= 64)
             held = QString::fromUtf8(readFile(fi.filePath()));
         else if (fi.isFile())
-            held = QString::fromLatin1(QCryptographicHash::hash(readFile(fi.filePath()), QCryptographicHash::Sha1).toHex());
+            held = QString::fromLatin1(
+                QCryptographicHash::hash(readFile(fi.filePath()), QCryptographicHash::Sha1).toHex());
         out << name + ": " + held;
     }
     return out;
@@ -94,8 +96,7 @@ QStringList snapshot(const QString& root)
 TEST(ZipAdd, StoresBareNamesAndRoundTripsContent)
 {
     QTemporaryDir tmp;
-    const QString a = tmp.filePath("one/a.txt"), b = tmp.filePath("two/deep/b.bin"),
-                  c = tmp.filePath("c.fdb");
+    const QString a = tmp.filePath("one/a.txt"), b = tmp.filePath("two/deep/b.bin"), c = tmp.filePath("c.fdb");
     writeFile(a, "alpha\n");
     writeFile(b, kBinary);
     writeFile(c, QByteArray(3000, 'x'));
@@ -117,7 +118,8 @@ TEST(ZipAdd, StoresBareNamesAndRoundTripsContent)
 
 TEST(ZipAdd, CompressionFollowsExtension)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         bool stored;
     } cases[] = {
@@ -166,7 +168,8 @@ TEST(ZipAdd, FailureLeavesArchiveUnchanged)
     buildZip(archive, {{"old.txt", "old"}});
     const QByteArray before = readFile(archive);
 
-    const struct {
+    const struct
+    {
         const char* label;
         QString archive;
         QStringList files;
@@ -190,8 +193,7 @@ TEST(ZipExtract, ReplacesArchivedFilesAndKeepsOthers)
 {
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("x.zip");
-    buildZip(archive, {{"a.txt", "new a"}, {"b.bin", kBinary}, {"empty/", {}},
-                       {"sub/", {}}, {"sub/c.txt", "new c"}});
+    buildZip(archive, {{"a.txt", "new a"}, {"b.bin", kBinary}, {"empty/", {}}, {"sub/", {}}, {"sub/c.txt", "new c"}});
     const QString dest = tmp.filePath("dest");
     writeFile(dest + "/a.txt", "old a");
     writeFile(dest + "/b.bin", "old b");
@@ -210,7 +212,7 @@ TEST(ZipExtract, RefusesEscapingArchiveWhole)
 {
     QTemporaryDir tmp;
     const QByteArray absolute = QFile::encodeName(tmp.filePath("abs.txt"));
-    const QByteArray hostile[] = {"../evil.txt", absolute,       "sub/../../x.txt",
+    const QByteArray hostile[] = {"../evil.txt",  absolute,      "sub/../../x.txt",
                                   "..\\evil.txt", "C:/evil.txt", "c:evil.txt"};
     for (const QByteArray& name : hostile) {
         SCOPED_TRACE(name.constData());
@@ -245,8 +247,7 @@ TEST(ZipExtract, DamagedEntryLeavesFolderAsItWas)
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("x.zip");
     // Stored, so the payload can be found in the file and damaged; the CRC check catches it.
-    buildZip(archive, {{"a.txt", "new a"}, {"sub/c.txt", "new c"}, {"b.txt", "PAYLOAD-OF-B"}},
-             ZIP_CM_STORE);
+    buildZip(archive, {{"a.txt", "new a"}, {"sub/c.txt", "new c"}, {"b.txt", "PAYLOAD-OF-B"}}, ZIP_CM_STORE);
     QByteArray bytes = readFile(archive);
     const qsizetype at = bytes.indexOf("PAYLOAD-OF-B");
     ASSERT_GE(at, 0);
@@ -270,10 +271,11 @@ TEST(ZipExtract, DamagedEntryLeavesFolderAsItWas)
 // inside the folder or outside it.
 TEST(ZipExtract, RefusesBeforeWritingAnything)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         std::function<void(const QString& archive, const QString& dest, const QString& outside)> prepare;
-        const char* why;  // a word of the reason given
+        const char* why; // a word of the reason given
     };
     auto archiveOf = [](std::vector<std::pair<QByteArray, QByteArray>> more) {
         return [more](const QString& archive, const QString&, const QString&) {
@@ -405,8 +407,10 @@ TEST(ZipExtract, FailedReplacementPutsOriginalsBack)
     auto setImmutable = [&](bool on) {
         const int fd = ::open(locked.constData(), O_RDONLY);
         int flags = 0;
-        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-            && ::ioctl(fd, FS_IOC_SETFLAGS, (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, &flags)) == 0;
+        const bool done =
+            fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && ::ioctl(fd, FS_IOC_SETFLAGS, (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, &flags))
+                   == 0;
         if (fd >= 0)
             ::close(fd);
         return done;
@@ -464,7 +468,8 @@ TEST(ZipExtractDeathTest, KilledExtractionLeavesOnlyScratchThatIsCleared)
         },
         ::testing::KilledBySignal(SIGXFSZ), "");
 
-    const QStringList left = QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     EXPECT_EQ(left.size(), 2) << left.join(", ").toStdString();
     for (const QString& name : left)
         EXPECT_TRUE(name == "a.txt" || core::isScratchName(name)) << name.toStdString();
@@ -481,7 +486,7 @@ TEST(ZipExtract, ClearingStaleScratchPutsOriginalsBack)
     const QString work = dest + "/" + core::scratchPrefix() + "restore-abc123";
     writeFile(dest + "/a.txt", "new a, swapped in");
     writeFile(work + "/old/a.txt", "old a");
-    writeFile(work + "/old/sub/b.txt", "old b");  // moved aside, the new one not yet in
+    writeFile(work + "/old/sub/b.txt", "old b"); // moved aside, the new one not yet in
     writeFile(work + "/new/c.txt", "new c");
     writeFile(dest + "/" + core::scratchPrefix() + "unzip-Ab12Cd", "abandoned");
     const QString held = dest + "/" + core::scratchPrefix() + "new-1234.fdb";

@@ -16,11 +16,11 @@
 
 struct Cadastro
 {
-    const char* titulo;  // of its frame in the main window
+    const char* titulo; // of its frame in the main window
     std::function<TFCad_Registro*()> form;
     const char* tabela;
     const char* chave;
-    const char* nome;  // the column that names a record
+    const char* nome; // the column that names a record
 };
 
 inline const Cadastro kNaturezas{"Naturezas", [] { return static_cast<TFCad_Registro*>(TFCad_Naturezas::instancia()); },

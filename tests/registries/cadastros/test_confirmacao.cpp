@@ -13,11 +13,11 @@ TEST_F(Cadastros, ConfirmChecksInOrderAndTellsAtTheField)
     struct Case
     {
         const Cadastro& c;
-        QString alterado;                        // the record opened for alteration; empty: insertion
-        QList<QPair<QString, QString>> campos;   // typed over what the form shows
-        QString mensagem;                        // empty: written, without a message
-        QString foco;                            // at the message; after an insertion, the first field
-        QString consulta;                        // what is stored afterwards
+        QString alterado;                      // the record opened for alteration; empty: insertion
+        QList<QPair<QString, QString>> campos; // typed over what the form shows
+        QString mensagem;                      // empty: written, without a message
+        QString foco;                          // at the message; after an insertion, the first field
+        QString consulta;                      // what is stored afterwards
         QStringList guardado;
     };
     const QString naturezas = "select cfop, natureza, venda from naturezas order by cfop, natureza";
@@ -26,48 +26,132 @@ TEST_F(Cadastros, ConfirmChecksInOrderAndTellsAtTheField)
     const QStringList naturezasAntes = {"5101|VENDA DE PRODUCAO|S", "5102|VENDA DE MERCADORIA|S"};
     const QList<Case> cases = {
         // Natures: CFOP, its uniqueness, the description, its uniqueness.
-        {kNaturezas, "", {{"EdCFOP", ""}, {"EdNatureza", "NOVA"}}, "Você deve informar o CFOP.", "EdCFOP",
-         naturezas, naturezasAntes},
-        {kNaturezas, "", {{"EdCFOP", "5101"}, {"EdNatureza", "NOVA"}}, "O CFOP informado já está cadastrado.",
-         "EdCFOP", naturezas, naturezasAntes},
-        {kNaturezas, "", {{"EdCFOP", "6101"}, {"EdNatureza", "   "}}, "Você deve informar a natureza.", "EdNatureza",
-         naturezas, naturezasAntes},
-        {kNaturezas, "", {{"EdCFOP", "6101"}, {"EdNatureza", "venda de producao"}},
-         "A natureza informada já está cadastrada.", "EdNatureza", naturezas, naturezasAntes},
-        {kNaturezas, "", {{"EdCFOP", "6101"}, {"EdNatureza", "venda fora do estado"}},
-         "Natureza cadastrada com sucesso.", "EdCFOP", naturezas,
+        {kNaturezas,
+         "",
+         {{"EdCFOP", ""}, {"EdNatureza", "NOVA"}},
+         "Você deve informar o CFOP.",
+         "EdCFOP",
+         naturezas,
+         naturezasAntes},
+        {kNaturezas,
+         "",
+         {{"EdCFOP", "5101"}, {"EdNatureza", "NOVA"}},
+         "O CFOP informado já está cadastrado.",
+         "EdCFOP",
+         naturezas,
+         naturezasAntes},
+        {kNaturezas,
+         "",
+         {{"EdCFOP", "6101"}, {"EdNatureza", "   "}},
+         "Você deve informar a natureza.",
+         "EdNatureza",
+         naturezas,
+         naturezasAntes},
+        {kNaturezas,
+         "",
+         {{"EdCFOP", "6101"}, {"EdNatureza", "venda de producao"}},
+         "A natureza informada já está cadastrada.",
+         "EdNatureza",
+         naturezas,
+         naturezasAntes},
+        {kNaturezas,
+         "",
+         {{"EdCFOP", "6101"}, {"EdNatureza", "venda fora do estado"}},
+         "Natureza cadastrada com sucesso.",
+         "EdCFOP",
+         naturezas,
          {"5101|VENDA DE PRODUCAO|S", "5102|VENDA DE MERCADORIA|S", "6101|VENDA FORA DO ESTADO|N"}},
-        {kNaturezas, "VENDA DE MERCADORIA", {{"EdCFOP", "5101"}}, "O CFOP informado já está cadastrado.", "EdCFOP",
-         naturezas, naturezasAntes},
-        {kNaturezas, "VENDA DE MERCADORIA", {{"EdNatureza", "VENDA DE PRODUCAO"}},
-         "A natureza informada já está cadastrada.", "EdNatureza", naturezas, naturezasAntes},
-        {kNaturezas, "VENDA DE MERCADORIA", {{"EdCFOP", "5102"}, {"EdNatureza", "VENDA DE MERCADORIA"}}, "", "",
-         naturezas, naturezasAntes},  // its own CFOP and description pass
-        {kNaturezas, "VENDA DE MERCADORIA", {{"EdCFOP", "5405"}}, "", "", naturezas,
+        {kNaturezas,
+         "VENDA DE MERCADORIA",
+         {{"EdCFOP", "5101"}},
+         "O CFOP informado já está cadastrado.",
+         "EdCFOP",
+         naturezas,
+         naturezasAntes},
+        {kNaturezas,
+         "VENDA DE MERCADORIA",
+         {{"EdNatureza", "VENDA DE PRODUCAO"}},
+         "A natureza informada já está cadastrada.",
+         "EdNatureza",
+         naturezas,
+         naturezasAntes},
+        {kNaturezas,
+         "VENDA DE MERCADORIA",
+         {{"EdCFOP", "5102"}, {"EdNatureza", "VENDA DE MERCADORIA"}},
+         "",
+         "",
+         naturezas,
+         naturezasAntes}, // its own CFOP and description pass
+        {kNaturezas,
+         "VENDA DE MERCADORIA",
+         {{"EdCFOP", "5405"}},
+         "",
+         "",
+         naturezas,
          {"5101|VENDA DE PRODUCAO|S", "5405|VENDA DE MERCADORIA|S"}},
         // ICMS rates: only the name is required; names may repeat.
-        {kIcms, "", {{"EdNome", "  "}}, "Você deve informar o nome da alíquota.", "EdNome",
-         "select count(*) from icms", {"2"}},
-        {kIcms, "", {{"EdNome", "rs 17"}, {"EdICMS", "18"}}, "Alíquota cadastrada com sucesso.", "EdNome",
-         "select nome, icms from icms where nome='RS 17' order by icms", {"RS 17|17", "RS 17|18"}},
+        {kIcms,
+         "",
+         {{"EdNome", "  "}},
+         "Você deve informar o nome da alíquota.",
+         "EdNome",
+         "select count(*) from icms",
+         {"2"}},
+        {kIcms,
+         "",
+         {{"EdNome", "rs 17"}, {"EdICMS", "18"}},
+         "Alíquota cadastrada com sucesso.",
+         "EdNome",
+         "select nome, icms from icms where nome='RS 17' order by icms",
+         {"RS 17|17", "RS 17|18"}},
         {kIcms, "SC 12", {{"EdNome", "RS 17"}}, "", "", "select nome from icms order by nome", {"RS 17", "RS 17"}},
-        {kIcms, "SC 12", {{"EdNome", ""}}, "Você deve informar o nome da alíquota.", "EdNome",
-         "select nome from icms order by nome", {"RS 17", "SC 12"}},
+        {kIcms,
+         "SC 12",
+         {{"EdNome", ""}},
+         "Você deve informar o nome da alíquota.",
+         "EdNome",
+         "select nome from icms order by nome",
+         {"RS 17", "SC 12"}},
         // Suppliers: a new one may not take a stored name; an altered one may.
-        {kFornecedores, "", {{"EdNome", "  "}}, "Você deve informar o nome do fornecedor.", "EdNome", fornecedores,
+        {kFornecedores,
+         "",
+         {{"EdNome", "  "}},
+         "Você deve informar o nome do fornecedor.",
+         "EdNome",
+         fornecedores,
          {"ALFA", "BETA"}},
         {kFornecedores, "", {{"EdNome", "alfa"}}, kNomeRepetido, "EdNome", fornecedores, {"ALFA", "BETA"}},
-        {kFornecedores, "", {{"EdNome", "alfa ltda"}}, "Fornecedor cadastrado com sucesso.", "EdNome", fornecedores,
+        {kFornecedores,
+         "",
+         {{"EdNome", "alfa ltda"}},
+         "Fornecedor cadastrado com sucesso.",
+         "EdNome",
+         fornecedores,
          {"ALFA", "ALFA LTDA", "BETA"}},
         {kFornecedores, "BETA", {{"EdNome", "ALFA"}}, "", "", fornecedores, {"ALFA", "ALFA"}},
-        {kFornecedores, "BETA", {{"EdNome", " "}}, "Você deve informar o nome do fornecedor.", "EdNome", fornecedores,
+        {kFornecedores,
+         "BETA",
+         {{"EdNome", " "}},
+         "Você deve informar o nome do fornecedor.",
+         "EdNome",
+         fornecedores,
          {"ALFA", "BETA"}},
         // Carriers: no two may share a name, in either mode.
-        {kTransportadoras, "", {{"EdNome", ""}}, "Você deve informar o nome da transportadora.", "EdNome",
-         transportadoras, {"DELTA", "GAMA"}},
+        {kTransportadoras,
+         "",
+         {{"EdNome", ""}},
+         "Você deve informar o nome da transportadora.",
+         "EdNome",
+         transportadoras,
+         {"DELTA", "GAMA"}},
         {kTransportadoras, "", {{"EdNome", "gama"}}, kNomeRepetido, "EdNome", transportadoras, {"DELTA", "GAMA"}},
-        {kTransportadoras, "", {{"EdNome", "epsilon"}}, "Transportadora cadastrada com sucesso.", "EdNome",
-         transportadoras, {"DELTA", "EPSILON", "GAMA"}},
+        {kTransportadoras,
+         "",
+         {{"EdNome", "epsilon"}},
+         "Transportadora cadastrada com sucesso.",
+         "EdNome",
+         transportadoras,
+         {"DELTA", "EPSILON", "GAMA"}},
         {kTransportadoras, "DELTA", {{"EdNome", "GAMA"}}, kNomeRepetido, "EdNome", transportadoras, {"DELTA", "GAMA"}},
         {kTransportadoras, "DELTA", {{"EdNome", "DELTA"}}, "", "", transportadoras, {"DELTA", "GAMA"}},
         {kTransportadoras, "DELTA", {{"EdNome", "DELTA SUL"}}, "", "", transportadoras, {"DELTA SUL", "GAMA"}},
@@ -113,14 +197,18 @@ TEST_F(Cadastros, EveryColumnIsStoredAsShown)
     struct Case
     {
         const Cadastro& c;
-        QStringList digitado;  // field after field, in tab order from the name
+        QStringList digitado; // field after field, in tab order from the name
         QString consulta;
-        QStringList guardado;  // the typed record, then one with only a name
+        QStringList guardado; // the typed record, then one with only a name
     };
     const QList<Case> cases = {
-        {kNaturezas, {"5949", "outra saída", " "}, "select cfop, natureza, venda from naturezas",
+        {kNaturezas,
+         {"5949", "outra saída", " "},
+         "select cfop, natureza, venda from naturezas",
          {"5949|OUTRA SAÍDA|S", "1|SÓ NOME|N"}},
-        {kIcms, {"rs reduz", "17,5", "41,6678"}, "select nome, icms, base_reduzida from icms",
+        {kIcms,
+         {"rs reduz", "17,5", "41,6678"},
+         "select nome, icms, base_reduzida from icms",
          {"RS REDUZ|17.5|41.667", "SÓ NOME|0|0"}},
         {kFornecedores,
          {"alfa comércio", "maria", "rua a, 10", "90010000", "centro", "canoas", "sc", "11444777000161", "123/456",
@@ -146,7 +234,7 @@ TEST_F(Cadastros, EveryColumnIsStoredAsShown)
         ASSERT_TRUE(abreInsercao(f));
         for (const QString& t : k.digitado) {
             if (auto* ck = qobject_cast<QCheckBox*>(QApplication::focusWidget()))
-                ck->click();  // a space would do; the click is the same
+                ck->click(); // a space would do; the click is the same
             else
                 type(nullptr, t);
             pressAndSettle(Qt::Key_Return);
@@ -158,7 +246,7 @@ TEST_F(Cadastros, EveryColumnIsStoredAsShown)
             pressAndSettle(Qt::Key_Tab);
         }
         ASSERT_EQ(focusName(), "BtConfirmar");
-        pressAndSettle(Qt::Key_Return);  // Enter on the button clicks it
+        pressAndSettle(Qt::Key_Return); // Enter on the button clicks it
         // Only a name: every other field as emptied.
         const QString primeiro = k.c.tabela == QLatin1String("naturezas") ? "EdNatureza" : "EdNome";
         if (primeiro == "EdNatureza")
@@ -180,10 +268,10 @@ TEST_F(Cadastros, AWrongCnpjKeepsTheClerkInTheField)
     const QList<Case> cases = {
         {"11444777000161", "11.444.777/0001-61", ""},
         {"11444777000162", "11.444.777/0001-62", kCnpjInvalido},
-        {"12abc34501de35", "12.ABC.345/01DE-35", ""},  // alphanumeric, letters in capitals
+        {"12abc34501de35", "12.ABC.345/01DE-35", ""}, // alphanumeric, letters in capitals
         {"12ABC34501DE53", "12.ABC.345/01DE-53", kCnpjInvalido},
-        {"00000000000000", "00.000.000/0000-00", kCnpjInvalido},  // passes the check digits, yet no number
-        {"1144477700016", "11.444.777/0001-6 ", ""},  // not a whole number: taken as not informed
+        {"00000000000000", "00.000.000/0000-00", kCnpjInvalido}, // passes the check digits, yet no number
+        {"1144477700016", "11.444.777/0001-6 ", ""},             // not a whole number: taken as not informed
         {"", "  .   .   /    -  ", ""},
     };
     ui::MsgHook hook;

@@ -35,7 +35,8 @@ int linhas(fb::Query& q)
 
 TEST_F(Cadastros, DeletionIsRefusedOnlyWhereTheRegistrySaysSo)
 {
-    const QString naturezaUsada = "Não é possível excluir a natureza selecionada, pois há notas fiscais associadas a mesma.";
+    const QString naturezaUsada =
+        "Não é possível excluir a natureza selecionada, pois há notas fiscais associadas a mesma.";
     const QString fornecedorUsado =
         "Não é possível excluir o fornecedor selecionado, pois há notas fiscais associadas ao mesmo.";
     const QString transportadoraUsada =
@@ -44,21 +45,29 @@ TEST_F(Cadastros, DeletionIsRefusedOnlyWhereTheRegistrySaysSo)
     {
         const Cadastro& c;
         QString nome;
-        QStringList usos;  // documents naming the record (table, column)
-        bool resposta;     // to the question, when asked
+        QStringList usos; // documents naming the record (table, column)
+        bool resposta;    // to the question, when asked
         QString mensagem;
         bool exclui;
     };
     const QList<Case> cases = {
         {kNaturezas, "VENDA DE PRODUCAO", {"notas"}, true, naturezaUsada, false},
-        {kNaturezas, "VENDA DE MERCADORIA", {"pedidos", "notas_compras", "pedidos_compras"}, true,
-         "Você realmente deseja excluir este natureza?", true},
+        {kNaturezas,
+         "VENDA DE MERCADORIA",
+         {"pedidos", "notas_compras", "pedidos_compras"},
+         true,
+         "Você realmente deseja excluir este natureza?",
+         true},
         {kNaturezas, "VENDA DE MERCADORIA", {}, false, "Você realmente deseja excluir este natureza?", false},
         {kFornecedores, "ALFA", {"notas_compras"}, true, fornecedorUsado, false},
         {kFornecedores, "BETA", {"pedidos_compras"}, true, "Você realmente deseja excluir este fornecedor?", true},
         {kTransportadoras, "GAMA", {"notas"}, true, transportadoraUsada, false},
-        {kTransportadoras, "DELTA", {"notas_compras", "pedidos", "pedidos_compras"}, true,
-         "Você realmente deseja excluir esta transportadora?", true},
+        {kTransportadoras,
+         "DELTA",
+         {"notas_compras", "pedidos", "pedidos_compras"},
+         true,
+         "Você realmente deseja excluir esta transportadora?",
+         true},
         {kIcms, "RS 17", {}, false, "Você realmente deseja excluir este alíquota de ICMS?", false},
         {kIcms, "RS 17", {}, true, "Você realmente deseja excluir este alíquota de ICMS?", true},
     };
@@ -115,7 +124,7 @@ TEST_F(Cadastros, AnIcmsRateIsOfferedAtOnceByTheDocumentsLookup)
     EXPECT_EQ(lookup.displayText(), "RS 17");
 
     // An alteration shows its new name at once.
-    ASSERT_TRUE(activate(FPrincipal));  // back from the form
+    ASSERT_TRUE(activate(FPrincipal)); // back from the form
     ASSERT_TRUE(DmIcms->Qy_lista2.locate("COD_ICMS", cod));
     fr->Grid->syncFromQuery();
     fr->Grid->setFocus();
@@ -216,15 +225,17 @@ TEST_F(Cadastros, ClosingAFormReopensTheLookupListsOthersRead)
         QList<fb::Query*> listas;
     };
     const QList<Case> cases = {
-        {kNaturezas, "insert into naturezas (cfop, natureza) values (5101, 'VENDA')",
+        {kNaturezas,
+         "insert into naturezas (cfop, natureza) values (5101, 'VENDA')",
          {&DmNaturezas->Qy_naturezas, &DmNaturezas->Qy_naturezas2}},
         {kFornecedores, "insert into fornecedores (nome) values ('ALFA')", {&dmfornecedores->qy_fornecedor}},
-        {kTransportadoras, "insert into transportadoras (nome) values ('GAMA')",
+        {kTransportadoras,
+         "insert into transportadoras (nome) values ('GAMA')",
          {&DmTransportadoras->Qy_transportadoras}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.c.titulo);
-        exec(k.insercao);  // as another machine would
+        exec(k.insercao); // as another machine would
         for (fb::Query* q : k.listas)
             EXPECT_EQ(linhas(*q), 0);
         TFCad_Registro* f = k.c.form();
@@ -247,22 +258,29 @@ TEST_F(Cadastros, QuickInsertionFromADocumentChoosesTheNewRecord)
     {
         const Cadastro& c;
         fb::Query* lista;
-        QString coluna;  // what the document's lookup shows
+        QString coluna; // what the document's lookup shows
         QStringList digitado;
         QString mostrado, mensagem;
     };
     const QList<Case> cases = {
-        {kNaturezas, &DmNaturezas->Qy_naturezas, "CFOP2", {"5949", "outra saída"}, "5949",
+        {kNaturezas,
+         &DmNaturezas->Qy_naturezas,
+         "CFOP2",
+         {"5949", "outra saída"},
+         "5949",
          "Natureza cadastrada com sucesso."},
-        {kFornecedores, &dmfornecedores->qy_fornecedor, "NOME", {"zeta"}, "ZETA",
-         "Fornecedor cadastrado com sucesso."},
-        {kTransportadoras, &DmTransportadoras->Qy_transportadoras, "NOME", {"omega"}, "OMEGA",
+        {kFornecedores, &dmfornecedores->qy_fornecedor, "NOME", {"zeta"}, "ZETA", "Fornecedor cadastrado com sucesso."},
+        {kTransportadoras,
+         &DmTransportadoras->Qy_transportadoras,
+         "NOME",
+         {"omega"},
+         "OMEGA",
          "Transportadora cadastrada com sucesso."},
     };
     ui::MsgHook hook;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.c.titulo);
-        semeia();  // others before it, so that the newest is not the only one
+        semeia(); // others before it, so that the newest is not the only one
         ui::LookupBox lookup;
         lookup.setSource(k.lista, k.c.chave, k.coluna);
         TFCad_Registro* f = k.c.form();
@@ -273,7 +291,7 @@ TEST_F(Cadastros, QuickInsertionFromADocumentChoosesTheNewRecord)
                 preenche(w, QApplication::focusWidget()->objectName(), t);
                 pressAndSettle(Qt::Key_Return);
             }
-            atalho(w, Qt::Key_I);  // the insertion closes the form
+            atalho(w, Qt::Key_I); // the insertion closes the form
         });
         EXPECT_TRUE(registro::insercao_rapida(*f, lookup));
         EXPECT_FALSE(f->isVisible());

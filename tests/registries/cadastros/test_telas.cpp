@@ -21,13 +21,21 @@ TEST_F(Cadastros, FramesShowTheirCaptionsColumnsAndHints)
         QStringList colunas, dicas;
     };
     const QList<Case> cases = {
-        {kNaturezas, " Lista de Naturezas de Operação ", {"CFOP ", "Natureza"},
+        {kNaturezas,
+         " Lista de Naturezas de Operação ",
+         {"CFOP ", "Natureza"},
          {"Inserir Natureza", "Alterar Natureza", "Excluir Natureza"}},
-        {kIcms, " Lista de Alíquotas de ICMS", {"Nome", "ICMS (%)", "Base Reduzida (%)"},
+        {kIcms,
+         " Lista de Alíquotas de ICMS",
+         {"Nome", "ICMS (%)", "Base Reduzida (%)"},
          {"Inserir Empresa", "Alterar Empresa", "Excluir Empresa"}},
-        {kFornecedores, " Lista de Fornecedores", {"Nome"},
+        {kFornecedores,
+         " Lista de Fornecedores",
+         {"Nome"},
          {"Inserir Fornecedor", "Alterar Fornecedor", "Excluir Fornecedor"}},
-        {kTransportadoras, " Lista de Transportadoras ", {"Nome", "Telefone"},
+        {kTransportadoras,
+         " Lista de Transportadoras ",
+         {"Nome", "Telefone"},
          {"Inserir Transportadoras", "Alterar Transportadora", "Excluir Transportadora"}},
     };
     for (const Case& k : cases) {
@@ -40,8 +48,7 @@ TEST_F(Cadastros, FramesShowTheirCaptionsColumnsAndHints)
         for (int i = 0; i < fr->Grid->model()->columnCount(); ++i)
             colunas << fr->Grid->model()->headerData(i, Qt::Horizontal).toString();
         EXPECT_EQ(colunas, k.colunas);
-        EXPECT_EQ(QStringList({fr->Btinserir->toolTip(), fr->BtAlterar->toolTip(), fr->BtExcluir->toolTip()}),
-                  k.dicas);
+        EXPECT_EQ(QStringList({fr->Btinserir->toolTip(), fr->BtAlterar->toolTip(), fr->BtExcluir->toolTip()}), k.dicas);
         EXPECT_EQ(QStringList({fr->Btinserir->text(), fr->BtAlterar->text(), fr->BtExcluir->text()}),
                   QStringList({"&Inserir", "&Alterar", "&Excluir"}));
         // One search field, "Nome:", in capitals and at most 50 long.
@@ -62,24 +69,37 @@ TEST_F(Cadastros, FormsShowTheirCaptionsAndEnterWalksTheFields)
     {
         const Cadastro& c;
         QString caption, grupo;
-        QStringList botaoVoltar;  // name, caption, hint
+        QStringList botaoVoltar; // name, caption, hint
         QStringList legendas;
         QStringList ordem;
     };
     const QList<Case> cases = {
-        {kNaturezas, "Cadastro de Naturezas", " Dados da Natureza ", {"BtVoltar", "&Voltar", ""},
-         {"CFOP:", "Natureza:"}, {"EdCFOP", "EdNatureza", "CkVenda", "BtConfirmar", "BtVoltar"}},
-        {kIcms, "Cadastro de alíquotas de ICMS", " Dados da Alíquota ", {"btCancelar", "&Cancelar", "Cancelar Operação"},
+        {kNaturezas,
+         "Cadastro de Naturezas",
+         " Dados da Natureza ",
+         {"BtVoltar", "&Voltar", ""},
+         {"CFOP:", "Natureza:"},
+         {"EdCFOP", "EdNatureza", "CkVenda", "BtConfirmar", "BtVoltar"}},
+        {kIcms,
+         "Cadastro de alíquotas de ICMS",
+         " Dados da Alíquota ",
+         {"btCancelar", "&Cancelar", "Cancelar Operação"},
          {"Nome:", "ICMS (%):", "Base Reduzida ICMS (%):"},
          {"EdNome", "EdICMS", "EdBase_Reduzida_ICMS", "BtConfirmar", "btCancelar"}},
-        {kFornecedores, "Cadastro de Fornecedores", " Dados do Fornecedor", {"BtVoltar", "&Voltar", ""},
+        {kFornecedores,
+         "Cadastro de Fornecedores",
+         " Dados do Fornecedor",
+         {"BtVoltar", "&Voltar", ""},
          {"Nome:", "Resposável:", "Endereço:", "CEP:", "Bairro:", "Cidade:", "UF:", "CNPJ:", "Insc. Estadual:",
           "Telefone 1:", "Telefone 2:", "Telefone 3:", "E-mail:", "Obs:"},
          {"EdNome", "EdResponsavel", "EdEndereco", "EdCEP", "EdBairro", "EdCidade", "EdEstado", "EdCNPJ",
           "EdInsc_Estadual", "EdFone1", "EdFone2", "EdFone3", "EdEmail", "EdObs", "BtConfirmar", "BtVoltar"}},
-        {kTransportadoras, "Cadastro de Transportadoras", " Dados da Transportadora ", {"BtVoltar", "&Voltar", ""},
-         {"Nome:", "Endereço:", "CEP:", "Bairro:", "Cidade:", "UF:", "CNPJ:", "Insc. Estadual:", "Telefone:",
-          "Placa:", "Estado Placa:", "E-mail:", "Obs:"},
+        {kTransportadoras,
+         "Cadastro de Transportadoras",
+         " Dados da Transportadora ",
+         {"BtVoltar", "&Voltar", ""},
+         {"Nome:", "Endereço:", "CEP:", "Bairro:", "Cidade:", "UF:", "CNPJ:", "Insc. Estadual:", "Telefone:", "Placa:",
+          "Estado Placa:", "E-mail:", "Obs:"},
          {"EdNome", "EdEndereco", "EdCEP", "EdBairro", "EdCidade", "EdEstado", "EdCNPJ", "EdInsc_Estadual", "EdFone",
           "EdPlaca", "EdEstado_Placa", "EdEmail", "EdObs", "BtConfirmar", "BtVoltar"}},
     };
@@ -91,8 +111,7 @@ TEST_F(Cadastros, FormsShowTheirCaptionsAndEnterWalksTheFields)
         EXPECT_EQ(f->GrDados->title(), k.grupo);
         EXPECT_EQ(f->BtConfirmar->text(), "&Inserir");
         EXPECT_EQ(f->BtConfirmar->toolTip(), "Confirmar Dados Informados");
-        EXPECT_EQ(QStringList({f->BtVoltar->objectName(), f->BtVoltar->text(), f->BtVoltar->toolTip()}),
-                  k.botaoVoltar);
+        EXPECT_EQ(QStringList({f->BtVoltar->objectName(), f->BtVoltar->text(), f->BtVoltar->toolTip()}), k.botaoVoltar);
         QStringList legendas;
         for (QLabel* l : f->GrDados->findChildren<QLabel*>())
             legendas << l->text();
@@ -126,10 +145,10 @@ TEST_F(Cadastros, FieldsTakeOnlyWhatTheirColumnsHold)
     };
     const QList<Case> cases = {
         {kNaturezas, "EdCFOP", "5101", "5101"},
-        {kNaturezas, "EdCFOP", "51012", "5101"},  // no fifth digit
-        {kNaturezas, "EdCFOP", "5a.1-0 1", "5101"},  // only digits
+        {kNaturezas, "EdCFOP", "51012", "5101"},    // no fifth digit
+        {kNaturezas, "EdCFOP", "5a.1-0 1", "5101"}, // only digits
         {kNaturezas, "EdNatureza", "devolução", "DEVOLUÇÃO"},
-        {kIcms, "EdNome", "abcdefghijk", "ABCDEFGHIJ"},  // eleven characters: the eleventh is not taken
+        {kIcms, "EdNome", "abcdefghijk", "ABCDEFGHIJ"}, // eleven characters: the eleventh is not taken
         {kFornecedores, "EdCNPJ", "11444777000161", "11.444.777/0001-61"},
         {kFornecedores, "EdEmail", "Compras@Alfa.COM", "compras@alfa.com"},
         {kTransportadoras, "EdPlaca", "abc1234", "ABC-1234"},

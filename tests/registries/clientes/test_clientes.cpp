@@ -63,9 +63,9 @@ TEST_F(Clientes, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     for (QLabel* l : form->GrDados->findChildren<QLabel*>())
         labels << l->text();
     labels.sort();
-    QStringList expected = {"Nome:", "Repres.:", "Comissão (%):", "Resposável:", "Endereço:", "CEP:",
-                            "Bairro:", "Cidade:", "UF:", "CNPJ/CPF:", "Insc. Estadual:", "Telefone 1:",
-                            "Telefone 2:", "Telefone 3:", "E-mail:", "Obs:"};
+    QStringList expected = {
+        "Nome:", "Repres.:",  "Comissão (%):",   "Resposável:", "Endereço:",   "CEP:",        "Bairro:", "Cidade:",
+        "UF:",   "CNPJ/CPF:", "Insc. Estadual:", "Telefone 1:", "Telefone 2:", "Telefone 3:", "E-mail:", "Obs:"};
     expected.sort();
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(form->BtNovo_Repres->toolTip(), "Inserir Representante");
@@ -75,9 +75,12 @@ TEST_F(Clientes, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     EXPECT_EQ(form->EdRepresentante->dropDownRows(), 8);
 
     // Enter walks the fields; in the memo it breaks the line and Tab goes on.
-    const QStringList order = {"EdNome", "EdRepresentante", "EdComissao_Representante", "EdResponsavel",
-                               "EdEndereco", "EdCEP", "EdBairro", "EdCidade", "EdEstado", "EdCNPJ",
-                               "EdInsc_Estadual", "EdFone1", "EdFone2", "EdFone3", "EdEmail", "EdObs"};
+    const QStringList order = {"EdNome",        "EdRepresentante", "EdComissao_Representante",
+                               "EdResponsavel", "EdEndereco",      "EdCEP",
+                               "EdBairro",      "EdCidade",        "EdEstado",
+                               "EdCNPJ",        "EdInsc_Estadual", "EdFone1",
+                               "EdFone2",       "EdFone3",         "EdEmail",
+                               "EdObs"};
     ASSERT_EQ(focusName(), "EdNome");
     for (int i = 1; i < order.size(); ++i) {
         pressAndSettle(Qt::Key_Return);
@@ -110,7 +113,7 @@ TEST_F(Clientes, InsertingTwoInARowFromTheListLeavesTheFormReadyForTheNext)
         ASSERT_TRUE(activate(w));
         for (const QString& nome : {QString("ALFA"), QString("Beta Ação")}) {
             type(nullptr, nome);
-            atalho(w, Qt::Key_I);  // "&Inserir"
+            atalho(w, Qt::Key_I); // "&Inserir"
             focusAfter << focusName();
             emptiedName << form->EdNome->text();
             city << form->EdCidade->text();
@@ -145,13 +148,14 @@ TEST_F(Clientes, EveryColumnIsStoredAsShown)
 
     type(nullptr, "alfa comércio");
     pressAndSettle(Qt::Key_Return);
-    type(nullptr, "J");  // the lookup jumps to the first name with J: the commission follows
+    type(nullptr, "J"); // the lookup jumps to the first name with J: the commission follows
     EXPECT_EQ(form->EdRepresentante->displayText(), "JOAO REPRES");
     EXPECT_DOUBLE_EQ(form->EdComissao_Representante->value(), 5.5);
     pressAndSettle(Qt::Key_Return);
-    pressAndSettle(Qt::Key_Return);  // the commission as copied
-    const QStringList typed = {"maria", "rua a, 10", "90010000", "centro", "canoas", "sc", "11444777000161",
-                               "123/456", "5133334444", "", "5199998888", "Contato@Alfa.COM.br"};
+    pressAndSettle(Qt::Key_Return); // the commission as copied
+    const QStringList typed = {"maria",      "rua a, 10", "90010000",       "centro",
+                               "canoas",     "sc",        "11444777000161", "123/456",
+                               "5133334444", "",          "5199998888",     "Contato@Alfa.COM.br"};
     for (const QString& t : typed) {
         type(nullptr, t);
         pressAndSettle(Qt::Key_Return);
@@ -161,7 +165,7 @@ TEST_F(Clientes, EveryColumnIsStoredAsShown)
     press(nullptr, Qt::Key_Return);
     type(nullptr, "linha 2");
     pressAndSettle(Qt::Key_Tab);
-    pressAndSettle(Qt::Key_Return);  // on BtConfirmar
+    pressAndSettle(Qt::Key_Return); // on BtConfirmar
 
     // Only a name: no representative, masks stored blank with their punctuation.
     type(nullptr, "beta");
@@ -171,10 +175,11 @@ TEST_F(Clientes, EveryColumnIsStoredAsShown)
     const int joao = number("select cod_representante from representantes where nome='JOAO REPRES'");
     EXPECT_EQ(rows("select nome, cod_representante, comissao_representante, responsavel, endereco, cep, bairro,"
                    " cidade, estado, cnpj, insc_estadual, fone1, fone2, fone3, email, obs from clientes order by nome"),
-              QStringList({QString("ALFA COMÉRCIO|%1|5.5|MARIA|RUA A, 10|90010-000|CENTRO|CANOAS|SC|11.444.777/0001-61|"
-                                   "123/456|(51) 3333-4444|(  )     -    |(51) 9999-8888|contato@alfa.com.br|linha 1\nlinha 2")
-                               .arg(joao),
-                           "BETA|-1|0|||     -   ||PORTO ALEGRE|RS|||(  )     -    |(  )     -    |(  )     -    ||"}));
+              QStringList(
+                  {QString("ALFA COMÉRCIO|%1|5.5|MARIA|RUA A, 10|90010-000|CENTRO|CANOAS|SC|11.444.777/0001-61|"
+                           "123/456|(51) 3333-4444|(  )     -    |(51) 9999-8888|contato@alfa.com.br|linha 1\nlinha 2")
+                       .arg(joao),
+                   "BETA|-1|0|||     -   ||PORTO ALEGRE|RS|||(  )     -    |(  )     -    |(  )     -    ||"}));
 }
 
 TEST_F(Clientes, LookupKeysEmptyTheRepresentative)
@@ -201,14 +206,19 @@ TEST_F(Clientes, ConfirmChecksTheNameInBothModes)
     QString focusAtMessage;
     hook.onShow = [&] { focusAtMessage = focusName(); };
 
-    struct Case { bool alteracao; QString nome; QString message; };
+    struct Case
+    {
+        bool alteracao;
+        QString nome;
+        QString message;
+    };
     const QList<Case> cases = {
         {false, "   ", kSemNome},
         {false, "GAMA", kNomeRepetido},
-        {false, "gama", kNomeRepetido},  // typed in capitals whatever the keys
+        {false, "gama", kNomeRepetido}, // typed in capitals whatever the keys
         {true, "   ", kSemNome},
-        {true, "GAMA", kNomeRepetido},   // another customer's name
-        {true, "DELTA", ""},         // its own name passes
+        {true, "GAMA", kNomeRepetido}, // another customer's name
+        {true, "DELTA", ""},           // its own name passes
         {true, "DELTA NOVA", ""},
     };
     for (const Case& c : cases) {
@@ -248,7 +258,10 @@ TEST_F(Clientes, DocumentNumberIsCheckedOnLeavingAndAtConfirm)
     ASSERT_TRUE(abreInsercao(form));
     type(nullptr, "EPSILON");
 
-    struct Case { QString typed, after, message; };
+    struct Case
+    {
+        QString typed, after, message;
+    };
     const QList<Case> cases = {
         {"111.444.777-35", "111.444.777-35", ""},
         {"11144477735", "111.444.777-35", ""},
@@ -256,9 +269,9 @@ TEST_F(Clientes, DocumentNumberIsCheckedOnLeavingAndAtConfirm)
         {"11444777000161", "11.444.777/0001-61", ""},
         {"11.444.777/0001-62", "11.444.777/0001-62", kCnpjInvalido},
         {"111.444.777-36", "111.444.777-36", kCpfInvalido},
-        {"12abc34501de35", "12.ABC.345/01DE-35", ""},  // alphanumeric CNPJ, letters in capitals
+        {"12abc34501de35", "12.ABC.345/01DE-35", ""}, // alphanumeric CNPJ, letters in capitals
         {"12.ABC.345/01DE-36", "12.ABC.345/01DE-36", kCnpjInvalido},
-        {"000.000.000-00", "000.000.000-00", kCpfInvalido},  // passes the check digits, yet no number
+        {"000.000.000-00", "000.000.000-00", kCpfInvalido}, // passes the check digits, yet no number
         {"1234", "", ""},
         {"", "", ""},
     };
@@ -306,7 +319,11 @@ TEST_F(Clientes, SearchFieldsCombineAndReachTheStatementOnlyAsParameters)
     EXPECT_EQ(fr->LbTotal->text(), "6");
     const QString statement = DmClientes->Qy_lista.sqlText();
 
-    struct Case { QString nome, cnpj, cidade; QStringList expected; };
+    struct Case
+    {
+        QString nome, cnpj, cidade;
+        QStringList expected;
+    };
     const QList<Case> cases = {
         {"ALFA", "", "", {"ALFA COMERCIO", "BETA ALFA"}},
         {"alfa", "", "porto", {"ALFA COMERCIO"}},
@@ -323,8 +340,8 @@ TEST_F(Clientes, SearchFieldsCombineAndReachTheStatementOnlyAsParameters)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.nome + " / " + c.cnpj + " / " + c.cidade).toStdString());
         QLineEdit* last = nullptr;
-        for (auto [edit, text] : {std::pair<QLineEdit*, QString>{fr->EdNome, c.nome},
-                                  {fr->EdCNPJ, c.cnpj}, {fr->EdCidade, c.cidade}}) {
+        for (auto [edit, text] :
+             {std::pair<QLineEdit*, QString>{fr->EdNome, c.nome}, {fr->EdCNPJ, c.cnpj}, {fr->EdCidade, c.cidade}}) {
             edit->clear();
             edit->setFocus();
             edit->home(false);
@@ -355,14 +372,15 @@ TEST_F(Clientes, SearchByCnpjTakesLettersAsTyped)
     TFrClientes* fr = frame<TFrClientes>("Clientes");
     ASSERT_TRUE(fr);
 
-    struct Case { QString typed; QStringList expected; };
+    struct Case
+    {
+        QString typed;
+        QStringList expected;
+    };
     const QList<Case> cases = {
-        {"ab", {"DELTA", "EPSILON"}},  // the letters typed last are part of the search
-        {"12abc", {"DELTA"}},
-        {"12ABC34501DE35", {"DELTA"}},
-        {"abcdefghijkl80", {"EPSILON"}},
-        {"11444", {"ALFA"}},
-        {"", {"ALFA", "DELTA", "EPSILON"}},
+        {"ab", {"DELTA", "EPSILON"}}, // the letters typed last are part of the search
+        {"12abc", {"DELTA"}},         {"12ABC34501DE35", {"DELTA"}},      {"abcdefghijkl80", {"EPSILON"}},
+        {"11444", {"ALFA"}},          {"", {"ALFA", "DELTA", "EPSILON"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -395,20 +413,19 @@ TEST_F(Clientes, AlterationKeepsTheSelectedRowAndDeletionGoesToTheFirst)
         EXPECT_EQ(focusName(), "EdNome");
         press(nullptr, Qt::Key_End);
         type(nullptr, " silva");
-        atalho(w, Qt::Key_A);  // "&Alterar" closes the form
+        atalho(w, Qt::Key_A); // "&Alterar" closes the form
     });
-    press(nullptr, Qt::Key_Return);  // Enter (or a double click) on the row alters it
+    press(nullptr, Qt::Key_Return); // Enter (or a double click) on the row alters it
     EXPECT_EQ(nomeAberto, "BRUNO");
     EXPECT_EQ(modo, "&Alterar");
     EXPECT_TRUE(hook.shown.isEmpty()) << "an alteration closes without a message";
-    EXPECT_EQ(rows(QString("select nome from clientes where cod_cliente=%1").arg(bruno)),
-              QStringList({"BRUNO SILVA"}));
+    EXPECT_EQ(rows(QString("select nome from clientes where cod_cliente=%1").arg(bruno)), QStringList({"BRUNO SILVA"}));
     EXPECT_EQ(shown(fr->Grid), QStringList({"ANA", "BRUNO SILVA", "CARLA"}));
     EXPECT_EQ(fr->Grid->currentRow(), 1);
     EXPECT_EQ(DmClientes->Qy_lista.asInt("COD_CLIENTE"), bruno);
 
     hook.answers = {true};
-    ASSERT_TRUE(activate(FPrincipal));  // back from the form
+    ASSERT_TRUE(activate(FPrincipal)); // back from the form
     fr->Grid->setFocus();
     press(nullptr, Qt::Key_Delete);
     EXPECT_EQ(texts(hook), QStringList({"Você realmente deseja excluir este cliente?"}));

@@ -9,10 +9,10 @@ namespace {
 
 struct Registro
 {
-    QString titulo;  // of the frame
+    QString titulo; // of the frame
     QString tabela;
     QString chave;
-    QString confirma;  // objectName of the confirm button
+    QString confirma; // objectName of the confirm button
 };
 
 const Registro kRepresentantes{"Representantes", "representantes", "cod_representante", "BtConfirmar"};
@@ -26,20 +26,20 @@ TEST_F(Diversos, ConfirmTellsEachCheckAtTheNameAndWritesOnlyWhatPasses)
     struct Caso
     {
         Registro reg;
-        QString alvo;  // the row altered; empty: an insertion
-        QString nome;  // typed over the name
+        QString alvo; // the row altered; empty: an insertion
+        QString nome; // typed over the name
         QString mensagem;
         bool grava;
     };
     const QList<Caso> casos = {
         {kRepresentantes, "", "   ", "Você deve informar o nome do representante.", false},
-        {kRepresentantes, "", "ana", kNomeRepetido, false},  // names are capitals whatever the keys
+        {kRepresentantes, "", "ana", kNomeRepetido, false}, // names are capitals whatever the keys
         {kRepresentantes, "", "Carla", "Representante cadastrado com sucesso.", true},
         {kRepresentantes, "BRUNO", "ANA", kNomeRepetido, false},
         {kRepresentantes, "BRUNO", "   ", "Você deve informar o nome do representante.", false},
-        {kRepresentantes, "BRUNO", "BRUNO", "", true},  // its own name passes
+        {kRepresentantes, "BRUNO", "BRUNO", "", true}, // its own name passes
         {kObs, "", "   ", "Você deve informar o nome.", false},
-        {kObs, "", "PADRAO", "Observação cadastrada com sucesso.", true},  // names may repeat
+        {kObs, "", "PADRAO", "Observação cadastrada com sucesso.", true}, // names may repeat
         {kObs, "PADRAO", " ", "Você deve informar o nome.", false},
         {kEspecies, "", "", "Você deve informar o nome.", false},
         {kEspecies, "", "caixa", kNomeRepetido, false},
@@ -60,8 +60,8 @@ TEST_F(Diversos, ConfirmTellsEachCheckAtTheNameAndWritesOnlyWhatPasses)
         exec("insert into especies (nome) values ('FARDO')");
         const QString todas = QString("select %1, nome from %2 order by 1").arg(c.reg.chave, c.reg.tabela);
         const QStringList antes = rows(todas);
-        const int comEsseNome = number(QString("select count(*) from %1 where nome='%2'")
-                                           .arg(c.reg.tabela, c.nome.trimmed().toUpper()));
+        const int comEsseNome =
+            number(QString("select count(*) from %1 where nome='%2'").arg(c.reg.tabela, c.nome.trimmed().toUpper()));
         int alvo = -1;
 
         TFrRegistro* fr = frame(c.reg.titulo);

@@ -78,7 +78,7 @@ TEST_F(Empresas, InsertsInARowSameNamesAllowedAndTheLookupOffersThem)
     fr->Btinserir->click();
 
     EXPECT_EQ(texts(hook), QStringList({"Você deve informar o nome da impressa.", "Empresa cadastrada com sucesso.",
-                                       "Empresa cadastrada com sucesso."}));
+                                        "Empresa cadastrada com sucesso."}));
     EXPECT_EQ(afterEach, QStringList({"@EdNome", "@EdNome"}));
     EXPECT_EQ(rows("select nome from empresas"), QStringList({"METALÚRGICA SUL", "METALÚRGICA SUL"}));
     EXPECT_EQ(shown(fr->Grid), QStringList({"METALÚRGICA SUL", "METALÚRGICA SUL"}));
@@ -127,7 +127,11 @@ TEST_F(Empresas, AlterationFromTheList)
 
 TEST_F(Empresas, AnyDocumentPreventsDeletionAndTheIcmsRowsGoFirst)
 {
-    struct Case { const char* table; const char* insert; };
+    struct Case
+    {
+        const char* table;
+        const char* insert;
+    };
     const QList<Case> cases = {
         {"notas", "insert into notas (num_nota, cod_empresa, cod_cliente) values (1, %1, -1)"},
         {"notas_compras", "insert into notas_compras (num_nota, cod_empresa, cod_fornecedor) values (1, %1, -1)"},
@@ -184,7 +188,7 @@ TEST_F(Empresas, AFailedDeletionKeepsTheCompanysIcmsRows)
     struct Case
     {
         const char* nome;
-        std::function<void(int cod)> antes;  // what another user does meanwhile
+        std::function<void(int cod)> antes; // what another user does meanwhile
     };
     std::unique_ptr<fb::Transaction> outro;
     std::unique_ptr<fb::Query> trava;

@@ -36,7 +36,7 @@ TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
             press(nullptr, Qt::Key_Return);
             focos << focusName();
             type(nullptr, QString("Entrega em %1 dias").arg(10 * (i + 1)));
-            press(nullptr, Qt::Key_Return);  // a new line, not the next field
+            press(nullptr, Qt::Key_Return); // a new line, not the next field
             type(nullptr, "Frete por conta do cliente");
             focos << focusName();
             press(nullptr, Qt::Key_Tab);
@@ -47,8 +47,8 @@ TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
         press(nullptr, Qt::Key_Escape);
     });
     fr->Btinserir->click();
-    EXPECT_EQ(focos, QStringList({"EdObs", "EdObs", "BtConfirmar", "EdNome", "EdObs", "EdObs", "BtConfirmar",
-                                  "EdNome"}));
+    EXPECT_EQ(focos,
+              QStringList({"EdObs", "EdObs", "BtConfirmar", "EdNome", "EdObs", "EdObs", "BtConfirmar", "EdNome"}));
     EXPECT_EQ(texts(hook), QStringList(2, "Observação cadastrada com sucesso."));
     EXPECT_EQ(rows("select nome, obs from obs order by cod"),
               QStringList({"PRAZO|Entrega em 10 dias\nFrete por conta do cliente",
@@ -58,7 +58,7 @@ TEST_F(Diversos, ObservationTextKeepsItsLinesAndMayRepeatAName)
 
     // Alteration opens on the current row's name and text and writes that row only.
     const int segundo = number("select max(cod) from obs");
-    ASSERT_TRUE(activate(FPrincipal));  // back from the form
+    ASSERT_TRUE(activate(FPrincipal)); // back from the form
     ASSERT_TRUE(DmObs->Qy_lista.locate("COD", segundo));
     fr->Grid->syncFromQuery();
     fr->Grid->setFocus();

@@ -121,8 +121,8 @@ TEST_F(Produtos, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     for (QLabel* l : form->GrDados->findChildren<QLabel*>())
         labels << l->text();
     labels.sort();
-    QStringList expected = {"Código:", "Nome:", "Quantidade:", "Peso:", "Medida:", "Custos Ext.:",
-                            "Preço:", "ST:", "CF:", "IPI (%):", "Preço:", "ST:", "CF:", "IPI (%):"};
+    QStringList expected = {"Código:", "Nome:", "Quantidade:", "Peso:",  "Medida:", "Custos Ext.:", "Preço:",
+                            "ST:",     "CF:",   "IPI (%):",    "Preço:", "ST:",     "CF:",          "IPI (%):"};
     expected.sort();
     EXPECT_EQ(labels, expected);
     QStringList medidas;
@@ -132,10 +132,9 @@ TEST_F(Produtos, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     EXPECT_EQ(form->EdMedida->currentIndex(), -1);
     EXPECT_FALSE(form->EdMedida->isEditable());
 
-    const QStringList order = {"EdCodigo", "EdNome", "EdQuantidade", "EdPeso", "EdMedida",
-                               "EdPreco_Compra", "EdST_Compra", "EdCF_Compra", "EdIPI_Compra",
-                               "EdPreco_Venda", "EdST_Venda", "EdCF_Venda", "EdIPI_Venda", "EdInsumos",
-                               "BtConfirmar"};
+    const QStringList order = {"EdCodigo",       "EdNome",      "EdQuantidade", "EdPeso",       "EdMedida",
+                               "EdPreco_Compra", "EdST_Compra", "EdCF_Compra",  "EdIPI_Compra", "EdPreco_Venda",
+                               "EdST_Venda",     "EdCF_Venda",  "EdIPI_Venda",  "EdInsumos",    "BtConfirmar"};
     ASSERT_EQ(focusName(), "EdCodigo");
     for (int i = 1; i < order.size(); ++i) {
         pressAndSettle(Qt::Key_Return);
@@ -145,9 +144,17 @@ TEST_F(Produtos, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     EXPECT_EQ(focusName(), "BtVoltar");
 
     // Typing stops where the columns end: the code column holds 10 characters.
-    struct Limite { QLineEdit* campo; int tamanho; };
-    for (const Limite& l : {Limite{form->EdCodigo, 10}, {form->EdNome, 60}, {form->EdST_Venda, 3},
-                            {form->EdCF_Venda, 8}, {form->EdST_Compra, 3}, {form->EdCF_Compra, 8}}) {
+    struct Limite
+    {
+        QLineEdit* campo;
+        int tamanho;
+    };
+    for (const Limite& l : {Limite{form->EdCodigo, 10},
+                            {form->EdNome, 60},
+                            {form->EdST_Venda, 3},
+                            {form->EdCF_Venda, 8},
+                            {form->EdST_Compra, 3},
+                            {form->EdCF_Compra, 8}}) {
         l.campo->setFocus();
         type(nullptr, QString(l.tamanho + 5, 'x'));
         EXPECT_EQ(l.campo->text(), QString(l.tamanho, 'X')) << l.campo->objectName().toStdString();
@@ -198,8 +205,8 @@ TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
     // Code, name, quantity, weight, measure (first letters), purchase price, ST, CF,
     // IPI, sale price, ST, CF, IPI, external costs.
     const QList<QStringList> produtos = {
-        {"p-01", "parafuso ção", "1234,5", "0,125", "P", "10,5", "ab1", "73181500", "5", "21,9", "010",
-         "73181500", "10", "1,25"},
+        {"p-01", "parafuso ção", "1234,5", "0,125", "P", "10,5", "ab1", "73181500", "5", "21,9", "010", "73181500",
+         "10", "1,25"},
         {"  x2 ", "prego", "", "", "K", "", "", "", "", "", "", "", "", ""},
         {"z3", "zinco", "-3", "2", "M", "1", "", "", "", "2", "", "", "", ""},
     };
@@ -215,7 +222,7 @@ TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
                 pressAndSettle(Qt::Key_Return);
             }
             ASSERT_EQ(focusName(), "BtConfirmar");
-            atalho(w, Qt::Key_I);  // "&Inserir"
+            atalho(w, Qt::Key_I); // "&Inserir"
             focusAfter << focusName();
             codeAfter << form->EdCodigo->text();
         }
@@ -229,8 +236,7 @@ TEST_F(Produtos, ThreeProductsInARowLeaveThreeRowsEachWithItsData)
     EXPECT_EQ(codeAfter, QStringList(3, ""));
     EXPECT_EQ(rows(QString(kColunas) + " order by cod_produto"),
               QStringList({"P-01|PARAFUSO ÇÃO|1234.5|0.125|PÇ|10.5|AB1|73181500|5|21.9|010|73181500|10|1.25",
-                           "X2|PREGO|0|0|KG|0|||0|0|||0|0",
-                           "Z3|ZINCO|-3|2|M2|1|||0|2|||0|0"}));
+                           "X2|PREGO|0|0|KG|0|||0|0|||0|0", "Z3|ZINCO|-3|2|M2|1|||0|2|||0|0"}));
     // Each product filled its own reserved row; the fourth reservation was discarded.
     QStringList chaves;
     for (int i = 0; i < 3; ++i)
@@ -249,19 +255,23 @@ TEST_F(Produtos, ConfirmChecksTheCodeThenTheName)
     QString focusAtMessage;
     hook.onShow = [&] { focusAtMessage = focusName(); };
 
-    struct Case { int alterado; QString codigo, nome, message, campo; };
+    struct Case
+    {
+        int alterado;
+        QString codigo, nome, message, campo;
+    };
     const QList<Case> cases = {
         {0, "", "NOVO", kSemCodigo, "EdCodigo"},
         {0, "   ", "NOVO", kSemCodigo, "EdCodigo"},
-        {0, "a1", "NOVO", kCodigoRepetido, "EdCodigo"},  // typed in capitals whatever the keys
-        {0, "A1", "", kCodigoRepetido, "EdCodigo"},      // the code first
-        {0, "A%", "NOVO", kCodigoRepetido, "EdCodigo"},  // "like": % and _ are wildcards
+        {0, "a1", "NOVO", kCodigoRepetido, "EdCodigo"}, // typed in capitals whatever the keys
+        {0, "A1", "", kCodigoRepetido, "EdCodigo"},     // the code first
+        {0, "A%", "NOVO", kCodigoRepetido, "EdCodigo"}, // "like": % and _ are wildcards
         {0, "C3", "  ", kSemNome, "EdNome"},
         {0, "C3", "alfa", kNomeRepetido, "EdNome"},
         {alfa, "B_2", "ALFA", kCodigoRepetido, "EdCodigo"},
         {alfa, "A1", "BETA", kNomeRepetido, "EdNome"},
         {alfa, "", "ALFA", kSemCodigo, "EdCodigo"},
-        {beta, "B_2", "BETA", {}, {}},                  // its own code and name pass
+        {beta, "B_2", "BETA", {}, {}}, // its own code and name pass
         {alfa, "A9", "ALFA NOVO", {}, {}},
     };
     for (const Case& c : cases) {
@@ -325,10 +335,10 @@ TEST_F(Produtos, AlterationInANameOrderedFilteredListKeepsTheProductSelected)
         modo = form->BtConfirmar->text();
         foco = focusName();
         form->EdNome->selectAll();
-        type(nullptr, "PORCA A6");  // now first by name
-        atalho(w, Qt::Key_A);       // "&Alterar" closes the form
+        type(nullptr, "PORCA A6"); // now first by name
+        atalho(w, Qt::Key_A);      // "&Alterar" closes the form
     });
-    press(nullptr, Qt::Key_Return);  // Enter (or a double click) on the row alters it
+    press(nullptr, Qt::Key_Return); // Enter (or a double click) on the row alters it
     EXPECT_EQ(codigo, "A1");
     EXPECT_EQ(nome, "PORCA M6");
     EXPECT_EQ(medida, "KG");

@@ -77,7 +77,7 @@ TEST_F(TrocarProdutos, MovesEverySalesInvoiceItemAndTheOldProductCanThenBeDelete
     ASSERT_EQ(focusName(), "EdCodigo2");
     escolhe("B");
     EXPECT_EQ(win->LbNome2->text(), "PREGO");
-    atalho(win, Qt::Key_C);  // "&Confirmar"
+    atalho(win, Qt::Key_C); // "&Confirmar"
 
     EXPECT_EQ(texts(hook), QStringList({sucesso(5)}));
     EXPECT_EQ(itens("itens"), QString("%1|6").arg(prego));
@@ -122,7 +122,10 @@ TEST_F(TrocarProdutos, BothProductsAreRequired)
     ui::MsgHook hook;
     QString focusAtMessage;
     hook.onShow = [&] { focusAtMessage = focusName(); };
-    struct Case { QString primeiro, segundo, message, campo; };
+    struct Case
+    {
+        QString primeiro, segundo, message, campo;
+    };
     const QList<Case> cases = {
         {"", "", kSemSubstituido, "EdCodigo1"},
         {"", "B", kSemSubstituido, "EdCodigo1"},

@@ -104,7 +104,7 @@ TEST_F(Diversos, RepresentativeNamedByACustomerIsKeptUntilTheCustomerNamesAnothe
         press(nullptr, Qt::Key_Return);
         ASSERT_EQ(focusName(), "EdRepresentante");
         type(nullptr, "B");
-        atalho(w, Qt::Key_A);  // "&Alterar"
+        atalho(w, Qt::Key_A); // "&Alterar"
     });
     press(nullptr, Qt::Key_Return);
     EXPECT_EQ(rows("select cod_representante, comissao_representante from clientes"),
@@ -141,7 +141,7 @@ TEST_F(Diversos, CustomerFormInsertsAndAltersItsRepresentativeOnTheSpot)
         type(nullptr, "novo rep");
         press(nullptr, Qt::Key_Return);
         type(nullptr, "7,25");
-        atalho(w, Qt::Key_I);  // "&Inserir" closes it: the customer form asked so
+        atalho(w, Qt::Key_I); // "&Inserir" closes it: the customer form asked so
         EXPECT_FALSE(w->isVisible());
     });
     form->BtNovo_Repres->click();

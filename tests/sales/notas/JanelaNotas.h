@@ -81,10 +81,7 @@ protected:
         type(nullptr, texto);
     }
     // A field left by Tab, so that what leaving it does has run.
-    static void sai()
-    {
-        tecla(Qt::Key_Tab);
-    }
+    static void sai() { tecla(Qt::Key_Tab); }
 
     // A header that passes every check: the company chosen, a number, today, the customer.
     void cabecalho_valido(int numero)

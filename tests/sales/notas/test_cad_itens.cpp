@@ -6,8 +6,7 @@
 namespace {
 
 const QString kInserido = QStringLiteral("Item inserido com sucesso.");
-const QString kPergunta =
-    QStringLiteral("Esta operação irá remover o produto selecionado da nota, deseja continuar?");
+const QString kPergunta = QStringLiteral("Esta operação irá remover o produto selecionado da nota, deseja continuar?");
 
 void atalho(Qt::Key letra)
 {
@@ -48,8 +47,8 @@ TEST_F(CadItens, CaptionsOrderAndTheProductsDefaults)
     for (QLabel* l : w.GrDados->findChildren<QLabel*>())
         vistas << l->text();
     vistas.sort();
-    QStringList esperadas = {"Código:", "Nome:", "Quantidade:", "Medida:", "Preço:",
-                             "IPI (%):", "ST:", "CF:", "Custos Ext.:", "Ordem de Compra:"};
+    QStringList esperadas = {"Código:",  "Nome:", "Quantidade:", "Medida:",      "Preço:",
+                             "IPI (%):", "ST:",   "CF:",         "Custos Ext.:", "Ordem de Compra:"};
     esperadas.sort();
     EXPECT_EQ(vistas, esperadas);
     EXPECT_EQ(w.BtNovo_Produto->toolTip(), "Inserir Produto");
@@ -62,8 +61,8 @@ TEST_F(CadItens, CaptionsOrderAndTheProductsDefaults)
         medidas << w.EdMedida->itemText(i);
     EXPECT_EQ(medidas, QStringList({"", "M2", "UN", "KG", "MT", "PÇ"}));
 
-    const QStringList ordem = {"EdCodigo", "EdNome", "EdQuantidade", "EdMedida", "EdPreco", "EdIPI",
-                               "EdST", "EdCF", "EdInsumos", "EdOrdem_Compra"};
+    const QStringList ordem = {"EdCodigo", "EdNome", "EdQuantidade", "EdMedida",  "EdPreco",
+                               "EdIPI",    "EdST",   "EdCF",         "EdInsumos", "EdOrdem_Compra"};
     ASSERT_EQ(focusName(), "EdCodigo");
     for (int i = 1; i < ordem.size(); ++i) {
         tecla(Qt::Key_Return);
@@ -81,8 +80,9 @@ TEST_F(CadItens, CaptionsOrderAndTheProductsDefaults)
     EXPECT_EQ(w.EdNome->key(), p);
     EXPECT_EQ(w.EdNome->displayText(), "PORCA SEXTAVADA");
     auto caixas = [&w] {
-        return QStringList{w.EdQuantidade->text(), w.EdMedida->currentText(), w.EdPreco->text(), w.EdIPI->text(),
-                           w.EdST->text(), w.EdCF->text(), w.EdInsumos->text(), w.EdOrdem_Compra->text()}
+        return QStringList{
+            w.EdQuantidade->text(), w.EdMedida->currentText(), w.EdPreco->text(),       w.EdIPI->text(), w.EdST->text(),
+            w.EdCF->text(),         w.EdInsumos->text(),       w.EdOrdem_Compra->text()}
             .join(" | ");
     };
     EXPECT_EQ(caixas(), "3,00 | PÇ | 1,23 | 5,00 | 010 | 7318 | 0,40 | OC-9");
@@ -104,8 +104,7 @@ TEST_F(CadItens, CaptionsOrderAndTheProductsDefaults)
     w.BtConfirmar->click();
     EXPECT_EQ(testsupport::messages(hook), QStringList{kInserido});
     EXPECT_EQ(itens_na_nota(documento::kChaveTrabalho), QStringList{linha(p, 1.26)});
-    EXPECT_EQ(rows("select preco from produtos where cod_produto = " + QString::number(p)),
-              QStringList{"1.23456"});
+    EXPECT_EQ(rows("select preco from produtos where cod_produto = " + QString::number(p)), QStringList{"1.23456"});
 }
 
 TEST_F(CadItens, InsertAlterAndDeleteMoveTheStockAndTheGrid)
@@ -239,14 +238,15 @@ TEST_F(CadItens, RefusedLinesKeepTheWindowAndItsValues)
     NotasTest::OutroUsuario outro;
     fb::Query dele(outro.notas, "dele", "update produtos set quantidade = quantidade - 1 where cod_produto = :c");
     dele.setInt("c", elo);
-    dele.execute();  // the other user's invoice holds the row
+    dele.execute(); // the other user's invoice holds the row
     hook.shown.clear();
     digita(w.EdCodigo, "E");
     digita(w.EdQuantidade, "5");
     w.BtConfirmar->click();
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
-    EXPECT_TRUE(hook.shown[0].text.contains("update conflicts with concurrent update")) << hook.shown[0].text.toStdString();
+    EXPECT_TRUE(hook.shown[0].text.contains("update conflicts with concurrent update"))
+        << hook.shown[0].text.toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.EdCodigo->key(), elo);
     EXPECT_EQ(w.EdQuantidade->value(), 5);
@@ -323,6 +323,7 @@ TEST_F(CadItens, ProductsInsertedOrAlteredOnTheSpot)
     }
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
-    EXPECT_TRUE(hook.shown[0].text.contains("update conflicts with concurrent update")) << hook.shown[0].text.toStdString();
+    EXPECT_TRUE(hook.shown[0].text.contains("update conflicts with concurrent update"))
+        << hook.shown[0].text.toStdString();
     EXPECT_EQ(rows("select preco from produtos where cod_produto = " + QString::number(novo)), QStringList{"7.5"});
 }

@@ -52,10 +52,7 @@ protected:
                           .arg(cfop)
                           .arg(nome));
     }
-    static int notas()
-    {
-        return rows("select count(*) from notas").value(0).toInt();
-    }
+    static int notas() { return rows("select count(*) from notas").value(0).toInt(); }
 };
 
 TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
@@ -76,21 +73,52 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
     for (const auto& [nome, titulo] : grupos)
         EXPECT_EQ(janela->findChild<QGroupBox*>(nome)->title(), QString::fromUtf8(titulo)) << nome;
     const QStringList vistas = legendas(janela);
-    for (const char* legenda :
-         {"Empresa:", "Nº Nota:", "Data Emissão:", "Data Saída:", "Natureza:", "Cliente:",
-          "Comissão Representante(%):", "Transportadora:", "Placa:", "UF:", "Frete p/ Conta:", "Quantidade:",
-          "Espécie:", "Marca:", "Número:", "Peso Bruto:", "Peso Líquido:", "Casas Decimais:", "Total:",
-          "Base de Cálculo do ICMS:", "Valor do ICMS:", "Alíquota ICMS (%):", "Base Reduzida ICMS (%):",
-          "Valor Total dos Produtos:", "Valor do Frete:", "Valor do Seguro:", "Outras Despesas:",
-          "Valor Total do IPI:", "Valor Total da Nota:", "Tributária", "Base Calc.(%)", "Tipo de Venda:", "Faturas:",
-          "Nº:", "Vencimento:", "Valor:"})
+    for (const char* legenda : {"Empresa:",
+                                "Nº Nota:",
+                                "Data Emissão:",
+                                "Data Saída:",
+                                "Natureza:",
+                                "Cliente:",
+                                "Comissão Representante(%):",
+                                "Transportadora:",
+                                "Placa:",
+                                "UF:",
+                                "Frete p/ Conta:",
+                                "Quantidade:",
+                                "Espécie:",
+                                "Marca:",
+                                "Número:",
+                                "Peso Bruto:",
+                                "Peso Líquido:",
+                                "Casas Decimais:",
+                                "Total:",
+                                "Base de Cálculo do ICMS:",
+                                "Valor do ICMS:",
+                                "Alíquota ICMS (%):",
+                                "Base Reduzida ICMS (%):",
+                                "Valor Total dos Produtos:",
+                                "Valor do Frete:",
+                                "Valor do Seguro:",
+                                "Outras Despesas:",
+                                "Valor Total do IPI:",
+                                "Valor Total da Nota:",
+                                "Tributária",
+                                "Base Calc.(%)",
+                                "Tipo de Venda:",
+                                "Faturas:",
+                                "Nº:",
+                                "Vencimento:",
+                                "Valor:"})
         EXPECT_TRUE(vistas.contains(QString::fromUtf8(legenda))) << legenda;
-    const QList<std::pair<const char*, const char*>> dicas = {
-        {"BtNova_Empresa", "Inserir Nova Empresa"}, {"BtAltera_Empresa", "Alterar Empresa"},
-        {"BtNova_Natureza", "Inserir Natureza"}, {"BtAltera_Natureza", "Alterar Natureza"},
-        {"BtNovo_Cliente", "Inserir Cliente"}, {"BtAltera_Cliente", "Alterar Cliente"},
-        {"BtNova_Transportadora", "Inserir Transportadora"},
-        {"BtAltera_Transportadora", "Alterar Transportadora"}, {"BtConfirmar", "Confirmar Dados Informados"}};
+    const QList<std::pair<const char*, const char*>> dicas = {{"BtNova_Empresa", "Inserir Nova Empresa"},
+                                                              {"BtAltera_Empresa", "Alterar Empresa"},
+                                                              {"BtNova_Natureza", "Inserir Natureza"},
+                                                              {"BtAltera_Natureza", "Alterar Natureza"},
+                                                              {"BtNovo_Cliente", "Inserir Cliente"},
+                                                              {"BtAltera_Cliente", "Alterar Cliente"},
+                                                              {"BtNova_Transportadora", "Inserir Transportadora"},
+                                                              {"BtAltera_Transportadora", "Alterar Transportadora"},
+                                                              {"BtConfirmar", "Confirmar Dados Informados"}};
     for (const auto& [nome, dica] : dicas)
         EXPECT_EQ(janela->findChild<QWidget*>(nome)->toolTip(), QString::fromUtf8(dica)) << nome;
     EXPECT_EQ(janela->BtConfirmar->text(), "&Inserir");
@@ -106,10 +134,11 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
     // The one company is chosen: the number is next. Enter walks page 1.
     ASSERT_EQ(focusName(), "EdNum_Nota");
     janela->edempresa->setFocus(Qt::TabFocusReason);
-    const QStringList pagina1 = {"edempresa", "EdNum_Nota", "EdData_Emissao", "EdData_Saida", "EdCFOP", "EdNatureza",
-                                 "EdCliente", "EdComissao_Representante", "EdTransportadora", "EdPlaca", "EdEstado",
-                                 "EdFrete", "EdQuantidade", "EdEspecie", "EdMarca", "EdNumero", "EdPeso_Bruto",
-                                 "EdPeso_Liquido", "EdObs", "EdDados_Adicionais"};
+    const QStringList pagina1 = {"edempresa",        "EdNum_Nota",     "EdData_Emissao", "EdData_Saida",
+                                 "EdCFOP",           "EdNatureza",     "EdCliente",      "EdComissao_Representante",
+                                 "EdTransportadora", "EdPlaca",        "EdEstado",       "EdFrete",
+                                 "EdQuantidade",     "EdEspecie",      "EdMarca",        "EdNumero",
+                                 "EdPeso_Bruto",     "EdPeso_Liquido", "EdObs",          "EdDados_Adicionais"};
     for (int i = 1; i < pagina1.size(); ++i) {
         tecla(Qt::Key_Return);
         EXPECT_EQ(focusName(), pagina1[i]) << "after " << pagina1[i - 1].toStdString();
@@ -119,9 +148,12 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
     tecla(Qt::Key_F2);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 1);
     janela->LsProdutos->setFocus(Qt::TabFocusReason);
-    QStringList pagina2 = {"LsProdutos", "BtIncluir", "BtEditar", "BtExcluir", "EdCasas_Decimais", "EdValor_ICMS",
-                           "EdTipo_ICMS", "EdICMS", "EdBase_Reduzida_ICMS", "EdValor_Frete", "EdValor_Seguro",
-                           "EdOutras_Despesas", "CkSt", "EdTipo_Cliente", "EdFaturas", "BtConfirmar", "BtVoltar"};
+    QStringList pagina2 = {"LsProdutos",    "BtIncluir",        "BtEditar",
+                           "BtExcluir",     "EdCasas_Decimais", "EdValor_ICMS",
+                           "EdTipo_ICMS",   "EdICMS",           "EdBase_Reduzida_ICMS",
+                           "EdValor_Frete", "EdValor_Seguro",   "EdOutras_Despesas",
+                           "CkSt",          "EdTipo_Cliente",   "EdFaturas",
+                           "BtConfirmar",   "BtVoltar"};
     for (int i = 1; i < pagina2.size(); ++i) {
         tecla(Qt::Key_Tab);
         EXPECT_EQ(focusName(), pagina2[i]) << "after " << pagina2[i - 1].toStdString();
@@ -130,8 +162,8 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
     janela->GrupoST->CkSt->setChecked(true);
     janela->Faturas->EdFaturas->setValue(1);
     janela->GrupoST->CkSt->setFocus(Qt::TabFocusReason);
-    pagina2 = {"CkSt", "EdPorcentagem", "EdBase_Calculo_ST", "EdTipo_ICMS_ST", "EdICMS_ST", "EdTipo_Cliente",
-               "EdFaturas", "EdFatura1_Numero", "EdFatura1_Venc", "EdFatura1_Valor", "BtConfirmar"};
+    pagina2 = {"CkSt",      "EdPorcentagem",    "EdBase_Calculo_ST", "EdTipo_ICMS_ST",  "EdICMS_ST",  "EdTipo_Cliente",
+               "EdFaturas", "EdFatura1_Numero", "EdFatura1_Venc",    "EdFatura1_Valor", "BtConfirmar"};
     for (int i = 1; i < pagina2.size(); ++i) {
         tecla(Qt::Key_Tab);
         EXPECT_EQ(focusName(), pagina2[i]) << "after " << pagina2[i - 1].toStdString();
@@ -219,7 +251,7 @@ TEST_F(CadNotas, KeysThatSkipAddOrEmpty)
     janela->GrupoST->CkSt->setChecked(true);
     janela->GrupoST->EdTipo_ICMS_ST->setFocus(Qt::TabFocusReason);
     type(nullptr, "S");
-    type(nullptr, "S");  // the second entry with S
+    type(nullptr, "S"); // the second entry with S
     EXPECT_EQ(janela->GrupoST->EdICMS_ST->text(), "12,00");
     tecla(Qt::Key_Backspace);
     EXPECT_EQ(janela->GrupoST->EdTipo_ICMS_ST->key(), -1);
@@ -276,8 +308,8 @@ TEST_F(CadNotas, ChecksInOrderWithMessagePageAndFocus)
         {"no number", [&] { janela->EdNum_Nota->setText("  "); }, "Você deve informar o número da nota.", 0,
          "EdNum_Nota"},
         {"a number the company has", [&] { janela->EdNum_Nota->setText("5"); }, kRepetido, 0, "EdNum_Nota"},
-        {"no issue date", [&] { janela->EdData_Emissao->clear(); }, "Você deve informar uma data de emissão válida.",
-         0, "EdData_Emissao"},
+        {"no issue date", [&] { janela->EdData_Emissao->clear(); }, "Você deve informar uma data de emissão válida.", 0,
+         "EdData_Emissao"},
         {"an impossible issue date", [&] { janela->EdData_Emissao->setMaskedText("31022024"); },
          "Você deve informar uma data de emissão válida.", 0, "EdData_Emissao"},
         {"a half-typed exit time", [&] { janela->EdData_Saida->setMaskedText("030520241"); },
@@ -394,16 +426,16 @@ TEST_F(CadNotas, SavingWritesEveryColumnAndEmptiesForTheNext)
 
     digita(janela->EdNum_Nota, "101");
     digita(janela->EdData_Emissao, "02052024");
-    digita(janela->EdData_Saida, "03052024");  // no time: 00:00
+    digita(janela->EdData_Saida, "03052024"); // no time: 00:00
     digita(janela->EdCFOP, "5");
     digita(janela->EdCliente, "C");
     digita(janela->EdComissao_Representante, "3,5");
-    digita(janela->EdTransportadora, "R");  // its plate and state come with it
+    digita(janela->EdTransportadora, "R"); // its plate and state come with it
     janela->EdFrete->setCurrentIndex(2);
     digita(janela->EdQuantidade, "12");
     digita(janela->EdEspecie, "caixa");
     digita(janela->EdMarca, "acme");
-    digita(janela->EdNumero, "1.5");  // not an integer: null
+    digita(janela->EdNumero, "1.5"); // not an integer: null
     digita(janela->EdPeso_Bruto, "10,5");
     digita(janela->EdPeso_Liquido, "9,25");
     digita(janela->EdDados_Adicionais, "linha 1");
@@ -432,7 +464,7 @@ TEST_F(CadNotas, SavingWritesEveryColumnAndEmptiesForTheNext)
     janela->Faturas->pago[0]->setChecked(true);
     janela->Faturas->pago[2]->setChecked(true);
     janela->Faturas->EdFaturas->setFocus(Qt::TabFocusReason);
-    tecla(Qt::Key_Down);  // two in use: the third stays on screen, disabled
+    tecla(Qt::Key_Down); // two in use: the third stays on screen, disabled
     sai();
     EXPECT_EQ(janela->EdValor_ICMS->text(), "3,60") << "REVENDA: 20.00 x 18 %";
 
@@ -441,10 +473,25 @@ TEST_F(CadNotas, SavingWritesEveryColumnAndEmptiesForTheNext)
     const int cod = rows("select cod_nota from notas").value(0).toInt();
     EXPECT_EQ(janela->cod_documento, -1) << "emptied for the next invoice";
     EXPECT_TRUE(janela->gravou);
-    const QStringList cabecalho = {QString::number(cod_empresa), "101", QString::number(s_cliente), "REVENDA",
-                                   QString::number(nat), "3.5", "2024-05-02T00:00:00.000", "2024-05-03T00:00:00.000",
-                                   QString::number(transp), "ABC-1234", "RS", "2", "12", "CAIXA", "ACME", "<null>",
-                                   "10.5", "9.25", "linha 1"};
+    const QStringList cabecalho = {QString::number(cod_empresa),
+                                   "101",
+                                   QString::number(s_cliente),
+                                   "REVENDA",
+                                   QString::number(nat),
+                                   "3.5",
+                                   "2024-05-02T00:00:00.000",
+                                   "2024-05-03T00:00:00.000",
+                                   QString::number(transp),
+                                   "ABC-1234",
+                                   "RS",
+                                   "2",
+                                   "12",
+                                   "CAIXA",
+                                   "ACME",
+                                   "<null>",
+                                   "10.5",
+                                   "9.25",
+                                   "linha 1"};
     EXPECT_EQ(rows("select cod_empresa, num_nota, cod_cliente, tipo_cliente, cod_natureza, comissao, data_emissao, "
                    "data_saida, cod_transportadora, placa, estado_placa, frete, quantidade, especie, marca, numero, "
                    "peso_bruto, peso_liquido, dados_adicionais from notas"),
@@ -503,9 +550,12 @@ TEST_F(CadNotas, ExitDateBlankOrWithoutTime)
 TEST_F(CadNotas, AmountBoxesFollowEveryInput)
 {
     auto caixas = [this] {
-        return QStringList{janela->EdBase_ICMS->text(), janela->EdValor_ICMS->text(),
-                           janela->EdTotal_Produtos->text(), janela->EdValor_IPI->text(),
-                           janela->GrupoST->EdValor_ICMS_ST->text(), janela->EdTotal_Nota->text()}
+        return QStringList{janela->EdBase_ICMS->text(),
+                           janela->EdValor_ICMS->text(),
+                           janela->EdTotal_Produtos->text(),
+                           janela->EdValor_IPI->text(),
+                           janela->GrupoST->EdValor_ICMS_ST->text(),
+                           janela->EdTotal_Nota->text()}
             .join(" | ");
     };
     // Prices include IPI: 10 x 11.00 with IPI 10 % is 100.00 of products and 10.00 of IPI.
@@ -640,7 +690,7 @@ TEST_F(CadNotas, ANumberTakenMeanwhileKeepsTheWindowAndItsItems)
     NotasTest::OutroUsuario outro;
     fb::Query dele(outro.notas, "dele", "insert into notas (cod_empresa, num_nota) values (:e, 77)");
     dele.setInt("e", cod_empresa);
-    dele.execute();  // not committed: the check before saving cannot see it
+    dele.execute(); // not committed: the check before saving cannot see it
     Resposta r = confirma();
     EXPECT_EQ(r.mensagens, QStringList{kRepetido});
     EXPECT_EQ(r.foco, "EdNum_Nota");

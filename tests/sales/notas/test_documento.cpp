@@ -42,7 +42,7 @@ TEST_F(NotasDados, StockFollowsEachItemOperationAndOnlyConfirmingKeepsIt)
     {
         const char* nome;
         QList<Op> ops;
-        double a, b;  // stock of A (20) and B (10) as the open invoice sees it at the end
+        double a, b; // stock of A (20) and B (10) as the open invoice sees it at the end
     };
     const QList<Caso> casos = {
         {"insert", {Insere5A}, 15, 10},
@@ -63,12 +63,24 @@ TEST_F(NotasDados, StockFollowsEachItemOperationAndOnlyConfirmingKeepsIt)
             int cod_item = -1;
             for (Op op : c.ops) {
                 switch (op) {
-                case Insere5A: cod_item = doc.insere_item(-1, item(a, 5)); break;
-                case Insere3A: cod_item = doc.insere_item(-1, item(a, 3)); break;
-                case Insere2A: cod_item = doc.insere_item(-1, item(a, 2)); break;
-                case Altera8A: doc.altera_item(cod_item, -1, item(a, 8)); break;
-                case AlteraParaB5: doc.altera_item(cod_item, -1, item(b, 5)); break;
-                case Apaga: doc.apaga_item(cod_item); break;
+                case Insere5A:
+                    cod_item = doc.insere_item(-1, item(a, 5));
+                    break;
+                case Insere3A:
+                    cod_item = doc.insere_item(-1, item(a, 3));
+                    break;
+                case Insere2A:
+                    cod_item = doc.insere_item(-1, item(a, 2));
+                    break;
+                case Altera8A:
+                    doc.altera_item(cod_item, -1, item(a, 8));
+                    break;
+                case AlteraParaB5:
+                    doc.altera_item(cod_item, -1, item(b, 5));
+                    break;
+                case Apaga:
+                    doc.apaga_item(cod_item);
+                    break;
                 }
             }
             EXPECT_DOUBLE_EQ(estoque_na_nota(a), c.a);
@@ -189,13 +201,16 @@ TEST_F(NotasDados, NumberingIsPerCompany)
     EXPECT_EQ(doc.proximo_numero(outra), 4);
     EXPECT_EQ(doc.proximo_numero(emp), 14);
 
-    struct Caso { int cod, numero, empresa; bool usado; };
+    struct Caso
+    {
+        int cod, numero, empresa;
+        bool usado;
+    };
     const QList<Caso> casos = {
         {-1, 13, emp, true},     // a new invoice with a taken number
         {treze, 13, emp, false}, // an invoice keeps its own number when altered
         {-1, 13, outra, false},  // the same number in another company
-        {-1, 7500, emp, true},
-        {-1, 14, emp, false},
+        {-1, 7500, emp, true},   {-1, 14, emp, false},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(doc.numero_usado(c.cod, c.numero, c.empresa), c.usado) << c.numero << " " << c.cod;
@@ -264,8 +279,7 @@ TEST_F(NotasDados, StockHeldByAnOpenInvoiceRefusesOtherWritersAtOnce)
     auto e = falha([&] { outro.doc->insere_item(-1, item(p, 3)); });
     EXPECT_LT(relogio.elapsed(), 2000);
     EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
-    EXPECT_TRUE(e.text().contains("concurrent update") || e.text().contains("lock conflict"))
-        << e.text().toStdString();
+    EXPECT_TRUE(e.text().contains("concurrent update") || e.text().contains("lock conflict")) << e.text().toStdString();
     EXPECT_TRUE(itens_na_nota(-1, outro.notas).isEmpty()) << "the refused item is not kept without its stock";
 
     // The product form of the same program writes in the update transaction: held too.
@@ -385,7 +399,7 @@ TEST_F(NotasDados, ProgramKilledWithAnOpenInvoiceLeavesNothingBehind)
     const int p = produto("MORTO", 20);
     const bool embutido = !testsupport::usingServer();
     if (embutido)
-        DmConexao->Db.close();  // the embedded engine lets one program at a time have the file
+        DmConexao->Db.close(); // the embedded engine lets one program at a time have the file
 
     QProcess filho;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -404,7 +418,7 @@ TEST_F(NotasDados, ProgramKilledWithAnOpenInvoiceLeavesNothingBehind)
         },
         60000);
     ASSERT_TRUE(pronto && saida.contains("PRONTO")) << saida.toStdString();
-    filho.kill();  // SIGKILL: nothing of the program runs on its way out
+    filho.kill(); // SIGKILL: nothing of the program runs on its way out
     ASSERT_TRUE(filho.waitForFinished(10000));
     if (embutido)
         DmConexao->Db.open();

@@ -190,7 +190,7 @@ TEST_F(FrNotasTest, SearchFieldsAloneAndCombined)
     {
         const char* nome;
         int empresa, cliente;
-        QString numero, de, ate;  // as typed; dates without their mask's literals
+        QString numero, de, ate; // as typed; dates without their mask's literals
         QStringList datas;
     };
     const QList<Caso> casos = {
