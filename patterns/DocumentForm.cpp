@@ -115,20 +115,12 @@ TFCad_Documento::TFCad_Documento(QWidget* parent, documento::TDocumento& d, cons
     cria_pagina_dados();
     cria_pagina_produtos();
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     BtConfirmar = cria<QPushButton>(this, "BtConfirmar");
     BtConfirmar->setText(kInserir);
     BtConfirmar->setToolTip(QStringLiteral("Confirmar Dados Informados"));
     BtVoltar = cria<QPushButton>(this, "BtVoltar");
     BtVoltar->setText(QStringLiteral("&Voltar"));
-    // Enter is the form keys' business: it moves on, and only clicks a focused button.
-    for (QPushButton* b : {BtConfirmar, BtVoltar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        botoes->addWidget(b);
-    }
-    lay->addLayout(botoes);
+    lay->addLayout(registro::linha_de_botoes(BtConfirmar, BtVoltar));
     connect(BtConfirmar, &QPushButton::clicked, this, &TFCad_Documento::BtConfirmarClick);
     connect(BtVoltar, &QPushButton::clicked, this, &QDialog::reject);
 

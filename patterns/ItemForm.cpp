@@ -74,19 +74,12 @@ TFCad_Item::TFCad_Item(TFCad_Documento& dono, const documento::Fontes& fontes, c
     }
     ui::FormGrid grade(g, linhas);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     BtConfirmar = cria<QPushButton>(this, "BtConfirmar");
     BtConfirmar->setText(kInserir);
     BtConfirmar->setToolTip(QStringLiteral("Confirmar Dados Informados"));
     BtVoltar = cria<QPushButton>(this, "BtVoltar");
     BtVoltar->setText(QStringLiteral("&Voltar"));
-    for (QPushButton* b : {BtConfirmar, BtVoltar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        botoes->addWidget(b);
-    }
-    lay->addLayout(botoes);
+    lay->addLayout(registro::linha_de_botoes(BtConfirmar, BtVoltar));
     QList<QWidget*> ordem = grade.fields();
     ordem << BtConfirmar << BtVoltar;
     for (qsizetype i = 1; i < ordem.size(); ++i)

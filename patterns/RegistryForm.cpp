@@ -178,6 +178,18 @@ bool textos_gravaveis(QWidget* root)
     return true;
 }
 
+QHBoxLayout* linha_de_botoes(QPushButton* confirmar, QPushButton* voltar)
+{
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    for (QPushButton* b : {confirmar, voltar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        botoes->addWidget(b);
+    }
+    return botoes;
+}
+
 bool grava(QWidget* parent, const std::function<void()>& escrita)
 {
     try {
@@ -209,21 +221,13 @@ TFCad_Registro::TFCad_Registro(QWidget* parent, const QString& caption, const QS
     GrDados->setObjectName("GrDados");
     lay->addWidget(GrDados, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
     BtConfirmar = new QPushButton(kInserir, this);
     BtConfirmar->setObjectName("BtConfirmar");
     BtConfirmar->setToolTip("Confirmar Dados Informados");
     BtVoltar = new QPushButton(voltar.texto, this);
     BtVoltar->setObjectName(voltar.nome);
     BtVoltar->setToolTip(voltar.dica);
-    // Enter is the form keys' business: it moves on, and only clicks a focused button.
-    for (QPushButton* b : {BtConfirmar, BtVoltar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        botoes->addWidget(b);
-    }
-    lay->addLayout(botoes);
+    lay->addLayout(registro::linha_de_botoes(BtConfirmar, BtVoltar));
 
     connect(BtConfirmar, &QPushButton::clicked, this, &TFCad_Registro::BtConfirmarClick);
     connect(BtVoltar, &QPushButton::clicked, this, &QDialog::reject);

@@ -18,7 +18,15 @@ namespace fb {
 class Query;
 }
 
+class QHBoxLayout;
+class QPushButton;
+
 namespace registro {
+
+// The confirm and back buttons of an edit window, right-aligned in one row. Neither is a
+// default button: Enter is the form keys' business (it moves on, and only clicks a focused
+// button).
+QHBoxLayout* linha_de_botoes(QPushButton* confirmar, QPushButton* voltar);
 
 // The emptying every form shares, each field under `root` by the rule of its kind
 // (campos::limpa): text, masked, document and date fields and memos empty; numeric fields
