@@ -17,7 +17,7 @@
 #include "registries/transportadoras/Dm_Transportadoras.h"
 #include "reports/Dm_Relatorios.h"
 #include "sales/notas/Dm_Notas.h"
-#include "sales/Dm_Pedidos.h"
+#include "sales/pedidos/Dm_Pedidos.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "sales/Dm_Pedidos.h"
+#include "sales/pedidos/Dm_Pedidos.h"
 
 TDmPedidos* DmPedidos = nullptr;
 
