@@ -1,7 +1,9 @@
 #pragma once
-// Named queries of sales orders.
+// The sales orders' named queries and their document (items, save, deletion). Orders
+// share the sales document transaction with invoices and never move stock.
 #include "db/DataAccess.h"
 #include "db/Dm_Conexao.h"
+#include "patterns/Documento.h"
 
 class TDmPedidos
 {
@@ -10,7 +12,128 @@ public:
 
     TDmConexao& cx; // first, so that the queries below find it
 
-    // Its queries come with the windows that use them.
+    // ---- The list (reading transaction) ----
+    // Every order with its customer and company; the list frame puts its conditions in
+    // {filtro} and the chosen order in {ordem}, and Qy_conta counts over the same filter.
+    fb::Query Qy_lista{cx.Transaction,
+                       "Qy_lista",
+                       "select p.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1,"
+                       " c.estado, c.insc_estadual, c.comissao_representante, e.nome as empresa\n"
+                       "from pedidos p join clientes c on c.cod_cliente = p.cod_cliente"
+                       " join empresas e on e.cod_empresa = p.cod_empresa\n"
+                       "where p.cod_pedido <> -1 {filtro}\n"
+                       "{ordem}",
+                       {{"ordem", "order by p.num_pedido"}}};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta",
+                       "select count(*) from\n"
+                       "pedidos p join clientes c on c.cod_cliente = p.cod_cliente"
+                       " join empresas e on e.cod_empresa = p.cod_empresa\n"
+                       "where p.cod_pedido <> -1 {filtro}"};
+
+    // ---- Number proposal and check (committed rows) ----
+    // A company without orders proposes 0.
+    fb::Query Qy_prox_pedido{cx.Transaction, "Qy_prox_pedido",
+                             "select coalesce(max(num_pedido), -1) + 1 as prox_pedido from pedidos"
+                             " where cod_empresa=:cod_empresa"};
+    fb::Query Qy_existe{cx.Transaction, "Qy_existe",
+                        "select cod_pedido from pedidos where cod_pedido<>:cod_pedido and num_pedido=:num_pedido_novo"
+                        " and cod_empresa=:cod_empresa"};
+
+    // ---- The document (Trans_Notas) ----
+    // The header by key, with the customer's commission an invoice made from it takes.
+    fb::Query Qy_get_pedido{cx.Trans_Notas, "Qy_get_pedido",
+                            "select p.*, c.comissao_representante from pedidos p\n"
+                            "  left join clientes c on c.cod_cliente = p.cod_cliente\n"
+                            "where p.cod_pedido=:cod_pedido"};
+    fb::Query Qy_ins{cx.Trans_Notas, "Qy_ins",
+                     "insert into pedidos (\n"
+                     "  COD_EMPRESA, NUM_PEDIDO, DATA_EMISSAO, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA,\n"
+                     "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO,\n"
+                     "  PESO_BRUTO, PESO_LIQUIDO, DADOS_ADICIONAIS, FATURAS,\n"
+                     "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA2_NUMERO, FATURA2_VENC, FATURA2_VALOR,\n"
+                     "  FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, CASAS_DECIMAIS, ICMS, BASE_REDUZIDA_ICMS,\n"
+                     "  VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, ST, ICMS_ST, BASE_ICMS_ST, COD_NOTA)\n"
+                     "values (\n"
+                     "  :COD_EMPRESA, :NUM_PEDIDO, :DATA_EMISSAO, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA,\n"
+                     "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO,\n"
+                     "  :PESO_BRUTO, :PESO_LIQUIDO, :DADOS_ADICIONAIS, :FATURAS,\n"
+                     "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA2_NUMERO, :FATURA2_VENC, :FATURA2_VALOR,\n"
+                     "  :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :CASAS_DECIMAIS, :ICMS, :BASE_REDUZIDA_ICMS,\n"
+                     "  :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :ST, :ICMS_ST, :BASE_ICMS_ST, -1)\n"
+                     "returning COD_PEDIDO"};
+    // Every column but COD_NOTA, which only a passage and an invoice deletion change.
+    fb::Query Qy_up{
+        cx.Trans_Notas, "Qy_up",
+        "update pedidos set\n"
+        "  COD_EMPRESA=:COD_EMPRESA, NUM_PEDIDO=:NUM_PEDIDO, DATA_EMISSAO=:DATA_EMISSAO, COD_CLIENTE=:COD_CLIENTE,\n"
+        "  TIPO_CLIENTE=:TIPO_CLIENTE, COD_NATUREZA=:COD_NATUREZA, COD_TRANSPORTADORA=:COD_TRANSPORTADORA,\n"
+        "  PLACA=:PLACA, ESTADO_PLACA=:ESTADO_PLACA, FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE,\n"
+        "  MARCA=:MARCA, NUMERO=:NUMERO, PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO,\n"
+        "  DADOS_ADICIONAIS=:DADOS_ADICIONAIS, FATURAS=:FATURAS,\n"
+        "  FATURA1_NUMERO=:FATURA1_NUMERO, FATURA1_VENC=:FATURA1_VENC, FATURA1_VALOR=:FATURA1_VALOR,\n"
+        "  FATURA2_NUMERO=:FATURA2_NUMERO, FATURA2_VENC=:FATURA2_VENC, FATURA2_VALOR=:FATURA2_VALOR,\n"
+        "  FATURA3_NUMERO=:FATURA3_NUMERO, FATURA3_VENC=:FATURA3_VENC, FATURA3_VALOR=:FATURA3_VALOR,\n"
+        "  CASAS_DECIMAIS=:CASAS_DECIMAIS, ICMS=:ICMS, BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS,\n"
+        "  VALOR_FRETE=:VALOR_FRETE, VALOR_SEGURO=:VALOR_SEGURO, OUTRAS_DESPESAS=:OUTRAS_DESPESAS,\n"
+        "  ST=:ST, ICMS_ST=:ICMS_ST, BASE_ICMS_ST=:BASE_ICMS_ST\n"
+        "where COD_PEDIDO=:COD_PEDIDO"};
+    // Re-points the items of the unsaved order (:cod_pedido = -1) to its new key.
+    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod",
+                        "update itens_pedidos set cod_pedido=:novo_cod where cod_pedido=:cod_pedido"};
+    // The item grid: the items with their product's code and name; the grid computes
+    // Descricao, Preco_sem_IPI, Total and Valor_IPI of each row as it reads it.
+    fb::Query Qy_itens{cx.Trans_Notas, "Qy_itens",
+                       "select i.*, p.codigo, p.nome as produto from itens_pedidos i\n"
+                       "  left join produtos p on p.cod_produto = i.cod_produto\n"
+                       "where i.cod_pedido = :cod_pedido order by i.cod_item"};
+    // The item sums when sale prices include IPI ...
+    fb::Query Qy_totais1{cx.Trans_Notas, "Qy_totais1",
+                         "select coalesce(sum(quantidade * (preco - preco * ipi / (100 + ipi))), 0) as total,\n"
+                         "  coalesce(sum(quantidade * (preco * ipi / (100 + ipi))), 0) as total_ipi,\n"
+                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
+                         "from itens_pedidos where cod_pedido = :cod_pedido"};
+    // ... and when IPI comes on top (the sale value then carries the IPI too).
+    fb::Query Qy_totais2{cx.Trans_Notas, "Qy_totais2",
+                         "select coalesce(sum(quantidade * preco), 0) as total,\n"
+                         "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
+                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+                         "  coalesce(sum(quantidade * preco + quantidade * preco * ipi / 100), 0) as valor_venda_total\n"
+                         "from itens_pedidos where cod_pedido = :cod_pedido"};
+    fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item",
+                          "insert into itens_pedidos (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO, INSUMOS,"
+                          " IPI, ST, CF, ORDEM_COMPRA, OP)\n"
+                          "values (:COD_PEDIDO, :COD_PRODUTO, :QUANTIDADE, :MEDIDA, :PRECO, :INSUMOS,"
+                          " :IPI, :ST, :CF, :ORDEM_COMPRA, :OP)\n"
+                          "returning COD_ITEM"};
+    fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item",
+                         "update itens_pedidos set COD_PEDIDO=:COD_PEDIDO, COD_PRODUTO=:COD_PRODUTO,"
+                         " QUANTIDADE=:QUANTIDADE, MEDIDA=:MEDIDA, PRECO=:PRECO, INSUMOS=:INSUMOS, IPI=:IPI,\n"
+                         "  ST=:ST, CF=:CF, ORDEM_COMPRA=:ORDEM_COMPRA, OP=:OP\n"
+                         "where COD_ITEM=:COD_ITEM"};
+    fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", "delete from itens_pedidos where cod_item=:cod_item"};
+    fb::Query Qy_get_item{cx.Trans_Notas, "Qy_get_item", "select * from itens_pedidos where cod_item=:cod_item"};
+    fb::Query Qy_itens_pedido{cx.Trans_Notas, "Qy_itens_pedido",
+                              "select cod_produto, quantidade from itens_pedidos where cod_pedido=:cod_pedido"};
+    // Deleting an order (documento.exclui): its items, then its header, in one commit.
+    fb::Query Qy_del_lixo{cx.Trans_Notas, "Qy_del_lixo", "delete from itens_pedidos where cod_pedido=:cod_pedido"};
+    fb::Query Qy_del{cx.Trans_Notas, "Qy_del", "delete from pedidos where cod_pedido=:cod_pedido"};
+    // Marks the order with the invoice made from it, inside that invoice's first save.
+    fb::Query Qy_up_nota2{cx.Trans_Notas, "Qy_up_nota2",
+                          "update pedidos set cod_nota=:cod_nota where cod_pedido=:cod_pedido"};
+
+    // ---- The margin printout (reading transaction) ----
+    // One row per item; the margin fields come from core::margem_item.
+    fb::Query Qy_imp_margem{cx.Transaction, "Qy_imp_margem",
+                            "select p.codigo, p.nome, i.quantidade, i.insumos, i.ipi as ipi1, i.preco as preco1\n"
+                            "from itens_pedidos i join produtos p on p.cod_produto = i.cod_produto\n"
+                            "where i.cod_pedido = :cod_pedido order by i.cod_item"};
+
+    // The order being edited: its items, its save and its deletion.
+    documento::TDocumento documento{definicao()};
+
+private:
+    documento::Definicao definicao();
 };
 
 extern TDmPedidos* DmPedidos;
