@@ -11,7 +11,7 @@
 // totals whether or not its boxes have rounded yet.
 //
 // Sales orders and purchases reuse these: an order's header recomputation is
-// atualiza_totais with the ICMS always recomputed; a purchase invoice's is the same with
+// atualiza_totais with the ICMS always recomputed (core/OrderAmounts.h); a purchase invoice's is the same with
 // `revenda` set (its ICMS taxes the products alone) and no substitution.
 
 #include <QDate>

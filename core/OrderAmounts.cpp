@@ -1,0 +1,30 @@
+#include "core/OrderAmounts.h"
+
+namespace core {
+
+CaixasTotais atualiza_totais_pedido(const TotaisItens& somas, EntradasTotais entradas)
+{
+    entradas.st = true;
+    return atualiza_totais(somas, entradas, true);
+}
+
+double base_st_pedido(double porcentagem, double total_produtos, double valor_ipi, bool com_ipi)
+{
+    return base_st_da_porcentagem(porcentagem, total_produtos, valor_ipi, com_ipi).value_or(0.0);
+}
+
+MargemItem margem_item(double quantidade, double preco, double ipi, double insumos, bool com_ipi)
+{
+    // The unit values are the item grid's; only the products are not rounded here.
+    const ValoresItem unidade = valores_item(1.0, preco, ipi, com_ipi);
+    MargemItem m;
+    m.preco = unidade.preco_sem_ipi;
+    m.valor_ipi = quantidade * unidade.valor_ipi;
+    m.preco_total = quantidade * m.preco;
+    m.insumos_total = quantidade * insumos;
+    m.valor_venda = m.preco_total + m.valor_ipi;
+    m.valor_final = m.preco_total - m.insumos_total;
+    return m;
+}
+
+} // namespace core

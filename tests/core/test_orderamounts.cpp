@@ -1,0 +1,172 @@
+#include "core/OrderAmounts.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+using core::EntradasTotais;
+using core::TotaisItens;
+
+// One item and the grid texts of its line ("Valor do IPI", "Valor Unitário", "Valor Total").
+struct Linha
+{
+    double quantidade, preco, ipi;
+    QString valor_ipi, preco_sem_ipi, total;
+};
+
+struct Caixas
+{
+    double base_icms, valor_icms, total_produtos, valor_ipi, valor_icms_st, total_pedido;
+};
+
+struct CasoPedido
+{
+    const char* caso;
+    bool com_ipi = false;
+    std::optional<Linha> linha;
+    TotaisItens somas; // what Qy_totais1/Qy_totais2 return
+    EntradasTotais entradas;
+    Caixas janela;
+};
+
+// The order window's boxes after the header recomputation.
+TEST(OrderAmounts, HeaderRecomputation)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+    const CasoPedido casos[] = {
+        {.caso = "no items, REVENDA: base 0, the total is the expenses",
+         .entradas = {.revenda = true, .valor_frete = 5.0, .valor_seguro = 2.5, .outras_despesas = 1.25, .icms = 18.0},
+         .janela = {0.00, 0.00, 0.00, 0.00, 0.00, 8.75}},
+        {.caso = "no items, CONSUMIDOR: the expenses are the base; the ST value adds to the total",
+         .entradas = {.valor_frete = 5.0,
+                      .valor_seguro = 2.5,
+                      .outras_despesas = 1.25,
+                      .icms = 18.0,
+                      .st = true,
+                      .icms_st = 18.0,
+                      .base_icms_st = 20.0},
+         .janela = {8.75, 1.58, 0.00, 0.00, 2.02, 10.77}},
+        {.caso = "prices include IPI: 110.00 at 10 % x 2",
+         .com_ipi = true,
+         .linha = Linha{2, 110.00, 10, "10,00", "100,00", "200,00"},
+         .somas = {200.0, 20.0, 0.0, 220.0},
+         .entradas = {.revenda = true},
+         .janela = {0.00, 0.00, 200.00, 20.00, 0.00, 220.00}},
+        {.caso = "prices exclude IPI: the same item",
+         .com_ipi = false,
+         .linha = Linha{2, 110.00, 10, "11,00", "110,00", "220,00"},
+         .somas = {220.0, 22.0, 0.0, 242.0},
+         .entradas = {.revenda = true},
+         .janela = {0.00, 0.00, 220.00, 22.00, 0.00, 242.00}},
+        {.caso = "CONSUMIDOR, ICMS 18 %: products, IPI and freight are taxed",
+         .somas = {200.0, 20.0},
+         .entradas = {.valor_frete = 10.0, .icms = 18.0},
+         .janela = {230.00, 41.40, 200.00, 20.00, 0.00, 230.00}},
+        {.caso = "REVENDA, ICMS 18 %: the products alone are taxed",
+         .somas = {200.0, 20.0},
+         .entradas = {.revenda = true, .valor_frete = 10.0, .icms = 18.0},
+         .janela = {200.00, 36.00, 200.00, 20.00, 0.00, 230.00}},
+        {.caso = "reduced base 33.333 % of 100.00 gives the box 33.33",
+         .somas = {100.0, 0.0},
+         .entradas = {.revenda = true, .icms = 18.0, .base_reduzida_icms = 33.333},
+         .janela = {33.33, 6.00, 100.00, 0.00, 0.00, 100.00}},
+        {.caso = "reduced base with ICMS 0 %: the base is filled, the ICMS is 0",
+         .somas = {100.0, 0.0},
+         .entradas = {.revenda = true, .base_reduzida_icms = 50.0},
+         .janela = {50.00, 0.00, 100.00, 0.00, 0.00, 100.00}},
+        {.caso = "ST base x rate below the ICMS value: ST 0, never negative",
+         .somas = {100.0, 10.0},
+         .entradas = {.revenda = true, .icms = 18.0, .st = true, .icms_st = 18.0, .base_icms_st = 50.0},
+         .janela = {100.00, 18.00, 100.00, 10.00, 0.00, 110.00}},
+        {.caso = "\"Usar Subst.\" clear: the ST boxes still count (unlike an invoice)",
+         .somas = {100.0, 10.0},
+         .entradas = {.revenda = true, .icms = 12.0, .st = false, .icms_st = 18.0, .base_icms_st = 154.0},
+         .janela = {100.00, 12.00, 100.00, 10.00, 15.72, 125.72}},
+        {.caso = "a typed-over ICMS value is not an order's: it is always recomputed",
+         .somas = {100.0, 0.0},
+         .entradas = {.revenda = true, .icms = 12.0, .valor_icms = 99.0},
+         .janela = {100.00, 12.00, 100.00, 0.00, 0.00, 100.00}},
+    };
+#pragma GCC diagnostic pop
+
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.linha) {
+            const auto& l = *c.linha;
+            const auto v = core::valores_item(l.quantidade, l.preco, l.ipi, c.com_ipi);
+            EXPECT_EQ(core::texto_valor(v.valor_ipi), l.valor_ipi);
+            EXPECT_EQ(core::texto_valor(v.preco_sem_ipi), l.preco_sem_ipi);
+            EXPECT_EQ(core::texto_valor(v.total), l.total);
+        }
+        const auto j = core::atualiza_totais_pedido(c.somas, c.entradas);
+        EXPECT_EQ(j.base_icms, c.janela.base_icms);
+        EXPECT_EQ(j.valor_icms, c.janela.valor_icms);
+        EXPECT_EQ(j.total_produtos, c.janela.total_produtos);
+        EXPECT_EQ(j.valor_ipi, c.janela.valor_ipi);
+        EXPECT_EQ(j.valor_icms_st, c.janela.valor_icms_st);
+        EXPECT_EQ(j.total_nota, c.janela.total_pedido);
+    }
+}
+
+TEST(OrderAmounts, StBaseFromPercentageAndBack)
+{
+    struct Caso
+    {
+        bool com_ipi;
+        double produtos, ipi, porcentagem, base;
+    };
+    const Caso casos[] = {
+        {false, 100.0, 10.0, 40.0, 154.00}, // over products + IPI
+        {true, 100.0, 10.0, 40.0, 140.00},  // over the products alone
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "com_ipi " << c.com_ipi);
+        EXPECT_EQ(core::base_st_pedido(c.porcentagem, c.produtos, c.ipi, c.com_ipi), c.base);
+        EXPECT_EQ(core::porcentagem_base_st(c.base, c.produtos, c.ipi, c.com_ipi), c.porcentagem);
+    }
+    // Nothing to measure against: the percentage is 0, and a base out of range is 0.
+    EXPECT_EQ(core::porcentagem_base_st(154.0, 0.0, 0.0, true), 0.0);
+    EXPECT_EQ(core::base_st_pedido(std::numeric_limits<double>::max(), 100.0, 0.0, true), 0.0);
+}
+
+TEST(OrderAmounts, MarginLines)
+{
+    struct Caso
+    {
+        const char* caso;
+        bool com_ipi;
+        double quantidade, preco, ipi, insumos;
+        core::MargemItem esperado;
+    };
+    const Caso casos[] = {
+        {"prices include IPI", true, 2, 110.0, 10.0, 30.0, {100.0, 200.0, 60.0, 20.0, 220.0, 140.0}},
+        {"prices exclude IPI", false, 2, 110.0, 10.0, 30.0, {110.0, 220.0, 60.0, 22.0, 242.0, 160.0}},
+        // Nothing is rounded: 3 x 1.005 stays 3.015, the unit IPI 0.4761904... is kept whole.
+        {"no rounding",
+         true,
+         3,
+         10.0,
+         5.0,
+         0.333,
+         {10.0 - 50.0 / 105.0, 3 * (10.0 - 50.0 / 105.0), 0.999, 3 * 50.0 / 105.0, 30.0, 3 * (10.0 - 50.0 / 105.0) - 0.999}},
+        {"external cost above the net price: a negative margin", false, 3, 1.005, 0.0, 2.0, {1.005, 3.015, 6.0, 0.0, 3.015, -2.985}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto m = core::margem_item(c.quantidade, c.preco, c.ipi, c.insumos, c.com_ipi);
+        EXPECT_DOUBLE_EQ(m.preco, c.esperado.preco);
+        EXPECT_DOUBLE_EQ(m.preco_total, c.esperado.preco_total);
+        EXPECT_DOUBLE_EQ(m.insumos_total, c.esperado.insumos_total);
+        EXPECT_DOUBLE_EQ(m.valor_ipi, c.esperado.valor_ipi);
+        EXPECT_DOUBLE_EQ(m.valor_venda, c.esperado.valor_venda);
+        EXPECT_DOUBLE_EQ(m.valor_final, c.esperado.valor_final);
+    }
+}
+
+} // namespace
