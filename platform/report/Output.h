@@ -1,0 +1,34 @@
+#pragma once
+// A laid-out report onto paper or into a PDF file, and the document information a PDF
+// carries.
+#include "platform/report/Report.h"
+
+#include <QByteArray>
+
+class QPrinter;
+
+namespace report {
+
+struct DocumentInfo
+{
+    QString title, author, subject, creator;
+};
+
+// Writes the pages into a PDF file of the page's size, with the document information.
+// On failure returns false with the reason in *error.
+bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const DocumentInfo& info,
+              const QString& fileName, QString* error);
+
+// Paints the pages on a printer set up by printerSetup (paper size, no margins).
+void print(const QList<PreparedPage>& pages, QPrinter& printer);
+
+// Sets the printer's paper to the page's size, the whole sheet drawable: the report's
+// margins are its own.
+void printerSetup(QPrinter& printer, const PageSetup& page);
+
+// Gives a PDF (a complete file with a classic cross-reference table) a new document
+// information dictionary by an incremental update, keeping its creation date. Returns
+// false, leaving pdf untouched, when its trailer cannot be read.
+bool setDocumentInfo(QByteArray& pdf, const DocumentInfo& info);
+
+} // namespace report

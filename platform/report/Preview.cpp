@@ -1,0 +1,152 @@
+#include "platform/report/Preview.h"
+
+#include "platform/ui/Msg.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+QAction* action(QToolBar* bar, const char* name, const QString& text, const QString& shortcut = {})
+{
+    QAction* a = bar->addAction(text);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(QKeySequence(shortcut));
+    return a;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("PreviewWindow");
+    setWindowTitle("Visualização");
+    resize(900, 700);
+    printer_ = new QPrinter(QPrinter::HighResolution);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    AcPrimeira = action(bar, "AcPrimeira", "|<", "Home");
+    AcAnterior = action(bar, "AcAnterior", "<", "PgUp");
+    AcProxima = action(bar, "AcProxima", ">", "PgDown");
+    AcUltima = action(bar, "AcUltima", ">|", "End");
+    LbPagina = new QLabel(this);
+    LbPagina->setObjectName("LbPagina");
+    bar->addWidget(LbPagina);
+    bar->addSeparator();
+    AcMenos = action(bar, "AcMenos", "-", "Ctrl+-");
+    Ac100 = action(bar, "Ac100", "100%");
+    AcMais = action(bar, "AcMais", "+", "Ctrl++");
+    bar->addSeparator();
+    AcImprimir = action(bar, "AcImprimir", "Imprimir", "Ctrl+P");
+    AcPdf = action(bar, "AcPdf", "Salvar PDF", "Ctrl+S");
+    AcPrimeira->setToolTip("Primeira página");
+    AcAnterior->setToolTip("Página anterior");
+    AcProxima->setToolTip("Próxima página");
+    AcUltima->setToolTip("Última página");
+
+    Preview = new QPrintPreviewWidget(printer_, this);
+    Preview->setObjectName("Preview");
+    layout->addWidget(Preview, 1);
+    connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paint);
+    connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageLabel);
+
+    connect(AcPrimeira, &QAction::triggered, this, [this] { Preview->setCurrentPage(1); updatePageLabel(); });
+    connect(AcAnterior, &QAction::triggered, this, [this] {
+        Preview->setCurrentPage(std::max(1, Preview->currentPage() - 1));
+        updatePageLabel();
+    });
+    connect(AcProxima, &QAction::triggered, this, [this] {
+        Preview->setCurrentPage(std::min(Preview->pageCount(), Preview->currentPage() + 1));
+        updatePageLabel();
+    });
+    connect(AcUltima, &QAction::triggered, this, [this] {
+        Preview->setCurrentPage(Preview->pageCount());
+        updatePageLabel();
+    });
+    connect(AcMenos, &QAction::triggered, this, [this] { Preview->zoomOut(); });
+    connect(AcMais, &QAction::triggered, this, [this] { Preview->zoomIn(); });
+    connect(Ac100, &QAction::triggered, this, [this] { Preview->setZoomFactor(1.0); });
+    connect(AcImprimir, &QAction::triggered, this, &PreviewWindow::printPages);
+    connect(AcPdf, &QAction::triggered, this, &PreviewWindow::savePdfAs);
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    delete Preview; // before the printer it paints on
+    delete printer_;
+}
+
+void PreviewWindow::setDocument(QList<PreparedPage> pages, const PageSetup& page, const DocumentInfo& info)
+{
+    pages_ = std::move(pages);
+    page_ = page;
+    info_ = info;
+    printer_->setDocName(info.title);
+    printer_->setCreator(info.creator);
+    printerSetup(*printer_, page_);
+    Preview->updatePreview();
+    Preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    Preview->setZoomFactor(1.0);
+    Preview->setCurrentPage(1);
+    updatePageLabel();
+}
+
+int PreviewWindow::currentPage() const
+{
+    return Preview->currentPage();
+}
+
+void PreviewWindow::paint(QPrinter* printer)
+{
+    print(pages_, *printer);
+}
+
+void PreviewWindow::updatePageLabel()
+{
+    LbPagina->setText(QString(" Página %1 de %2 ").arg(Preview->currentPage()).arg(Preview->pageCount()));
+}
+
+bool PreviewWindow::savePdf(const QString& fileName)
+{
+    QString error;
+    if (writePdf(pages_, page_, info_, fileName, &error))
+        return true;
+    ui::error(this, QString("Não foi possível gravar o arquivo %1: %2").arg(fileName, error));
+    return false;
+}
+
+void PreviewWindow::savePdfAs()
+{
+    QString name = QFileDialog::getSaveFileName(this, "Salvar como PDF", info_.title + ".pdf", "PDF (*.pdf)");
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(".pdf", Qt::CaseInsensitive))
+        name += ".pdf";
+    savePdf(name);
+}
+
+void PreviewWindow::printPages()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(info_.title);
+    printerSetup(printer, page_);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printerSetup(printer, page_);
+    print(pages_, printer);
+}
+
+} // namespace report

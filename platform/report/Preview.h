@@ -1,0 +1,55 @@
+#pragma once
+// The preview of a laid-out report: its pages at 100 %, page navigation, zoom, printing
+// (through the print dialog, on the default printer) and saving as PDF.
+#include "platform/report/Output.h"
+
+#include <QDialog>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+
+namespace report {
+
+class PreviewWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PreviewWindow(QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    // Replaces the pages shown (the previous ones are discarded) and shows the first.
+    void setDocument(QList<PreparedPage> pages, const PageSetup& page, const DocumentInfo& info);
+
+    int pageCount() const { return int(pages_.size()); }
+    int currentPage() const;
+    // Writes the pages as PDF; a failure is told with the system's reason.
+    bool savePdf(const QString& fileName);
+    // Asks for a file name ("PDF" files) and saves; nothing when the user cancels.
+    void savePdfAs();
+    void printPages();
+
+    QPrintPreviewWidget* Preview = nullptr;
+    QLabel* LbPagina = nullptr;
+    QAction* AcPrimeira = nullptr;
+    QAction* AcAnterior = nullptr;
+    QAction* AcProxima = nullptr;
+    QAction* AcUltima = nullptr;
+    QAction* AcMenos = nullptr;
+    QAction* AcMais = nullptr;
+    QAction* Ac100 = nullptr;
+    QAction* AcImprimir = nullptr;
+    QAction* AcPdf = nullptr;
+
+private:
+    void paint(QPrinter* printer);
+    void updatePageLabel();
+
+    QPrinter* printer_ = nullptr;
+    QList<PreparedPage> pages_;
+    PageSetup page_;
+    DocumentInfo info_;
+};
+
+} // namespace report

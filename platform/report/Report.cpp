@@ -1,0 +1,251 @@
+#include "platform/report/Report.h"
+
+#include "core/Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace report {
+
+DataSet::DataSet(QString name, QStringList columns) : name(std::move(name)), columns(std::move(columns)) {}
+
+void DataSet::append(QVariantList row)
+{
+    while (row.size() < columns.size())
+        row.append(QVariant());
+    rows.append(std::move(row));
+}
+
+int DataSet::columnIndex(const QString& column) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DataSet::next()
+{
+    if (!eof())
+        ++current_;
+}
+
+QVariant DataSet::value(const QString& column) const
+{
+    const int i = columnIndex(column);
+    if (i < 0 || eof() || i >= rows[current_].size())
+        return {};
+    return rows[current_][i];
+}
+
+QString displayText(const QVariant& value, const QString& format)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return format.isEmpty() ? value.toDate().toString("dd/MM/yyyy") : value.toDate().toString(format);
+    case QMetaType::QDateTime:
+        return format.isEmpty() ? value.toDateTime().toString("dd/MM/yyyy hh:mm:ss")
+                                : value.toDateTime().toString(format);
+    case QMetaType::QTime:
+        return format.isEmpty() ? value.toTime().toString("hh:mm:ss") : value.toTime().toString(format);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!format.isEmpty())
+            return core::formatNumber(value.toDouble(), format);
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return core::formatNumber(value.toDouble(), "0.##########");
+        return value.toString();
+    default:
+        return value.toString();
+    }
+}
+
+Band& Report::addBand(BandKind kind, double height, DataSet* dataSet)
+{
+    if (Band* b = band(kind)) {
+        *b = Band{kind, height, dataSet, {}};
+        return *b;
+    }
+    return bands_.emplace_back(Band{kind, height, dataSet, {}});
+}
+
+Band* Report::band(BandKind kind)
+{
+    for (Band& b : bands_)
+        if (b.kind == kind)
+            return &b;
+    return nullptr;
+}
+
+const Band* Report::band(BandKind kind) const
+{
+    return const_cast<Report*>(this)->band(kind);
+}
+
+void Report::clear()
+{
+    bands_.clear();
+}
+
+namespace {
+
+// Lays the bands down the pages; y counts from the top margin.
+class Layout
+{
+public:
+    explicit Layout(const Report& r) : report_(r)
+    {
+        const PageSetup& p = r.page;
+        left_ = p.leftMm * kPixelsPerMm;
+        top_ = p.topMm * kPixelsPerMm;
+        const Band* footer = r.band(BandKind::PageFooter);
+        footerHeight_ = footer ? std::max(0.0, footer->height) : 0.0;
+        footerTop_ = (p.heightMm - p.topMm - p.bottomMm) * kPixelsPerMm - footerHeight_;
+    }
+
+    QList<PreparedPage> run()
+    {
+        startPage();
+        place(report_.band(BandKind::Title));
+        const Band* master = report_.band(BandKind::MasterData);
+        const Band* detail = report_.band(BandKind::DetailData);
+        if (master && master->dataSet) {
+            DataSet& rows = *master->dataSet;
+            for (rows.first(); !rows.eof(); rows.next()) {
+                place(master);
+                details(detail);
+            }
+        } else {
+            details(detail);
+        }
+        place(report_.band(BandKind::Summary));
+        endPage();
+        return pages_;
+    }
+
+private:
+    void details(const Band* detail)
+    {
+        if (!detail || !detail->dataSet)
+            return;
+        DataSet& rows = *detail->dataSet;
+        for (rows.first(); !rows.eof(); rows.next())
+            place(detail);
+    }
+
+    void startPage()
+    {
+        pages_.append(PreparedPage{});
+        y_ = 0;
+        empty_ = true;
+        if (const Band* header = report_.band(BandKind::PageHeader)) {
+            put(*header, 0);
+            y_ = std::max(0.0, header->height);
+        }
+    }
+
+    void endPage()
+    {
+        if (const Band* footer = report_.band(BandKind::PageFooter))
+            put(*footer, footerTop_);
+    }
+
+    // A band that does not fit goes to the next page, unless the page holds nothing
+    // but its header (it would fit nowhere).
+    void place(const Band* band)
+    {
+        if (!band)
+            return;
+        const double height = std::max(0.0, band->height);
+        if (!empty_ && y_ + height > footerTop_) {
+            endPage();
+            startPage();
+        }
+        put(*band, y_);
+        y_ += height;
+        empty_ = false;
+    }
+
+    void put(const Band& band, double y)
+    {
+        for (const TextElement& e : band.elements) {
+            PlacedText t;
+            t.name = e.name;
+            t.font = e.font;
+            t.text = e.dataSet ? displayText(e.dataSet->value(e.field), e.displayFormat) : e.text;
+            double width = e.width;
+            if (e.autoWidth)
+                width = std::max(width, QFontMetricsF(e.font, &measure()).horizontalAdvance(t.text));
+            t.rect = QRectF(left_ + e.left, top_ + y + e.top, width, e.height);
+            t.clip = !e.autoWidth;
+            pages_.last().texts.append(t);
+        }
+    }
+
+    // Texts are measured at the report's own resolution, whatever the screen's.
+    static const QImage& measure()
+    {
+        static const QImage image = [] {
+            QImage i(1, 1, QImage::Format_Mono);
+            i.setDotsPerMeterX(int(kPixelsPerMm * 1000));
+            i.setDotsPerMeterY(int(kPixelsPerMm * 1000));
+            return i;
+        }();
+        return image;
+    }
+
+    const Report& report_;
+    QList<PreparedPage> pages_;
+    double left_ = 0, top_ = 0, footerHeight_ = 0, footerTop_ = 0, y_ = 0;
+    bool empty_ = true;
+};
+
+} // namespace
+
+QList<PreparedPage> Report::prepare() const
+{
+    return Layout(*this).run();
+}
+
+double deviceScale(const QPaintDevice& device)
+{
+    return device.logicalDpiX() / (25.4 * kPixelsPerMm);
+}
+
+void paintPage(QPainter& painter, const PreparedPage& page)
+{
+    const double s = deviceScale(*painter.device());
+    for (const PlacedText& t : page.texts) {
+        if (t.text.isEmpty())
+            continue;
+        painter.setFont(t.font);
+        painter.setPen(Qt::black);
+        const QRectF r(t.rect.left() * s, t.rect.top() * s, t.rect.width() * s, t.rect.height() * s);
+        if (t.clip) {
+            painter.save();
+            painter.setClipRect(r);
+            painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t.text);
+            painter.restore();
+        } else {
+            // As wide as its text, and drawn whole even beyond its band.
+            painter.drawText(QRectF(r.left(), r.top(), std::max(r.width(), 1.0), std::max(r.height(), 1.0)),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, t.text);
+        }
+    }
+}
+
+} // namespace report

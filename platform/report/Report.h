@@ -1,0 +1,135 @@
+#pragma once
+// A small banded report: a page of a given size and margins, bands laid out down the
+// page (page header, title, master and detail data bands run over data rows, summary,
+// page footer) and text elements on them, fixed or bound to a column of a data set.
+// Laying out (prepare) turns it into pages of placed texts, which are painted on any
+// paint device: the preview, a printer, a PDF file.
+//
+// Lengths are in report pixels, 3.78 per millimetre, measured from the band's top-left
+// corner; page measures are in millimetres.
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+
+class QPaintDevice;
+class QPainter;
+
+namespace report {
+
+inline constexpr double kPixelsPerMm = 3.78;
+
+// Rows of named columns with a cursor, as the bands read them. Column names compare
+// without case. Past the last row every value is null.
+class DataSet
+{
+public:
+    explicit DataSet(QString name = {}, QStringList columns = {});
+
+    QString name;
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    // Appends a row in the order of `columns` (missing trailing values are null).
+    void append(QVariantList row);
+    int columnIndex(const QString& column) const; // -1 when absent
+
+    void first() { current_ = 0; }
+    void next();
+    bool eof() const { return current_ >= rows.size(); }
+    int current() const { return current_; }
+    QVariant value(const QString& column) const;
+
+private:
+    int current_ = 0;
+};
+
+// A value as text: numbers through core::formatNumber pictures ("#,##0.00", "0000"),
+// dates and times through Qt's date patterns ("dd/MM/yyyy", "hh:mm"); without a
+// format, as Qt writes it. Null is empty.
+QString displayText(const QVariant& value, const QString& format);
+
+struct TextElement
+{
+    QString name{};
+    double left = 0, top = 0, width = 0, height = 0;
+    // On: the element is as wide as its text and never clipped. Off: the text wraps
+    // within width and is clipped to width x height.
+    bool autoWidth = true;
+    QFont font{};
+    QString text{};              // printed when not bound
+    DataSet* dataSet = nullptr;  // bound: the current row's `field`
+    QString field{};
+    QString displayFormat{};
+    int tag = 0;
+};
+
+enum class BandKind { PageHeader, Title, MasterData, DetailData, Summary, PageFooter };
+
+struct Band
+{
+    BandKind kind{};
+    double height = 0;
+    DataSet* dataSet = nullptr; // the rows of a data band
+    QList<TextElement> elements{};
+};
+
+struct PageSetup
+{
+    double widthMm = 210, heightMm = 297;
+    double leftMm = 0, rightMm = 0, topMm = 0, bottomMm = 0;
+};
+
+// One text as laid out: its rectangle in pixels from the paper's top-left corner.
+struct PlacedText
+{
+    QString name;
+    QRectF rect;
+    QString text;
+    QFont font;
+    bool clip = false; // wrapped and clipped to rect (autoWidth off)
+};
+
+struct PreparedPage
+{
+    QList<PlacedText> texts;
+};
+
+class Report
+{
+public:
+    PageSetup page;
+    QString title, author, subject, creator;
+
+    // Adds a band; at most one of each kind (a second one replaces the first). The
+    // reference stays valid until clear().
+    Band& addBand(BandKind kind, double height, DataSet* dataSet = nullptr);
+    Band* band(BandKind kind);
+    const Band* band(BandKind kind) const;
+    void clear();
+
+    // Lays the report out. Every page carries the page header at its top and the page
+    // footer at its bottom; the title follows the first page header. Each row of the
+    // master band's data set yields the master band and then, for each row of the
+    // detail band's data set, the detail band; a band that does not fit above the
+    // footer goes to a new page. A detail band over the same data set as its master
+    // leaves that set at its end, so the master comes once, before the first detail.
+    // The data sets' cursors are moved.
+    QList<PreparedPage> prepare() const;
+
+private:
+    std::deque<Band> bands_;
+};
+
+// Paints one prepared page onto the painter's device, whose origin must be the paper's
+// top-left corner (no margins of its own).
+void paintPage(QPainter& painter, const PreparedPage& page);
+
+// Pixels of a device per report pixel.
+double deviceScale(const QPaintDevice& device);
+
+} // namespace report
