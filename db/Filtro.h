@@ -32,6 +32,7 @@ public:
     // Puts the conditions in the statement's slot and sets their parameters; the
     // statement's other parameters keep their values.
     void aplica(fb::Query& q, const QString& slot = QStringLiteral("filtro")) const;
+    bool vazio() const { return m_condicoes.isEmpty(); }
 
 private:
     // A condition with "%1" where its parameter's name goes.

@@ -153,6 +153,21 @@ QPair<ui::DateEdit*, ui::DateEdit*> TFrDocumento::adiciona_pesquisa_periodo(cons
     return {de, ate};
 }
 
+void TFrDocumento::adiciona_pesquisa(const QString& legenda, QWidget* campo, std::function<void(TFiltro&)> condicao)
+{
+    campo->setParent(GrPesquisa);
+    m_pesquisa->addRow(legenda, campo);
+    QList<QWidget*> filhos = campo->findChildren<QWidget*>();
+    filhos.prepend(campo);
+    for (QWidget* w : filhos) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        w->installEventFilter(this);
+        segue_na_tabulacao(w, m_ultimaPesquisa);
+    }
+    m_condicoes << std::move(condicao);
+}
+
 QList<QRadioButton*> TFrDocumento::adiciona_ordem(const QList<Ordem>& ordens)
 {
     QList<QRadioButton*> botoes;
@@ -163,7 +178,7 @@ QList<QRadioButton*> TFrDocumento::adiciona_ordem(const QList<Ordem>& ordens)
         rb->setChecked(m_ordens.isEmpty());
         PaTotal->insertWidget(posicao++, rb);
         connect(rb, &QRadioButton::clicked, this, [this] { atualiza_lista(); });
-        m_ordens.append({rb, o.ordem});
+        m_ordens.append({rb, o});
         botoes << rb;
     }
     return botoes;
@@ -214,8 +229,10 @@ void TFrDocumento::atualiza_lista()
         filtro.aplica(lista);
         filtro.aplica(contagem);
         for (const auto& [rb, ordem] : std::as_const(m_ordens)) {
-            if (rb->isChecked())
-                lista.setSlot(QStringLiteral("ordem"), ordem);
+            if (!rb->isChecked())
+                continue;
+            const bool planeja = filtro.vazio() && !ordem.plano.isEmpty();
+            lista.setSlot(QStringLiteral("ordem"), planeja ? ordem.plano + '\n' + ordem.ordem : ordem.ordem);
         }
         contagem.open();
         LbTotal->setText(QString::number(contagem.value(0).toInt()));

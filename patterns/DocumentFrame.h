@@ -84,11 +84,19 @@ protected:
                                                                   const QString& legenda, const QString& entre,
                                                                   const QString& coluna);
 
+    // Any other field (a row of check boxes): its condition as given; Enter in it or in
+    // its children refreshes. The kind refreshes when it changes.
+    void adiciona_pesquisa(const QString& legenda, QWidget* campo, std::function<void(TFiltro&)> condicao);
+
     // Exclusive order choices beside "Total:", the first chosen at start; choosing one
     // refreshes. Each puts its order ("order by n.num_nota") in the list's slot {ordem}.
+    // An order by a joined table's column makes the server sort every document before
+    // the first page shows; `plano` (a PLAN clause walking that column's index) lets the
+    // first page come at once. It is used only while no search field is filled: with a
+    // selective condition the server's own plan is the fast one.
     struct Ordem
     {
-        QString nome, legenda, ordem;
+        QString nome, legenda, ordem, plano{};
     };
     QList<QRadioButton*> adiciona_ordem(const QList<Ordem>& ordens);
 
@@ -108,5 +116,5 @@ private:
     QWidget* m_ultimaPesquisa = nullptr;
     QWidget* m_ultimoBotao = nullptr;
     QList<std::function<void(TFiltro&)>> m_condicoes;
-    QList<QPair<QRadioButton*, QString>> m_ordens;
+    QList<QPair<QRadioButton*, Ordem>> m_ordens;
 };

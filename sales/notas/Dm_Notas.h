@@ -19,6 +19,9 @@ public:
     // ---- The list (reading transaction) ----
     // Every invoice with its customer and company; the list frame puts its conditions in
     // {filtro} and the chosen order in {ordem}, and Qy_conta counts over the same filter.
+    // The search fields are all columns of NOTAS, and an invoice's customer and company
+    // cannot be deleted (their registries refuse it), so Qy_conta counts NOTAS alone:
+    // the same number as the joined list, without reading a customer per invoice.
     fb::Query Qy_lista{
         cx.Transaction,
         "Qy_lista",
@@ -30,10 +33,7 @@ public:
         "{ordem}",
         {{"ordem", "order by n.num_nota"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
-                       "select count(*) from\n"
-                       "notas n join clientes c on c.cod_cliente = n.cod_cliente"
-                       " join empresas e on e.cod_empresa = n.cod_empresa\n"
-                       "where n.cod_nota <> -1 {filtro}"};
+                       "select count(*) from notas n where n.cod_nota <> -1 {filtro}"};
 
     // ---- Number proposal and check (committed rows) ----
     // Numbers of 7000 and above are typed by hand and never proposed from.

@@ -46,7 +46,8 @@ TFrNotas::TFrNotas(QWidget* parent)
 
     const QList<QRadioButton*> ordem = adiciona_ordem({
         {"RbNum_Nota", "Nº Nota", "order by n.num_nota"},
-        {"RbCliente", "Cliente", "order by c.nome"},
+        {"RbCliente", "Cliente", "order by c.nome",
+         "plan join (c order ix_clientes_nome, n index (ix_notas_cod_cliente), e index (pk_empresas))"},
         {"RbEmissao", "Emissão", "order by n.data_emissao, n.num_nota"},
     });
     RbNum_Nota = ordem[0];

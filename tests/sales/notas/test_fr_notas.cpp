@@ -273,6 +273,12 @@ TEST_F(FrNotasTest, TheThreeOrders)
         }
         EXPECT_EQ(linhas, k.linhas);
     }
+    // With a search field filled the customer order leaves the plan to the server.
+    fr->edde->setMaskedText("03/05/2024");
+    fr->edate->setMaskedText("03/05/2024");
+    fr->RbCliente->click();
+    EXPECT_EQ(grade(fr, 0), (QStringList{"0004", "0020"}));
+    EXPECT_EQ(fr->LbTotal->text(), "2");
 }
 
 // Thousands of invoices: "Total:" comes from the database's count, while the list reads
