@@ -11,6 +11,7 @@
 #include "registries/representantes/Fr_Representantes.h"
 #include "registries/transportadoras/Fr_Transportadoras.h"
 #include "sales/notas/Fr_Notas.h"
+#include "sales/pedidos/Fr_Pedidos.h"
 
 #include <QWidget>
 
@@ -111,6 +112,7 @@ QList<FrameDef> build()
     plug<TFrFornecedores>(defs[2]);
     plug<TFrICMS>(defs[5]);
     plug<TFrClientes>(defs[6]);
+    plug<TFrPedidos>(defs[7]);
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

@@ -34,6 +34,11 @@ void TFiltro::igual(const QString& coluna, const QVariant& valor)
     adiciona(coluna + QStringLiteral(" = :%1"), valor);
 }
 
+void TFiltro::diferente(const QString& coluna, const QVariant& valor)
+{
+    adiciona(coluna + QStringLiteral(" <> :%1"), valor);
+}
+
 void TFiltro::minimo(const QString& coluna, const QDate& de)
 {
     if (de.isValid())

@@ -20,6 +20,8 @@ public:
     void contem(const QString& coluna, const QString& texto);
     // Keeps the rows whose column holds the value (a company, a customer).
     void igual(const QString& coluna, const QVariant& valor);
+    // Keeps the rows whose column holds another value (orders already invoiced: not -1).
+    void diferente(const QString& coluna, const QVariant& valor);
     // A period, both days included; a null day leaves that side open. The column may
     // hold a time of day too: the last day counts up to its end.
     void entre(const QString& coluna, const QDate& de, const QDate& ate);

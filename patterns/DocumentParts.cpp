@@ -11,6 +11,7 @@
 #include "platform/ui/TextCase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -273,6 +274,26 @@ void GrupoICMS::apagado()
     emit mudou();
 }
 
+QHBoxLayout* tipo_de_venda(QWidget* parent, Legenda*& legenda, QComboBox*& lista)
+{
+    legenda = new Legenda(QStringLiteral("Tipo de Venda:"), parent);
+    legenda->setObjectName(QStringLiteral("LbTipo_Venda"));
+    lista = cria<QComboBox>(parent, "EdTipo_Cliente");
+    lista->addItems({QStringLiteral("CONSUMIDOR"), QStringLiteral("REVENDA")});
+    QObject::connect(legenda, &Legenda::clicada, parent, [parent] {
+        ui::information(
+            parent->window(),
+            QStringLiteral("A diferença é o cálculo do ICMS.\n\n"
+                           "REVENDA:        (Valor dos produto  * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100\n"
+                           "CONSUMIDOR:(Valor total da nota * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100"),
+            QStringLiteral("Tipos de Venda"));
+    });
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(legenda);
+    linha->addWidget(lista, 1);
+    return linha;
+}
+
 // ---- Tax substitution ----
 
 GrupoST::GrupoST(QWidget* parent, fb::Query* entradas, fb::Query* procura_entrada, ui::NumberEdit* totalProdutos,
@@ -394,6 +415,21 @@ void GrupoST::base_da_porcentagem()
 void GrupoST::mostra_painel()
 {
     PaSt->setVisible(CkSt->isChecked());
+}
+
+void GrupoST::carrega(fb::Query& registro)
+{
+    EdICMS_ST->setValue(registro.asDouble(QStringLiteral("ICMS_ST")));
+    EdBase_Calculo_ST->setValue(registro.asDouble(QStringLiteral("BASE_ICMS_ST")));
+    EdTipo_ICMS_ST->setKey(-1);
+    mostra_painel();
+}
+
+void GrupoST::preenche(fb::Query& escrita) const
+{
+    const bool st = CkSt->isChecked();
+    escrita.setDouble(QStringLiteral("ICMS_ST"), st ? EdICMS_ST->value() : 0.0);
+    escrita.setDouble(QStringLiteral("BASE_ICMS_ST"), st ? EdBase_Calculo_ST->value() : 0.0);
 }
 
 } // namespace documento

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
 class QToolButton;
 class QLineEdit;
@@ -81,6 +82,10 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// "Tipo de Venda:" with its list ("CONSUMIDOR", "REVENDA"); the caption, clicked, explains
+// how the two tax the ICMS. The row to lay out.
+QHBoxLayout* tipo_de_venda(QWidget* parent, Legenda*& legenda, QComboBox*& lista);
 
 // " Faturas ": how many instalments (0 to 3) and, for each, its number, due date, amount
 // and, on invoices, whether it was paid.
@@ -180,6 +185,12 @@ public:
     void porcentagem_da_base();
     // The panel shown while "Usar Subst." is ticked.
     void mostra_painel();
+    // ICMS_ST and BASE_ICMS_ST of a stored document, no entry chosen, the panel shown as
+    // "Usar Subst." (loaded with the other columns) says.
+    void carrega(fb::Query& registro);
+    // The same into a write's parameters; unticked, the substitution is written as none,
+    // whatever the hidden boxes hold.
+    void preenche(fb::Query& escrita) const;
 
 signals:
     void mudou();

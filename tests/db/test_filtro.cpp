@@ -90,6 +90,7 @@ TEST_F(Filtro, ConditionsGoInTheSlotAndTheStatementKeepsItsOwnParameters)
          },
          {"102"},
          {}},
+        {"every customer but one", [](TFiltro& f) { f.diferente("n.cod_cliente", 3); }, {"101", "102", "104"}, {}},
         {"customer and period and name",
          [](TFiltro& f) {
              f.igual("n.cod_cliente", 1);

@@ -1,0 +1,116 @@
+#include "sales/pedidos/Fr_Pedidos.h"
+
+#include "platform/fb/Fb.h"
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/Msg.h"
+#include "registries/clientes/Dm_Clientes.h"
+#include "sales/pedidos/Dm_Pedidos.h"
+#include "sales/pedidos/F_Cad_Pedidos.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+TFrPedidos::TFrPedidos(QWidget* parent)
+    : TFrDocumento(parent, {.titulo = " Lista de Pedidos ",
+                            .lista = &DmPedidos->Qy_lista,
+                            .contagem = &DmPedidos->Qy_conta,
+                            .chave = "COD_PEDIDO",
+                            .colunas = {{.title = "Nº Pedido ",
+                                         .field = "NUM_PEDIDO",
+                                         .align = Qt::AlignRight | Qt::AlignVCenter,
+                                         .width = 70},
+                                        {.title = "Cliente", .field = "CLIENTE", .width = 330},
+                                        {.title = "Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
+                            .dicaInserir = "Inserir Pedido",
+                            .dicaAlterar = "Alterar Pedido",
+                            .dicaExcluir = "Excluir Pedido"})
+{
+    setObjectName("FrPedidos");
+
+    EdNum_Pedido = adiciona_pesquisa_numero("EdNum_Pedido", "Nº Pedido:", "p.num_pedido", 6);
+    const auto datas = adiciona_pesquisa_periodo("edde", "edate", "Data Emissão:", "até", "p.data_emissao");
+    edde = datas.first;
+    edate = datas.second;
+    Edcliente = new ui::LookupBox(this);
+    Edcliente->setObjectName("Edcliente");
+    Edcliente->setSource(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
+    adiciona_pesquisa("Cliente:", Edcliente, "p.cod_cliente");
+
+    // Whether an invoice was made from the order: one box alone keeps those orders, both
+    // or neither keep every order.
+    auto* mostrar = new QWidget(this);
+    auto* linha = new QHBoxLayout(mostrar);
+    linha->setContentsMargins(0, 0, 0, 0);
+    CkCom = new QCheckBox("Com Nota Gerada", mostrar);
+    CkCom->setObjectName("CkCom");
+    CkSem = new QCheckBox("Sem Nota Gerada", mostrar);
+    CkSem->setObjectName("CkSem");
+    CkSem->setChecked(true);
+    linha->addWidget(CkCom);
+    linha->addWidget(CkSem);
+    adiciona_pesquisa("Mostrar Pedidos:", mostrar, [this](TFiltro& f) {
+        if (CkCom->isChecked() && !CkSem->isChecked())
+            f.diferente("p.cod_nota", -1);
+        else if (CkSem->isChecked() && !CkCom->isChecked())
+            f.igual("p.cod_nota", -1);
+    });
+    for (QCheckBox* ck : {CkCom, CkSem})
+        connect(ck, &QCheckBox::clicked, this, [this] { atualiza_lista(); });
+
+    const QList<QRadioButton*> ordem = adiciona_ordem({
+        {"RbNum_Pedido", "Nº Pedido", "order by p.num_pedido"},
+        {"RbCliente", "Cliente", "order by c.nome, p.num_pedido"},
+        {"RbEmissao", "Emissão", "order by p.data_emissao, p.num_pedido"},
+    });
+    RbNum_Pedido = ordem[0];
+    RbCliente = ordem[1];
+    RbEmissao = ordem[2];
+
+    BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Pedido");
+    BtImprimir->setEnabled(false);
+    BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gerar Nota a partir do Pedido Selecionado");
+    connect(BtGerar, &QPushButton::clicked, this, &TFrPedidos::BtGerarClick);
+    BtGerar->setEnabled(false);
+    BtMargem = adiciona_botao("BtMargem", "Margem Bruta", "Imprimir Relatório de Margem Bruta");
+    BtMargem->setEnabled(false);
+}
+
+void TFrPedidos::BtinserirClick()
+{
+    TFCad_Pedidos::instancia()->abre_insercao();
+    atualiza_lista();
+}
+
+// The window reads the order again by its key, not from a row that may be stale; one
+// deleted meanwhile opens nothing, and the refreshed list no longer shows it.
+void TFrPedidos::BtAlterarClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1)
+        return;
+    TFCad_Pedidos::instancia()->abre_alteracao(chave);
+    atualiza_lista();
+}
+
+void TFrPedidos::BtExcluirClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este pedido?"))
+        return;
+    try {
+        DmPedidos->documento.exclui(chave);
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+    atualiza_lista();
+}
+
+void TFrPedidos::BtGerarClick()
+{
+    const int chave = chave_atual();
+    if (chave <= 0)
+        return;
+    atualiza_lista();
+}
