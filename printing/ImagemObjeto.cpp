@@ -84,7 +84,9 @@ QByteArray para_ansi(const QString& texto)
     out.reserve(texto.size());
     for (QChar c : texto) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        // Below 0x80, Latin-1 above 0xA0, and the five holes of 0x80..0x9F (which
+        // de_ansi keeps as they are) are their own bytes.
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u < 0xA0 && kCp1252Alto[u - 0x80] == 0)) {
             out.append(char(u));
             continue;
         }

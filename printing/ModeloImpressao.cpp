@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace modelo {
 
@@ -14,7 +15,13 @@ using imagem::Valor;
 
 int arredonda_par(double v)
 {
-    return int(std::nearbyint(v)); // the default rounding mode: ties to even
+    // The default rounding mode: ties to even. Kept inside int, whatever a measure holds.
+    const double r = std::nearbyint(v);
+    if (!(r > double(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (r > double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(r);
 }
 
 int cm_para_px(double cm)
@@ -89,7 +96,7 @@ QString prefixo_nome(Tipo t)
 
 int Fonte::pontos() const
 {
-    return arredonda_par(-altura * 72.0 / 96.0);
+    return arredonda_par(-double(altura) * 72.0 / 96.0);
 }
 
 QString Objeto::nome() const
