@@ -1,7 +1,15 @@
 #include "app/CommandLine.h"
 
+#include "app/Config.h"
+#include "app/DataModules.h"
 #include "db/Database.h"
+#include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
+#include "printing/Qr_Impressao.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
 
 #include <cstdio>
 #include <functional>
@@ -18,8 +26,60 @@ void say(FILE* out, const QString& text)
 
 } // namespace
 
+namespace {
+
+// merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF, with the
+// database named in config.ini beside the program, and no display.
+int printInvoice(const QStringList& args, int i)
+{
+    const int p = args.indexOf(QStringLiteral("--pdf"));
+    bool ok = false;
+    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    if (!ok || p < 0 || p + 1 >= args.size() || args[p + 1].trimmed().isEmpty()) {
+        say(stderr, QStringLiteral("Uso: merovix --print-invoice COD_NOTA --pdf ARQUIVO"));
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    QByteArray name = args.value(0).toLocal8Bit();
+    char* argv[] = {name.data(), nullptr};
+    QGuiApplication a(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QStringList config;
+    QString error;
+    if (!carregaConfig(QDir(QCoreApplication::applicationDirPath()).filePath("config.ini"), config, &error)) {
+        say(stderr, error);
+        return 1;
+    }
+    try {
+        createDataModules([config] { return linhaConfig(config, 1); });
+        bool printed = false;
+        {
+            TQrImpressao printout(*DmConexao);
+            printed = printout.grava_pdf(cod_nota, args[p + 1], &error);
+        }
+        destroyDataModules();
+        if (!printed) {
+            say(stderr, error);
+            return 1;
+        }
+    } catch (const fb::Error& e) {
+        destroyDataModules();
+        say(stderr, e.text());
+        return 1;
+    }
+    say(stdout, QStringLiteral("Nota %1 gravada em %2").arg(cod_nota).arg(args[p + 1]));
+    return 0;
+}
+
+} // namespace
+
 std::optional<int> runCommandLine(const QStringList& args)
 {
+    if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
+        return printInvoice(args, p);
     const int i = args.indexOf(QStringLiteral("--create-database"));
     if (i < 0)
         return std::nullopt;

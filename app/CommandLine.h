@@ -5,7 +5,8 @@
 namespace app {
 
 // Handles the options that work without a display (database creation for scripts and
-// tests). Returns the exit status when an option was handled, nothing otherwise.
+// tests, an invoice's printout as PDF). Returns the exit status when an option was
+// handled, nothing otherwise.
 std::optional<int> runCommandLine(const QStringList& args);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/Frames.h"
 
+#include "printing/Qr_Impressao.h"
 #include "registries/clientes/Fr_Clientes.h"
 #include "registries/empresas/Fr_Empresas.h"
 #include "registries/fornecedores/Fr_Fornecedores.h"
@@ -113,6 +114,7 @@ QList<FrameDef> build()
     plug<TFrICMS>(defs[5]);
     plug<TFrClientes>(defs[6]);
     plug<TFrPedidos>(defs[7]);
+    TFrNotas::imprime = imprime_nota;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

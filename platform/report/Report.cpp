@@ -186,6 +186,7 @@ private:
             PlacedText t;
             t.name = e.name;
             t.font = e.font;
+            t.color = e.color;
             t.text = e.dataSet ? displayText(e.dataSet->value(e.field), e.displayFormat) : e.text;
             double width = e.width;
             if (e.autoWidth)
@@ -233,7 +234,7 @@ void paintPage(QPainter& painter, const PreparedPage& page)
         if (t.text.isEmpty())
             continue;
         painter.setFont(t.font);
-        painter.setPen(Qt::black);
+        painter.setPen(t.color);
         const QRectF r(t.rect.left() * s, t.rect.top() * s, t.rect.width() * s, t.rect.height() * s);
         if (t.clip) {
             painter.save();

@@ -7,6 +7,7 @@
 //
 // Lengths are in report pixels, 3.78 per millimetre, measured from the band's top-left
 // corner; page measures are in millimetres.
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QRectF>
@@ -61,6 +62,7 @@ struct TextElement
     // within width and is clipped to width x height.
     bool autoWidth = true;
     QFont font{};
+    QColor color = Qt::black;
     QString text{};              // printed when not bound
     DataSet* dataSet = nullptr;  // bound: the current row's `field`
     QString field{};
@@ -92,6 +94,7 @@ struct PlacedText
     QString text;
     QFont font;
     bool clip = false; // wrapped and clipped to rect (autoWidth off)
+    QColor color = Qt::black;
 };
 
 struct PreparedPage

@@ -57,7 +57,8 @@ TFrNotas::TFrNotas(QWidget* parent)
     BtTrocar = adiciona_botao("BtTrocar", "&Trocar Prod.", "Trocar Produtos nas Notas");
     connect(BtTrocar, &QPushButton::clicked, this, &TFrNotas::BtTrocarClick);
     BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Nota");
-    BtImprimir->setEnabled(false);
+    BtImprimir->setEnabled(bool(imprime));
+    connect(BtImprimir, &QPushButton::clicked, this, &TFrNotas::BtImprimirClick);
     BtConfigurar = adiciona_botao("BtConfigurar", {}, "Configurar Impressão da Nota");
     BtConfigurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     BtConfigurar->setEnabled(false);
@@ -91,6 +92,13 @@ void TFrNotas::BtExcluirClick()
         ui::error(this, e.text());
     }
     atualiza_lista();
+}
+
+void TFrNotas::BtImprimirClick()
+{
+    const int chave = chave_atual();
+    if (chave > 0 && imprime)
+        imprime(this, chave);
 }
 
 void TFrNotas::BtTrocarClick()

@@ -4,6 +4,8 @@
 // and opens the product replacement.
 #include "patterns/DocumentFrame.h"
 
+#include <functional>
+
 class TFrNotas : public TFrDocumento
 {
     Q_OBJECT
@@ -26,7 +28,12 @@ public:
     QRadioButton* RbEmissao = nullptr;
 
     QPushButton* BtTrocar = nullptr;
-    // Printing and its model's design come with the print models: present, not yet usable.
+    // "Im&primir" prints the current invoice through the printout the shell hands in
+    // (the printouts lie above the sales); the model's design is not yet usable.
     QPushButton* BtImprimir = nullptr;
     QPushButton* BtConfigurar = nullptr;
+    void BtImprimirClick();
+
+    // Prints the invoice with the given key; set by the shell before frames are made.
+    static inline std::function<void(QWidget* parent, int cod_nota)> imprime;
 };
