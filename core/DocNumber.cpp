@@ -74,6 +74,18 @@ bool cnpjValido(const QString& d)
            && checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(13));
 }
 
+QString completaCpf(const QString& base9)
+{
+    QString d = base9 + QString::number(checkDigit(base9, {10, 9, 8, 7, 6, 5, 4, 3, 2}));
+    return d + QString::number(checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
+}
+
+QString completaCnpj(const QString& base12)
+{
+    QString d = base12 + QString::number(checkDigit(base12, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    return d + QString::number(checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+}
+
 QString formatCpf(const QString& d)
 {
     if (d.size() != 11 || !allDigits(d))

@@ -16,6 +16,11 @@ QString stripPunctuation(QString text);
 bool cpfValido(const QString& number11);
 bool cnpjValido(const QString& number14);
 
+// The number with its two check digits appended to a base of 9 digits (CPF) or of 12
+// digits or capital letters (CNPJ); the base is not checked.
+QString completaCpf(const QString& base9);
+QString completaCnpj(const QString& base12);
+
 // "999.999.999-99" and "99.999.999/9999-99" (letters keep their places in a CNPJ);
 // texts of another shape come back unchanged.
 QString formatCpf(const QString& digits);

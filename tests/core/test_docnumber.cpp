@@ -144,3 +144,12 @@ TEST(DocNumber, PunctuationIsStrippedAndFormattingNeedsTheRightShape)
 }
 
 } // namespace
+
+// Completing a base gives the check digits the validators accept, on known numbers.
+TEST(DocNumber, CompletingABaseAddsItsCheckDigits)
+{
+    EXPECT_EQ(core::completaCpf(QStringLiteral("111444777")), "11144477735");
+    EXPECT_EQ(core::completaCnpj(QStringLiteral("12ABC34501DE")), "12ABC34501DE35");
+    EXPECT_EQ(core::completaCnpj(QStringLiteral("ZZZZZZZZZZZZ")), "ZZZZZZZZZZZZ62");
+    EXPECT_EQ(core::completaCnpj(QStringLiteral("000000000000")), "00000000000000");
+}
