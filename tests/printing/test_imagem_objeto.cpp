@@ -2,9 +2,11 @@
 // encoded and decoded again unchanged, integers in their smallest width, the extended
 // float, the ANSI texts, and damaged or hostile images refused without a read past the end.
 #include "printing/ImagemObjeto.h"
+#include "printing/ModeloImpressao.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -279,13 +281,20 @@ TEST(ImagemObjeto, EveryCutOfAGoodImageIsRefused)
 }
 
 // Inputs the fuzz target once found, or that stand for its findings: none may crash,
-// and each that is accepted re-encodes to its own bytes.
+// each that is accepted re-encodes to its own bytes, and an object read from it writes
+// an image that reads back to the same image. The seeds ("semente-") are images as the
+// program writes them: read as their kind and written unchanged, they keep every byte.
 TEST(ImagemObjeto, InputsKeptFromFuzzing)
 {
     const QDir dir(QStringLiteral(MVX_FUZZ_CASOS));
     const QStringList arquivos = dir.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(arquivos.isEmpty()) << dir.path().toStdString();
-    int aceitas = 0;
+    const QHash<modelo::Tipo, QString> sementes = {{modelo::Tipo::Texto, "semente-texto"},
+                                                   {modelo::Tipo::Banco, "semente-banco"},
+                                                   {modelo::Tipo::Espaco, "semente-espaco"},
+                                                   {modelo::Tipo::Linha, "semente-linha"},
+                                                   {modelo::Tipo::Figura, "semente-figura"}};
+    int aceitas = 0, sementes_vistas = 0;
     for (const QString& nome : arquivos) {
         SCOPED_TRACE(nome.toStdString());
         QFile f(dir.filePath(nome));
@@ -296,9 +305,23 @@ TEST(ImagemObjeto, InputsKeptFromFuzzing)
         if (img) {
             ++aceitas;
             EXPECT_EQ(codifica(*img), dados);
+            for (modelo::Tipo t : modelo::kTipos) {
+                const std::optional<modelo::Objeto> o = modelo::de_imagem(t, modelo::kCabecalho, dados);
+                if (!o)
+                    continue;
+                const QByteArray escrita = modelo::para_imagem(*o);
+                const std::optional<modelo::Objeto> relido = modelo::de_imagem(t, modelo::kCabecalho, escrita);
+                ASSERT_TRUE(relido);
+                EXPECT_EQ(modelo::para_imagem(*relido), escrita);
+                if (nome == sementes.value(t)) {
+                    ++sementes_vistas;
+                    EXPECT_EQ(escrita, dados);
+                }
+            }
         } else {
             EXPECT_FALSE(erro.isEmpty());
         }
     }
     EXPECT_GT(aceitas, 0);
+    EXPECT_EQ(sementes_vistas, 5);
 }
