@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<modelo::Objeto> relido = modelo::de_imagem(t, modelo::kCabecalho, escrita);
         if (!relido || modelo::para_imagem(*relido) != escrita)
             std::abort();
-        if (relido->texto != o->texto || relido->fonte != o->fonte || relido->left != o->left ||
-            relido->indice != o->indice || relido->figura != o->figura)
+        if (relido->texto != o->texto || relido->fonte != o->fonte || relido->left != o->left
+            || relido->indice != o->indice || relido->figura != o->figura)
             std::abort();
     }
     return 0;

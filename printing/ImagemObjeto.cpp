@@ -10,10 +10,10 @@ namespace imagem {
 namespace {
 
 // Windows-1252 characters 0x80..0x9F; 0 where the code page leaves a hole.
-constexpr char16_t kCp1252Alto[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252Alto[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 const QByteArray kAssinatura = QByteArrayLiteral("TPF0");
 
@@ -166,9 +166,9 @@ Valor Valor::de_inteiro(qint32 v)
 {
     Valor r;
     r.inteiro = v;
-    r.tipo = (v >= -128 && v <= 127) ? TipoValor::Int8
+    r.tipo = (v >= -128 && v <= 127)       ? TipoValor::Int8
              : (v >= -32768 && v <= 32767) ? TipoValor::Int16
-                                            : TipoValor::Int32;
+                                           : TipoValor::Int32;
     return r;
 }
 

@@ -36,8 +36,8 @@ struct Valor
     QByteArray bytes;            // String, Ident, Binario, LString (ANSI); Extended: its 10 bytes
     QList<QByteArray> elementos; // Conjunto, in stream order
 
-    static Valor de_inteiro(qint32 v); // smallest width that holds v
-    static Valor de_real(double v);    // extended
+    static Valor de_inteiro(qint32 v);       // smallest width that holds v
+    static Valor de_real(double v);          // extended
     static Valor de_texto(const QString& v); // ANSI; long form past 255 characters
     static Valor de_ident(const QByteArray& v);
     static Valor de_logico(bool v);
@@ -48,8 +48,8 @@ struct Valor
     bool eh_inteiro() const;
     bool eh_texto() const; // String or LString
     bool eh_logico() const;
-    double real() const;    // Extended as double (integers too)
-    QString texto() const;  // String/LString/Ident decoded from ANSI
+    double real() const;   // Extended as double (integers too)
+    QString texto() const; // String/LString/Ident decoded from ANSI
 
     // Same type and content; integers compare by value whatever their width.
     bool mesmo_valor(const Valor& o) const;

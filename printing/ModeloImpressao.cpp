@@ -125,17 +125,39 @@ struct CorNomeada
     quint32 valor;
 };
 constexpr CorNomeada kCores[] = {
-    {"clBlack", 0x000000},         {"clMaroon", 0x000080},     {"clGreen", 0x008000},
-    {"clOlive", 0x008080},         {"clNavy", 0x800000},       {"clPurple", 0x800080},
-    {"clTeal", 0x808000},          {"clGray", 0x808080},       {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},           {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},          {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},         {"clNone", 0x1FFFFFFF},     {"clDefault", 0x20000000},
-    {"clScrollBar", 0xFF000000},   {"clBackground", 0xFF000001}, {"clActiveCaption", 0xFF000002},
-    {"clInactiveCaption", 0xFF000003}, {"clMenu", 0xFF000004}, {"clWindow", 0xFF000005},
-    {"clWindowFrame", 0xFF000006}, {"clMenuText", 0xFF000007}, {"clWindowText", 0xFF000008},
-    {"clCaptionText", 0xFF000009}, {"clBtnFace", 0xFF00000F},  {"clBtnShadow", 0xFF000010},
-    {"clGrayText", 0xFF000011},    {"clBtnText", 0xFF000012},  {"clInfoText", 0xFF000017},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", 0xFF000000},
+    {"clBackground", 0xFF000001},
+    {"clActiveCaption", 0xFF000002},
+    {"clInactiveCaption", 0xFF000003},
+    {"clMenu", 0xFF000004},
+    {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006},
+    {"clMenuText", 0xFF000007},
+    {"clWindowText", 0xFF000008},
+    {"clCaptionText", 0xFF000009},
+    {"clBtnFace", 0xFF00000F},
+    {"clBtnShadow", 0xFF000010},
+    {"clGrayText", 0xFF000011},
+    {"clBtnText", 0xFF000012},
+    {"clInfoText", 0xFF000017},
     {"clInfoBk", 0xFF000018},
 };
 
@@ -164,8 +186,8 @@ Valor valor_cor(qint32 cor)
 QList<QByteArray> ordem_canonica(Tipo t)
 {
     const QList<QByteArray> geometria = {"Tag", "Left", "Top", "Width", "Height"};
-    const QList<QByteArray> fonte = {"Font.Charset", "Font.Color", "Font.Height", "Font.Name", "Font.Style",
-                                     "ParentFont"};
+    const QList<QByteArray> fonte = {"Font.Charset", "Font.Color", "Font.Height",
+                                     "Font.Name",    "Font.Style", "ParentFont"};
     switch (t) {
     case Tipo::Texto:
     case Tipo::Banco:
@@ -186,7 +208,7 @@ public:
     Escritor(Imagem& img, Tipo t) : m_img(img), m_ordem(ordem_canonica(t)) {}
 
     // Sets `nome` to `v` unless its entry already means the same (`igual`).
-    template<typename Igual>
+    template <typename Igual>
     void define(const QByteArray& nome, const Valor& v, Igual igual)
     {
         auto& ps = m_img.propriedades;
@@ -283,9 +305,7 @@ QByteArray para_imagem(const Objeto& o)
             bool num = false;
             const int cs = f.charset.toInt(&num);
             e.define("Font.Charset", num ? Valor::de_inteiro(cs) : Valor::de_ident(imagem::para_ansi(f.charset)),
-                     [&](const Valor& v) {
-                         return v.eh_inteiro() ? num && v.inteiro == cs : v.texto() == f.charset;
-                     });
+                     [&](const Valor& v) { return v.eh_inteiro() ? num && v.inteiro == cs : v.texto() == f.charset; });
             e.define_cor("Font.Color", f.cor);
             e.define("Font.Height", Valor::de_inteiro(f.altura));
             e.define("Font.Name", Valor::de_texto(f.nome));
@@ -332,10 +352,10 @@ std::optional<Objeto> de_imagem(Tipo t, int banda, const QByteArray& ini, QStrin
             *erro = motivo;
         return std::nullopt;
     }
-    const QString quem = img->nome.isEmpty()
-                             ? QStringLiteral("objeto sem nome (%1)").arg(imagem::de_ansi(img->classe))
-                             : QStringLiteral("objeto \"%1\" (%2)").arg(imagem::de_ansi(img->nome),
-                                                                       imagem::de_ansi(img->classe));
+    const QString quem =
+        img->nome.isEmpty()
+            ? QStringLiteral("objeto sem nome (%1)").arg(imagem::de_ansi(img->classe))
+            : QStringLiteral("objeto \"%1\" (%2)").arg(imagem::de_ansi(img->nome), imagem::de_ansi(img->classe));
     auto recusa = [&](const QString& porque) -> std::optional<Objeto> {
         if (erro)
             *erro = QStringLiteral("Imagem do %1 inválida: %2.").arg(quem, porque);
@@ -528,10 +548,10 @@ QList<Coluna> monta_colunas()
     col(L, "COMISSAO", "Comissão");
     col(L, "EMPRESA", "Empresa");
     col(L, "TIPO_CLIENTE");
-    for (const char* k : {"COD_NOTA", "COD_EMPRESA", "COD_CLIENTE", "COD_NATUREZA", "COD_TRANSPORTADORA", "ST",
-                          "ICMS_ST", "BASE_ICMS_ST", "CASAS_DECIMAIS", "FATURAS", "FATURA1_VENC", "FATURA1_VALOR",
-                          "FATURA1_PAGO", "FATURA2_VENC", "FATURA2_VALOR", "FATURA2_PAGO", "FATURA3_VENC",
-                          "FATURA3_VALOR", "FATURA3_PAGO"})
+    for (const char* k :
+         {"COD_NOTA", "COD_EMPRESA", "COD_CLIENTE", "COD_NATUREZA", "COD_TRANSPORTADORA", "ST", "ICMS_ST",
+          "BASE_ICMS_ST", "CASAS_DECIMAIS", "FATURAS", "FATURA1_VENC", "FATURA1_VALOR", "FATURA1_PAGO", "FATURA2_VENC",
+          "FATURA2_VALOR", "FATURA2_PAGO", "FATURA3_VENC", "FATURA3_VALOR", "FATURA3_PAGO"})
         oculta(L, k);
     // The stored ICMS value is the values' (group 4), neither offered nor bound here.
     r.append(Coluna{L, "VALOR_ICMS", "VALOR_ICMS", kMoeda, false, false});
@@ -546,14 +566,46 @@ QList<Coluna> monta_colunas()
     col(V, "BASE_ICMS_ST", "Base ICMS ST", kMoeda);
     col(V, "VALOR_ICMS", "Valor ICMS", kMoeda);
     oculta(V, "ICMS", {}, QStringLiteral("##%"));
-    for (const char* k :
-         {"COD_NOTA",      "NUM_NOTA",       "COD_EMPRESA",    "COD_CLIENTE",      "TIPO_CLIENTE",  "COD_NATUREZA",
-          "COMISSAO",      "DATA_EMISSAO",   "DATA_SAIDA",     "DADOS_ADICIONAIS", "COD_TRANSPORTADORA",
-          "PLACA",         "ESTADO_PLACA",   "FRETE",          "QUANTIDADE",       "ESPECIE",       "MARCA",
-          "NUMERO",        "PESO_BRUTO",     "PESO_LIQUIDO",   "BASE_REDUZIDA_ICMS", "ST",          "ICMS_ST",
-          "VALOR_FRETE",   "VALOR_SEGURO",   "OUTRAS_DESPESAS", "CASAS_DECIMAIS",  "FATURAS",       "FATURA1_NUMERO",
-          "FATURA1_VENC",  "FATURA1_VALOR",  "FATURA1_PAGO",   "FATURA2_NUMERO",   "FATURA2_VENC",  "FATURA2_VALOR",
-          "FATURA2_PAGO",  "FATURA3_NUMERO", "FATURA3_VENC",   "FATURA3_VALOR",    "FATURA3_PAGO"})
+    for (const char* k : {"COD_NOTA",
+                          "NUM_NOTA",
+                          "COD_EMPRESA",
+                          "COD_CLIENTE",
+                          "TIPO_CLIENTE",
+                          "COD_NATUREZA",
+                          "COMISSAO",
+                          "DATA_EMISSAO",
+                          "DATA_SAIDA",
+                          "DADOS_ADICIONAIS",
+                          "COD_TRANSPORTADORA",
+                          "PLACA",
+                          "ESTADO_PLACA",
+                          "FRETE",
+                          "QUANTIDADE",
+                          "ESPECIE",
+                          "MARCA",
+                          "NUMERO",
+                          "PESO_BRUTO",
+                          "PESO_LIQUIDO",
+                          "BASE_REDUZIDA_ICMS",
+                          "ST",
+                          "ICMS_ST",
+                          "VALOR_FRETE",
+                          "VALOR_SEGURO",
+                          "OUTRAS_DESPESAS",
+                          "CASAS_DECIMAIS",
+                          "FATURAS",
+                          "FATURA1_NUMERO",
+                          "FATURA1_VENC",
+                          "FATURA1_VALOR",
+                          "FATURA1_PAGO",
+                          "FATURA2_NUMERO",
+                          "FATURA2_VENC",
+                          "FATURA2_VALOR",
+                          "FATURA2_PAGO",
+                          "FATURA3_NUMERO",
+                          "FATURA3_VENC",
+                          "FATURA3_VALOR",
+                          "FATURA3_PAGO"})
         oculta(V, k);
 
     // 5. The carrier; its own plate columns and notes are not offered, yet the plate
@@ -596,14 +648,16 @@ QList<const Coluna*> oferecidas(Conjunto c)
 QList<const Coluna*> oferecidas()
 {
     QList<const Coluna*> r;
-    for (Conjunto c : {Conjunto::Nota, Conjunto::Natureza, Conjunto::Lista, Conjunto::Valores, Conjunto::Transportadora})
+    for (Conjunto c :
+         {Conjunto::Nota, Conjunto::Natureza, Conjunto::Lista, Conjunto::Valores, Conjunto::Transportadora})
         r += oferecidas(c);
     return r;
 }
 
 const Coluna* liga(const QString& token)
 {
-    for (Conjunto c : {Conjunto::Nota, Conjunto::Valores, Conjunto::Transportadora, Conjunto::Lista, Conjunto::Natureza})
+    for (Conjunto c :
+         {Conjunto::Nota, Conjunto::Valores, Conjunto::Transportadora, Conjunto::Lista, Conjunto::Natureza})
         for (const Coluna& col : colunas())
             if (col.conjunto == c && col.ligavel && col.token() == token)
                 return &col;

@@ -24,10 +24,10 @@ int arredonda_par(double v);
 enum class Tipo { Texto, Banco, Espaco, Linha, Figura };
 inline constexpr Tipo kTipos[] = {Tipo::Texto, Tipo::Banco, Tipo::Espaco, Tipo::Linha, Tipo::Figura};
 
-QString palavra(Tipo t);                              // "TEXTO", "BANCO", "ESPAÇO", "LINHA", "FIGURA"
+QString palavra(Tipo t);                               // "TEXTO", "BANCO", "ESPAÇO", "LINHA", "FIGURA"
 std::optional<Tipo> tipo_da_palavra(const QString& p); // exact word, as stored in TIPO
-QByteArray classe(Tipo t);                            // TLabel, TLabel, TStaticText, TShape, TImage
-QString prefixo_nome(Tipo t);                         // "Texto", "Banco", "", "Linha", "Figura"
+QByteArray classe(Tipo t);                             // TLabel, TLabel, TStaticText, TShape, TImage
+QString prefixo_nome(Tipo t);                          // "Texto", "Banco", "", "Linha", "Figura"
 
 // COD_BANDA
 enum Banda { kCabecalho = 1, kDetalhe = 2, kRodape = 3 };
@@ -59,16 +59,16 @@ struct Objeto
     int banda = kCabecalho; // COD_BANDA as stored (the printout sends any other value to the footer)
     int indice = 0;         // position within the kind, the object's Tag
     int left = 0, top = 0, width = 0, height = 0;
-    QString texto;                // TEXTO: the text; BANCO: the token; ESPAÇO: kTextoEspaco
-    std::optional<Fonte> fonte;   // TEXTO, BANCO, ESPAÇO; absent: the band's / engine's default
+    QString texto;              // TEXTO: the text; BANCO: the token; ESPAÇO: kTextoEspaco
+    std::optional<Fonte> fonte; // TEXTO, BANCO, ESPAÇO; absent: the band's / engine's default
     // LINHA
     qint32 cor_caneta = 0xFFFFFF; // clWhite
     int largura_caneta = 3;
     qint32 cor_pincel = 0x000000; // clBlack
     // FIGURA
-    int percentual = 100;  // HelpContext
-    QString arquivo;       // HelpKeyword, full path of the picture file
-    QByteArray figura;     // Picture.Data: the picture's class name and its data
+    int percentual = 100; // HelpContext
+    QString arquivo;      // HelpKeyword, full path of the picture file
+    QByteArray figura;    // Picture.Data: the picture's class name and its data
 
     // The image as read, so that entries this program does not use (Transparent...)
     // and the encodings of unchanged values survive a save. Empty for new objects.

@@ -39,8 +39,8 @@ TDmImpressao::Leitura TDmImpressao::le_modelo(std::span<const modelo::Tipo> orde
         qy_lista_objeto.open();
         for (bool ha = qy_lista_objeto.first(); ha; ha = qy_lista_objeto.next()) {
             QString erro;
-            std::optional<modelo::Objeto> o = modelo::de_imagem(t, qy_lista_objeto.asInt("COD_BANDA"),
-                                                                qy_lista_objeto.asBytes("INI"), &erro);
+            std::optional<modelo::Objeto> o =
+                modelo::de_imagem(t, qy_lista_objeto.asInt("COD_BANDA"), qy_lista_objeto.asBytes("INI"), &erro);
             if (o)
                 r.modelo.objetos.append(std::move(*o));
             else
@@ -59,8 +59,8 @@ void TDmImpressao::salva(const modelo::Modelo& m)
 {
     // The box first, then each kind by index, so the new keys keep the indices.
     QList<const modelo::Objeto*> ordem;
-    for (modelo::Tipo t : {modelo::Tipo::Espaco, modelo::Tipo::Texto, modelo::Tipo::Banco, modelo::Tipo::Linha,
-                           modelo::Tipo::Figura}) {
+    for (modelo::Tipo t :
+         {modelo::Tipo::Espaco, modelo::Tipo::Texto, modelo::Tipo::Banco, modelo::Tipo::Linha, modelo::Tipo::Figura}) {
         QList<const modelo::Objeto*> do_tipo = m.do_tipo(t);
         std::stable_sort(do_tipo.begin(), do_tipo.end(),
                          [](const modelo::Objeto* a, const modelo::Objeto* b) { return a->indice < b->indice; });

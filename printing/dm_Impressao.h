@@ -44,10 +44,9 @@ public:
                             " :header, :detail, :footer)"};
 
     // The order in which the designer and the printout read the kinds.
-    static constexpr std::array kOrdemDesigner = {
-        modelo::Tipo::Texto, modelo::Tipo::Espaco, modelo::Tipo::Banco, modelo::Tipo::Linha, modelo::Tipo::Figura};
-    static constexpr std::array kOrdemImpressao = {
-        modelo::Tipo::Texto, modelo::Tipo::Banco, modelo::Tipo::Espaco};
+    static constexpr std::array kOrdemDesigner = {modelo::Tipo::Texto, modelo::Tipo::Espaco, modelo::Tipo::Banco,
+                                                  modelo::Tipo::Linha, modelo::Tipo::Figura};
+    static constexpr std::array kOrdemImpressao = {modelo::Tipo::Texto, modelo::Tipo::Banco, modelo::Tipo::Espaco};
 
     struct Leitura
     {

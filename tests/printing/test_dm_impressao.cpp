@@ -48,12 +48,13 @@ protected:
     QStringList objetos()
     {
         QStringList r;
-        fb::Query q(cx->Transaction, "ler", "select tipo, cod_banda, ini from obejetos_modelos"
-                                            " where cod_modelo = 0 order by cod_objeto");
+        fb::Query q(cx->Transaction, "ler",
+                    "select tipo, cod_banda, ini from obejetos_modelos"
+                    " where cod_modelo = 0 order by cod_objeto");
         q.open();
         for (bool ha = q.first(); ha; ha = q.next())
-            r << q.asString("TIPO") + "|" + QString::number(q.asInt("COD_BANDA")) + "|" +
-                     QString::fromLatin1(q.asBytes("INI").toHex());
+            r << q.asString("TIPO") + "|" + QString::number(q.asInt("COD_BANDA")) + "|"
+                     + QString::fromLatin1(q.asBytes("INI").toHex());
         return r;
     }
     QString medidas()
@@ -139,8 +140,9 @@ TEST_F(DmImpressaoTest, SavedReadAndSavedAgainIsByteIdentical)
     QStringList lidos;
     for (const Objeto& o : l.modelo.objetos)
         lidos << o.nome() + ":" + palavra(o.tipo);
-    EXPECT_EQ(lidos.join(','),
-              QStringLiteral("Texto0:TEXTO,Texto1:TEXTO,:ESPAÇO,Banco0:BANCO,Banco1:BANCO,Linha0:LINHA,Figura0:FIGURA"));
+    EXPECT_EQ(
+        lidos.join(','),
+        QStringLiteral("Texto0:TEXTO,Texto1:TEXTO,:ESPAÇO,Banco0:BANCO,Banco1:BANCO,Linha0:LINHA,Figura0:FIGURA"));
     EXPECT_TRUE(l.modelo.objetos[4].fonte && l.modelo.objetos[4].fonte->negrito);
     EXPECT_EQ(l.modelo.objetos[2].banda, kRodape);
 

@@ -16,7 +16,7 @@ using namespace imagem;
 
 namespace {
 
-template<size_t N>
+template <size_t N>
 QByteArray B(const char (&s)[N])
 {
     return QByteArray(s, qsizetype(N - 1));
@@ -28,6 +28,7 @@ std::string hex(const QByteArray& b)
 }
 
 // A label as the designer stores it, every byte spelt out.
+// clang-format off
 const QByteArray kRotulo = B("TPF0"
                              "\x06" "TLabel"
                              "\x06" "Texto3"
@@ -42,6 +43,7 @@ const QByteArray kRotulo = B("TPF0"
                              "\x0a" "ParentFont" "\x08"
                              "\x0b" "Transparent" "\x09"
                              "\x00\x00");
+// clang-format on
 
 } // namespace
 
@@ -99,6 +101,7 @@ TEST(ImagemObjeto, HandWrittenValuesOfTheOtherTypes)
         QByteArray bytes;
         double real;
     };
+    // clang-format off
     const Caso casos[] = {
         {"extended 1.5", B("\x01" "X" "\x05" "\x00\x00\x00\x00\x00\x00\x00\xc0\xff\x3f"), TipoValor::Extended,
          B("\x00\x00\x00\x00\x00\x00\x00\xc0\xff\x3f"), 1.5},
@@ -113,6 +116,7 @@ TEST(ImagemObjeto, HandWrittenValuesOfTheOtherTypes)
         {"largest int32", B("\x01" "X" "\x04\xff\xff\xff\x7f"), TipoValor::Int32, QByteArray(), 2147483647},
         {"int16 below int8", B("\x01" "X" "\x03\x80\xff"), TipoValor::Int16, QByteArray(), -128},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QByteArray dados = B("TPF0\x06TShape\x00") + c.entrada + B("\x00\x00");
@@ -183,7 +187,9 @@ TEST(ImagemObjeto, IntegersTakeTheSmallestWidth)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.v);
         const QByteArray bytes = codifica({"TShape", "", {{"A", Valor::de_inteiro(c.v)}}});
-        EXPECT_EQ(hex(bytes), hex(B("TPF0\x06TShape\x00\x01" "A") + c.bytes + B("\x00\x00")));
+        EXPECT_EQ(hex(bytes), hex(B("TPF0\x06TShape\x00\x01"
+                                    "A")
+                                  + c.bytes + B("\x00\x00")));
         const std::optional<Imagem> lida = decodifica(bytes);
         ASSERT_TRUE(lida);
         EXPECT_EQ(lida->propriedades[0].valor.inteiro, c.v);
@@ -198,10 +204,8 @@ TEST(ImagemObjeto, ExtendedFloatBytes)
         QByteArray bytes;
     };
     const Caso casos[] = {
-        {0.0, B("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00")},
-        {1.0, B("\x00\x00\x00\x00\x00\x00\x00\x80\xff\x3f")},
-        {-2.0, B("\x00\x00\x00\x00\x00\x00\x00\x80\x00\xc0")},
-        {10.0, B("\x00\x00\x00\x00\x00\x00\x00\xa0\x02\x40")},
+        {0.0, B("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00")},  {1.0, B("\x00\x00\x00\x00\x00\x00\x00\x80\xff\x3f")},
+        {-2.0, B("\x00\x00\x00\x00\x00\x00\x00\x80\x00\xc0")}, {10.0, B("\x00\x00\x00\x00\x00\x00\x00\xa0\x02\x40")},
         {0.1, B("\x00\xd0\xcc\xcc\xcc\xcc\xcc\xcc\xfb\x3f")},
     };
     for (const Caso& c : casos) {
@@ -219,7 +223,9 @@ TEST(ImagemObjeto, AnsiTexts)
 {
     EXPECT_EQ(hex(para_ansi(QStringLiteral("ESPAÇO"))), hex(B("ESPA\xc7O")));
     EXPECT_EQ(hex(para_ansi(QStringLiteral("Nº € – ✓"))), hex(B("N\xba \x80 \x96 ?")));
-    EXPECT_EQ(de_ansi(B("Informa\xe7\xf5" "es \x80\x81")), QStringLiteral("Informações €\u0081"));
+    EXPECT_EQ(de_ansi(B("Informa\xe7\xf5"
+                        "es \x80\x81")),
+              QStringLiteral("Informações €\u0081"));
     QByteArray todos;
     for (int b = 0; b < 256; ++b)
         todos.append(char(b));
@@ -228,13 +234,15 @@ TEST(ImagemObjeto, AnsiTexts)
 
 TEST(ImagemObjeto, HostileImagesAreRefusedWithTheReason)
 {
-    const QByteArray cabeca = B("TPF0\x06TLabel\x06" "Banco2");
+    const QByteArray cabeca = B("TPF0\x06TLabel\x06"
+                                "Banco2");
     struct Caso
     {
         const char* nome;
         QByteArray dados;
         const char* motivo;
     };
+    // clang-format off
     const Caso casos[] = {
         {"empty", QByteArray(), "assinatura"},
         {"other signature", B("TPF1\x06TLabel\x00\x00\x00"), "assinatura"},
@@ -260,6 +268,7 @@ TEST(ImagemObjeto, HostileImagesAreRefusedWithTheReason)
         {"child object", cabeca + B("\x00\x54PF0\x00\x00\x00"), "filhos"},
         {"bytes after the end", cabeca + B("\x00\x00\x00"), "após o fim"},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QString erro;

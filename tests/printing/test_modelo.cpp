@@ -8,7 +8,7 @@ using namespace modelo;
 
 namespace {
 
-template<size_t N>
+template <size_t N>
 QByteArray B(const char (&s)[N])
 {
     return QByteArray(s, qsizetype(N - 1));
@@ -122,6 +122,7 @@ TEST(Modelo, NewLabelImageBytes)
     o.width = 48;
     o.height = 13;
     o.texto = QStringLiteral("<Cliente>");
+    // clang-format off
     EXPECT_EQ(hex(para_imagem(o)), hex(B("TPF0\x06TLabel\x06" "Banco1"
                                          "\x03" "Tag\x02\x01"
                                          "\x04" "Left\x03\xc8\x00"
@@ -147,6 +148,7 @@ TEST(Modelo, NewLabelImageBytes)
                                          "\x07" "Caption\x06\x18<Informa\xe7\xf5" "es Adicionais>"
                                          "\x00\x00")))
         << "the box's object name is empty";
+    // clang-format on
 }
 
 // A label stored with entries this program does not set, an integer wider than it needs
@@ -154,6 +156,7 @@ TEST(Modelo, NewLabelImageBytes)
 // rewrites only the changed value.
 TEST(Modelo, ForeignEntriesAndEncodingsSurviveAndChangesStayInPlace)
 {
+    // clang-format off
     const QByteArray ini = B("TPF0\x06TLabel\x06Texto2"
                              "\x03" "Tag\x02\x02"
                              "\x04" "Left\x04\x0a\x00\x00\x00"
@@ -170,6 +173,7 @@ TEST(Modelo, ForeignEntriesAndEncodingsSurviveAndChangesStayInPlace)
                              "\x0a" "ParentFont\x08"
                              "\x0b" "Transparent\x09"
                              "\x00\x00");
+    // clang-format on
     QString erro;
     std::optional<Objeto> o = de_imagem(Tipo::Texto, kCabecalho, ini, &erro);
     ASSERT_TRUE(o) << erro.toStdString();
@@ -184,9 +188,11 @@ TEST(Modelo, ForeignEntriesAndEncodingsSurviveAndChangesStayInPlace)
     o->texto = QStringLiteral("CNPJ");
     o->fonte->negrito = true;
     QByteArray esperado = ini;
+    // clang-format off
     esperado.replace(B("Left\x04\x0a\x00\x00\x00"), B("Left\x02\x0b"));
     esperado.replace(B("Caption\x06\x03" "CPF"), B("Caption\x06\x04" "CNPJ"));
     esperado.replace(B("Font.Style\x0b\x00"), B("Font.Style\x0b\x06" "fsBold\x00"));
+    // clang-format on
     EXPECT_EQ(hex(para_imagem(*o)), hex(esperado));
 
     // Renumbered to 0 and font given up: the name follows, Tag and the font entries go.
@@ -211,6 +217,7 @@ TEST(Modelo, ImagesThatDoNotFitTheirKindAreRefusedNamingTheObject)
         QByteArray ini;
         const char* mensagem;
     };
+    // clang-format off
     const Caso casos[] = {
         {"label stored as a line", Tipo::Linha, B("TPF0\x06TLabel\x06" "Banco4\x00\x00"),
          "objeto \"Banco4\" (TLabel) inválida: a classe não é a de um objeto LINHA (TShape)"},
@@ -226,6 +233,7 @@ TEST(Modelo, ImagesThatDoNotFitTheirKindAreRefusedNamingTheObject)
          "objeto sem nome (TStaticText) inválida: valor de tipo inesperado em Font.Name"},
         {"truncated", Tipo::Texto, B("TPF0\x06TLabel\x06Texto9\x04Left"), "\"Texto9\""},
     };
+    // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QString erro;
@@ -339,18 +347,18 @@ TEST(Tokens, BindingOrderAndMarks)
     };
     const Caso casos[] = {
         {"<Nº Nota >", Conjunto::Lista, "NUM_NOTA", "0000"},
-        {"<ICMS>", Conjunto::Valores, "ICMS", "##%"},                     // offered in the header group
-        {"<TIPO_CLIENTE>", Conjunto::Valores, "TIPO_CLIENTE", ""},        // likewise
-        {"<Placa Transp.>", Conjunto::Transportadora, "PLACA", ""},       // the carrier's, not the invoice's
+        {"<ICMS>", Conjunto::Valores, "ICMS", "##%"},               // offered in the header group
+        {"<TIPO_CLIENTE>", Conjunto::Valores, "TIPO_CLIENTE", ""},  // likewise
+        {"<Placa Transp.>", Conjunto::Transportadora, "PLACA", ""}, // the carrier's, not the invoice's
         {"<UF Placa Transp.>", Conjunto::Lista, "ESTADO_PLACA", ""},
         {"<Valor ICMS>", Conjunto::Valores, "VALOR_ICMS", "#,##0.00"},
-        {"<ST>", Conjunto::Nota, "ST", ""},                               // the item's, before the invoice's
+        {"<ST>", Conjunto::Nota, "ST", ""}, // the item's, before the invoice's
         {"<Preço Unit.>", Conjunto::Nota, "PRECO", "#,##0.00"},
         {"<D. Emissão>", Conjunto::Lista, "DATA_EMISSAO", "dd/mm/yyyy"},
         {"<Cliente>", Conjunto::Lista, "CLIENTE", ""},
         {"<CFOP>", Conjunto::Natureza, "CFOP", ""},
         {"<e-mail Transp.>", Conjunto::Transportadora, "EMAIL", ""},
-        {"<NUM_NOTA>", Conjunto::Valores, "NUM_NOTA", ""},                // not offered, still bound
+        {"<NUM_NOTA>", Conjunto::Valores, "NUM_NOTA", ""}, // not offered, still bound
         {"<abrev_codigo>", Conjunto::Nota, "abrev_codigo", ""},
     };
     for (const Caso& c : casos) {
@@ -367,12 +375,12 @@ TEST(Tokens, BindingOrderAndMarks)
     // Never offered: keys, paid flags, counts, decimal places, substitution, the
     // carrier's plate and notes, the item's short code, and the header's stored ICMS value.
     for (const Coluna& col : colunas()) {
-        const bool nunca = col.campo.startsWith("COD_") || col.campo.endsWith("_PAGO") || col.campo == "FATURAS" ||
-                           col.campo == "CASAS_DECIMAIS" || col.campo == "ICMS_ST" ||
-                           (col.conjunto == Conjunto::Lista && (col.campo == "ST" || col.campo == "BASE_ICMS_ST")) ||
-                           col.campo == "OBS" || col.campo == "abrev_codigo" ||
-                           (col.conjunto == Conjunto::Transportadora && col.campo.contains("PLACA")) ||
-                           (col.conjunto == Conjunto::Lista && col.campo.startsWith("VALOR_ICMS"));
+        const bool nunca = col.campo.startsWith("COD_") || col.campo.endsWith("_PAGO") || col.campo == "FATURAS"
+                           || col.campo == "CASAS_DECIMAIS" || col.campo == "ICMS_ST"
+                           || (col.conjunto == Conjunto::Lista && (col.campo == "ST" || col.campo == "BASE_ICMS_ST"))
+                           || col.campo == "OBS" || col.campo == "abrev_codigo"
+                           || (col.conjunto == Conjunto::Transportadora && col.campo.contains("PLACA"))
+                           || (col.conjunto == Conjunto::Lista && col.campo.startsWith("VALOR_ICMS"));
         if (nunca) {
             EXPECT_FALSE(col.oferecida) << nome_conjunto(col.conjunto).toStdString() << " " << col.campo.toStdString();
         }
