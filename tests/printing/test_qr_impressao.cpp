@@ -2,12 +2,20 @@
 // measures, one element per object on its band, the suppression table, the binding
 // order, the date sample, the additional-information box; checked on the laid-out
 // pages and on the PDF (pdftotext -bbox for positions).
+#include "app/Frames.h"
 #include "db/Dm_Conexao.h"
+#include "platform/report/Preview.h"
 #include "printing/Qr_Impressao.h"
 #include "printing/dm_Impressao.h"
+#include "sales/notas/Fr_Notas.h"
 #include "support/AppFixture.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -426,4 +434,109 @@ TEST_F(QrImpressaoTest, UnknownInvoiceWritesNothing)
     EXPECT_FALSE(qr->grava_pdf(999999, dir.filePath("x.pdf"), &erro));
     EXPECT_EQ(erro, "Nota 999999 não encontrada.");
     EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
+}
+
+// merovix --print-invoice COD_NOTA --pdf FILE, run as a script runs it: from a program
+// folder with its config.ini, no display. An unknown invoice is told and writes nothing.
+TEST_F(QrImpressaoTest, CommandLine)
+{
+    modelo({objeto(Tipo::Banco, kDetalhe, 0, 20, 3, "<Produto>"), objeto(Tipo::Banco, kCabecalho, 1, 30, 10, "<Cliente>")});
+    const int cod = nota(3);
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QFile::copy(MVX_PROGRAM, pasta.filePath("merovix")));
+    QFile config(pasta.filePath("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write((s_fx->database() + "\n" + pasta.path() + "/\n" + pasta.path() + "/\n").toUtf8());
+    config.close();
+
+    struct Caso
+    {
+        QStringList args;
+        int status;
+        QString saida; // start of stdout (status 0) or stderr
+        bool arquivo;
+    } casos[] = {
+        {{"--print-invoice", QString::number(cod), "--pdf", pasta.filePath("nota.pdf")},
+         0,
+         "Nota " + QString::number(cod) + " gravada em ",
+         true},
+        {{"--print-invoice", "999999", "--pdf", pasta.filePath("nenhuma.pdf")}, 1, "Nota 999999 não encontrada.", false},
+        {{"--print-invoice", "abc", "--pdf", pasta.filePath("uso.pdf")}, 2, "Uso: merovix --print-invoice", false},
+        {{"--print-invoice", QString::number(cod)}, 2, "Uso: merovix --print-invoice", false},
+    };
+    // The program opens the database file itself: this process lets go of it meanwhile.
+    DmConexao->Db.close();
+    for (const Caso& c : casos) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(pasta.filePath("merovix"), c.args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromLocal8Bit(c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString() << out.toStdString();
+        EXPECT_TRUE(out.contains(c.saida)) << out.toStdString();
+        EXPECT_EQ(QFile::exists(c.args.value(3)), c.arquivo) << c.args.join(' ').toStdString();
+    }
+    DmConexao->Db.open();
+    const QStringList ps = textos(palavras(pasta.filePath("nota.pdf")));
+    EXPECT_EQ(ps.filter(QRegularExpression("^PRODUTO\\d+$")).size(), 3);
+    EXPECT_TRUE(ps.contains("CLIENTE"));
+}
+
+// "Im&primir" on the invoice list prints the current invoice through the callback the
+// shell hands in; the shell's printout shows it in the preview.
+TEST_F(QrImpressaoTest, InvoiceListPrintButton)
+{
+    modelo({objeto(Tipo::Banco, kCabecalho, 0, 30, 10, "<Cliente>")});
+    const int cod = nota(1);
+    const auto anterior = TFrNotas::imprime;
+    QList<int> impressas;
+    TFrNotas::imprime = [&](QWidget*, int c) { impressas << c; };
+    {
+        TFrNotas frame;
+        frame.inicializa();
+        EXPECT_TRUE(frame.BtImprimir->isEnabled());
+        frame.EdNum_Nota->setText(
+            testsupport::AppFixture::rows(QString("select num_nota from notas where cod_nota = %1").arg(cod)).value(0));
+        frame.atualiza_lista();
+        ASSERT_EQ(frame.chave_atual(), cod);
+        frame.BtImprimir->click();
+        EXPECT_EQ(impressas, QList<int>{cod});
+    }
+    TFrNotas::imprime = nullptr;
+    {
+        TFrNotas frame;
+        EXPECT_FALSE(frame.BtImprimir->isEnabled());
+    }
+    TFrNotas::imprime = anterior;
+
+    // The shell's own callback: the preview opens on the invoice's single page.
+    app::frameDefs();
+    ASSERT_TRUE(bool(TFrNotas::imprime));
+    int paginas = -1;
+    QString rotulo;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<report::PreviewWindow*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        paginas = w->pageCount();
+        rotulo = w->LbPagina->text();
+        w->close();
+    });
+    TFrNotas::imprime(nullptr, cod);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(rotulo, " Página 1 de 1 ");
+    // A key not above 0 prints nothing.
+    paginas = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<report::PreviewWindow*>(QApplication::activeModalWidget())) {
+            paginas = w->pageCount();
+            w->close();
+        }
+    });
+    TFrNotas::imprime(nullptr, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paginas, -1);
 }

@@ -128,7 +128,7 @@ TEST_F(FrNotasTest, CaptionsHintsColumnsAndTabOrder)
         {fr->BtAlterar, "BtAlterar", "&Alterar", "Alterar Nota", true},
         {fr->BtExcluir, "BtExcluir", "&Excluir", "Excluir Nota", true},
         {fr->BtTrocar, "BtTrocar", "&Trocar Prod.", "Trocar Produtos nas Notas", true},
-        {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Nota", false},
+        {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Nota", true},
         {fr->BtConfigurar, "BtConfigurar", "", "Configurar Impressão da Nota", false},
     };
     for (const Botao& b : botoes) {
