@@ -9,6 +9,7 @@
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 #include "sales/notas/Dm_Notas.h"
+#include "sales/pedidos/Dm_Pedidos.h"
 #include "support/AppFixture.h"
 #include "support/TestDb.h"
 
@@ -108,12 +109,13 @@ public:
         return QString::number(cod_produto) + "|" + QString::number(quantidade);
     }
 
-    // The header columns a saved invoice needs; the others stay null.
-    static std::function<void(fb::Query&)> cabecalho(int cod_empresa, int numero)
+    // The header columns a saved invoice (or order: its number's column) needs; the others
+    // stay null.
+    static std::function<void(fb::Query&)> cabecalho(int cod_empresa, int numero, const char* coluna = "NUM_NOTA")
     {
         return [=](fb::Query& q) {
             q.setInt("COD_EMPRESA", cod_empresa);
-            q.setInt("NUM_NOTA", numero);
+            q.setInt(coluna, numero);
             q.setInt("COD_CLIENTE", s_cliente);
             q.setText("TIPO_CLIENTE", "CONSUMIDOR");
             q.setInt("COD_NATUREZA", -1);
@@ -127,9 +129,19 @@ public:
     // A committed invoice with these items, through the document as a clerk would save it.
     static int nota(int cod_empresa, int numero, const QList<documento::Item>& itens = {})
     {
+        return salvo(DmNotas->documento, cabecalho(cod_empresa, numero), itens);
+    }
+    // A committed sales order, through its document as the order window saves it.
+    static int pedido(int cod_empresa, int numero, const QList<documento::Item>& itens = {})
+    {
+        return salvo(DmPedidos->documento, cabecalho(cod_empresa, numero, "NUM_PEDIDO"), itens);
+    }
+    static int salvo(documento::TDocumento& doc, const std::function<void(fb::Query&)>& cabecalho,
+                     const QList<documento::Item>& itens)
+    {
         for (const auto& i : itens)
-            DmNotas->documento.insere_item(documento::kChaveTrabalho, i);
-        return DmNotas->documento.grava_novo(cabecalho(cod_empresa, numero));
+            doc.insere_item(documento::kChaveTrabalho, i);
+        return doc.grava_novo(cabecalho);
     }
 
     // A second user of the same database: its own connection, and the invoice document

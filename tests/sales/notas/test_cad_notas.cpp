@@ -8,43 +8,11 @@ namespace {
 const QString kSucesso = QStringLiteral("Nota cadastrada com sucesso.");
 const QString kRepetido = QStringLiteral("O número de nota informado já está cadastrado.");
 
-// The texts of the labels under a widget.
-QStringList legendas(QWidget* w)
-{
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        out << l->text();
-    return out;
-}
-
 } // namespace
 
 class CadNotas : public JanelaNotas
 {
 protected:
-    // Confirms and tells what the window showed: the messages, the page and the field
-    // with the focus when the first appeared.
-    struct Resposta
-    {
-        QStringList mensagens;
-        int pagina = -1;
-        QString foco;
-    };
-    Resposta confirma()
-    {
-        ui::MsgHook hook;
-        Resposta r;
-        hook.onShow = [&] {
-            if (r.foco.isEmpty()) {
-                r.foco = focusName();
-                r.pagina = janela->PageControl1->currentIndex();
-            }
-        };
-        janela->BtConfirmar->click();
-        QCoreApplication::processEvents();
-        r.mensagens = testsupport::messages(hook);
-        return r;
-    }
     static int natureza(int cfop, const QString& nome)
     {
         return insere(QStringLiteral("insert into naturezas (cfop, natureza, venda) values (%1, '%2', 'S') "

@@ -8,42 +8,11 @@ namespace {
 const QString kSucesso = QStringLiteral("Pedido cadastrado com sucesso.");
 const QString kRepetido = QStringLiteral("O número do pedido informado já está cadastrado.");
 
-QStringList legendas(QWidget* w)
-{
-    QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        out << l->text();
-    return out;
-}
-
 } // namespace
 
 class CadPedidos : public JanelaPedidos
 {
 protected:
-    // Confirms and tells what the window showed: the messages, the page and the field
-    // with the focus when the first appeared.
-    struct Resposta
-    {
-        QStringList mensagens;
-        int pagina = -1;
-        QString foco;
-    };
-    Resposta confirma()
-    {
-        ui::MsgHook hook;
-        Resposta r;
-        hook.onShow = [&] {
-            if (r.foco.isEmpty()) {
-                r.foco = focusName();
-                r.pagina = janela->PageControl1->currentIndex();
-            }
-        };
-        janela->BtConfirmar->click();
-        QCoreApplication::processEvents();
-        r.mensagens = testsupport::messages(hook);
-        return r;
-    }
     QString caixas() const
     {
         return QStringList{janela->EdBase_ICMS->text(),
