@@ -136,18 +136,16 @@ protected:
     // A model of the given measures holding `objetos`.
     static void modelo(QList<Objeto> objetos, double header = 7.5, double detail = 1.5, double footer = 3)
     {
-        Modelo m;
-        m.pag_largura = 21;
-        m.pag_comprimento = 29.7;
-        m.margem_esquerda = 1;
-        m.margem_direita = 1;
-        m.margem_superior = 1;
-        m.margem_inferior = 1;
-        m.header = header;
-        m.detail = detail;
-        m.footer = footer;
-        m.objetos = std::move(objetos);
-        DmImpressao->salva(m);
+        DmImpressao->salva({.pag_largura = 21,
+                            .pag_comprimento = 29.7,
+                            .margem_esquerda = 1,
+                            .margem_direita = 1,
+                            .margem_superior = 1,
+                            .margem_inferior = 1,
+                            .header = header,
+                            .detail = detail,
+                            .footer = footer,
+                            .objetos = std::move(objetos)});
     }
 
     // Every laid-out text of the invoice's printout, "name=text".
@@ -182,17 +180,17 @@ TEST_F(QrImpressaoTest, PageAndBandsFromTheModel)
     };
     const int cod = nota(0);
     for (const Caso& c : casos) {
-        Modelo m;
-        m.pag_largura = 21.25;
-        m.pag_comprimento = 30.25;
-        m.margem_esquerda = 0.25;
-        m.margem_direita = 0.75;
-        m.margem_superior = 1.25;
-        m.margem_inferior = 1.75;
-        m.header = c.header;
-        m.detail = c.detail;
-        m.footer = c.footer;
-        DmImpressao->salva(m);
+        // Half millimetres everywhere, exact in binary: the rounding alone decides.
+        DmImpressao->salva({.pag_largura = 21.25,
+                            .pag_comprimento = 30.25,
+                            .margem_esquerda = 0.25,
+                            .margem_direita = 0.75,
+                            .margem_superior = 1.25,
+                            .margem_inferior = 1.75,
+                            .header = c.header,
+                            .detail = c.detail,
+                            .footer = c.footer,
+                            .objetos = {}});
         ASSERT_TRUE(qr->abre_nota(cod));
         qr->cria_relatorio();
         const report::Report& r = qr->report;
