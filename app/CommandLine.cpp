@@ -4,10 +4,12 @@
 #include "app/DataModules.h"
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
+#include "db/GeraDados.h"
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -59,6 +61,8 @@ int printInvoice(const QStringList& args, int i)
         {
             TQrImpressao printout(*DmConexao);
             printed = printout.grava_pdf(cod_nota, args[p + 1], &error);
+            for (const QString& object : printout.erros_modelo)
+                say(stderr, object);
         }
         destroyDataModules();
         if (!printed) {
@@ -74,12 +78,47 @@ int printInvoice(const QStringList& args, int i)
     return 0;
 }
 
+// merovix --generate-data NAME [--scale S|M|L] [--seed N]: a new database with data at
+// a firm's scale, for measuring; progress goes to the error output.
+int generateData(const QStringList& args, int i)
+{
+    const auto option = [&](const QString& name, const QString& fallback) {
+        const int k = args.indexOf(name);
+        return k >= 0 && k + 1 < args.size() ? args[k + 1] : fallback;
+    };
+    db::Escala escala;
+    bool seedOk = false;
+    const uint seed = option(QStringLiteral("--seed"), QStringLiteral("1")).toUInt(&seedOk);
+    if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))
+        || !db::le_escala(option(QStringLiteral("--scale"), QStringLiteral("S")), escala) || !seedOk) {
+        say(stderr, QStringLiteral("Uso: merovix --generate-data NOME [--scale S|M|L] [--seed N]"));
+        return 2;
+    }
+    const QString name = args[i + 1];
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        db::createDatabase(name, db::Credentials::fromEnvironment(), [&](fb::Connection& conn) {
+            db::gera_dados(conn, escala, seed, [&](const QString& etapa) {
+                say(stderr, QStringLiteral("%1 s: %2").arg(relogio.elapsed() / 1000.0, 0, 'f', 1).arg(etapa));
+            });
+        });
+    } catch (const fb::Error& e) {
+        say(stderr, e.text());
+        return 1;
+    }
+    say(stdout, QStringLiteral("Banco de dados criado: %1 (%2 s)").arg(name).arg(relogio.elapsed() / 1000.0, 0, 'f', 1));
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> runCommandLine(const QStringList& args)
 {
     if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
         return printInvoice(args, p);
+    if (const int g = args.indexOf(QStringLiteral("--generate-data")); g >= 0)
+        return generateData(args, g);
     const int i = args.indexOf(QStringLiteral("--create-database"));
     if (i < 0)
         return std::nullopt;

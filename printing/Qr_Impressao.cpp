@@ -3,6 +3,7 @@
 #include "core/InvoiceAmounts.h"
 #include "patterns/RegistryForm.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/Msg.h"
 #include "printing/dm_Impressao.h"
 #include "sales/notas/Dm_Notas.h"
 
@@ -359,6 +360,9 @@ void TQrImpressao::visualiza(QWidget* parent, int cod_nota)
     if (cod_nota <= 0 || !abre_nota(cod_nota))
         return;
     cria_relatorio();
+    // A damaged object is left out of the printout; the user learns which.
+    if (!erros_modelo.isEmpty())
+        ui::error(parent, erros_modelo.join('\n'));
     if (!preview)
         preview = new report::PreviewWindow(registro::janela_principal() ? registro::janela_principal() : parent);
     preview->setDocument(report.prepare(), report.page, info());

@@ -64,8 +64,9 @@ public:
     // Today's date for the date sample; tests set a fixed day.
     QDate hoje = QDate();
 
-    // Shows the invoice's printout in the preview (discarding the pages shown before);
-    // nothing when cod_nota is not above 0 or the invoice is gone.
+    // Shows the invoice's printout in the preview (discarding the pages shown before),
+    // after telling the model's objects that could not be read; nothing when cod_nota is
+    // not above 0 or the invoice is gone.
     void visualiza(QWidget* parent, int cod_nota);
     // Writes the invoice's printout as PDF. False with the reason in *erro.
     bool grava_pdf(int cod_nota, const QString& arquivo, QString* erro);

@@ -5,6 +5,7 @@
 #include "app/Frames.h"
 #include "db/Dm_Conexao.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/Msg.h"
 #include "printing/Qr_Impressao.h"
 #include "printing/dm_Impressao.h"
 #include "sales/notas/Fr_Notas.h"
@@ -537,4 +538,34 @@ TEST_F(QrImpressaoTest, InvoiceListPrintButton)
     TFrNotas::imprime(nullptr, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(paginas, -1);
+}
+
+// A damaged object is left out of the printout and named to the user before the preview;
+// the model's other objects still print.
+TEST_F(QrImpressaoTest, DamagedObjectToldAndLeftOut)
+{
+    modelo({objeto(Tipo::Banco, kCabecalho, 0, 30, 10, "<Cliente>"), objeto(Tipo::Texto, kCabecalho, 0, 30, 40, "FIXO")});
+    {
+        fb::Query q(DmConexao->Trans_Update, "estragado",
+                    "insert into obejetos_modelos (cod_modelo, tipo, cod_banda, ini) values (0, 'TEXTO', 1, :ini)");
+        q.setBlobBytes("ini", QByteArray("TPF0\x06TLabel\x06Texto1\x04Left\x06\xff", 25));
+        q.execute();
+        DmConexao->Trans_Update.commit();
+    }
+    const int cod = nota(1);
+    ui::MsgHook hook;
+    int paginas = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<report::PreviewWindow*>(QApplication::activeModalWidget())) {
+            paginas = w->pageCount();
+            w->close();
+        }
+    });
+    qr->visualiza(nullptr, cod);
+    EXPECT_EQ(paginas, 1);
+    ASSERT_EQ(hook.shown.size(), 1);
+    EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
+    EXPECT_TRUE(hook.shown[0].text.contains("Texto1")) << hook.shown[0].text.toStdString();
+    const QStringList todos = impresso(cod);
+    EXPECT_EQ(todos, (QStringList{"Texto0=FIXO", "Banco0=CLIENTE IMPRESSO"}));
 }
