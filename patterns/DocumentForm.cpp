@@ -574,6 +574,22 @@ void TFCad_Documento::recalcula()
         atualiza_totais(true);
 }
 
+bool TFCad_Documento::le_totais(core::TotaisItens& somas, core::EntradasTotais& e)
+{
+    try {
+        somas = doc.totais(cod_documento);
+    } catch (const fb::Error& erro) {
+        ui::error(this, erro.text());
+        return false;
+    }
+    e.valor_frete = EdValor_Frete->value();
+    e.valor_seguro = EdValor_Seguro->value();
+    e.outras_despesas = EdOutras_Despesas->value();
+    e.icms = GrupoICMS->EdICMS->value();
+    e.base_reduzida_icms = GrupoICMS->EdBase_Reduzida_ICMS->value();
+    return true;
+}
+
 void TFCad_Documento::aplica_casas()
 {
     janela_item().casas_decimais(EdCasas_Decimais->value());

@@ -169,6 +169,10 @@ protected:
     void falha(QWidget* campo, const QString& mensagem) const;
     // An input changed: the totals with the ICMS value recomputed (not while filling).
     void recalcula();
+    // For atualiza_totais: the item sums of the document and the inputs the shared boxes
+    // hold (freight, insurance, other expenses, ICMS rate and reduced base). False, and
+    // told, when the sums cannot be read.
+    bool le_totais(core::TotaisItens& somas, core::EntradasTotais& entradas);
 
     const documento::Fontes fontes;
     campos::Tabela campos;   // the columns shown by one widget each; the kind adds its own

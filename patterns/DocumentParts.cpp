@@ -425,6 +425,13 @@ void GrupoST::carrega(fb::Query& registro)
     mostra_painel();
 }
 
+void GrupoST::entradas(core::EntradasTotais& e) const
+{
+    e.st = CkSt->isChecked();
+    e.icms_st = EdICMS_ST->value();
+    e.base_icms_st = EdBase_Calculo_ST->value();
+}
+
 void GrupoST::preenche(fb::Query& escrita) const
 {
     const bool st = CkSt->isChecked();

@@ -191,6 +191,8 @@ public:
     // The same into a write's parameters; unticked, the substitution is written as none,
     // whatever the hidden boxes hold.
     void preenche(fb::Query& escrita) const;
+    // Its boxes as the totals' inputs.
+    void entradas(core::EntradasTotais& e) const;
 
 signals:
     void mudou();

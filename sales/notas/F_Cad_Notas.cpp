@@ -20,15 +20,6 @@
 
 using documento::cria;
 
-namespace {
-
-const QString kTiposDeVenda =
-    QStringLiteral("A diferença é o cálculo do ICMS.\n\n"
-                   "REVENDA:        (Valor dos produto  * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100\n"
-                   "CONSUMIDOR:(Valor total da nota * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100");
-
-} // namespace
-
 TFCad_Notas::TFCad_Notas(QWidget* parent)
     : TFCad_Documento(parent, DmNotas->documento, fontes_documento(),
                       {.caption = QStringLiteral("Cadastro de Notas Fiscais"),
@@ -68,13 +59,7 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
     EdTotal_Nota->setFont(negrito);
     GrupoST =
         new documento::GrupoST(v, fontes.icms2, fontes.get_icms, EdTotal_Produtos, EdValor_IPI, documento::Lado::Venda);
-    LbTipo_Venda = new documento::Legenda(QStringLiteral("Tipo de Venda:"), v);
-    LbTipo_Venda->setObjectName(QStringLiteral("LbTipo_Venda"));
-    EdTipo_Cliente = cria<QComboBox>(v, "EdTipo_Cliente");
-    EdTipo_Cliente->addItems({QStringLiteral("CONSUMIDOR"), QStringLiteral("REVENDA")});
-    auto* tipoVenda = new QHBoxLayout;
-    tipoVenda->addWidget(LbTipo_Venda);
-    tipoVenda->addWidget(EdTipo_Cliente, 1);
+    QLayout* tipoVenda = documento::tipo_de_venda(v, LbTipo_Venda, EdTipo_Cliente);
     auto* st = new QHBoxLayout;
     st->addWidget(GrupoST->CkSt);
     st->addWidget(GrupoST->LbTributaria);
@@ -133,8 +118,6 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
         if (!carregando)
             atualiza_totais(false);
     });
-    connect(LbTipo_Venda, &documento::Legenda::clicada, this,
-            [this] { ui::information(this, kTiposDeVenda, QStringLiteral("Tipos de Venda")); });
 }
 
 TFCad_Itens& TFCad_Notas::itens()
@@ -152,22 +135,11 @@ TFCad_Item& TFCad_Notas::janela_item()
 void TFCad_Notas::atualiza_totais(bool recalcula_icms)
 {
     core::TotaisItens somas;
-    try {
-        somas = doc.totais(cod_documento);
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
-        return;
-    }
     core::EntradasTotais e;
+    if (!le_totais(somas, e))
+        return;
     e.revenda = core::eh_revenda(EdTipo_Cliente->currentText());
-    e.valor_frete = EdValor_Frete->value();
-    e.valor_seguro = EdValor_Seguro->value();
-    e.outras_despesas = EdOutras_Despesas->value();
-    e.icms = GrupoICMS->EdICMS->value();
-    e.base_reduzida_icms = GrupoICMS->EdBase_Reduzida_ICMS->value();
-    e.st = GrupoST->CkSt->isChecked();
-    e.icms_st = GrupoST->EdICMS_ST->value();
-    e.base_icms_st = GrupoST->EdBase_Calculo_ST->value();
+    GrupoST->entradas(e);
     if (!EdValor_ICMS->isBlank())
         e.valor_icms = EdValor_ICMS->value();
     const core::CaixasTotais c = core::atualiza_totais(somas, e, recalcula_icms);
@@ -198,10 +170,7 @@ void TFCad_Notas::carrega_especificos(fb::Query& q)
         EdData_Saida->setMaskedText(saida.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
     else
         EdData_Saida->clear();
-    GrupoST->EdICMS_ST->setValue(q.asDouble(QStringLiteral("ICMS_ST")));
-    GrupoST->EdBase_Calculo_ST->setValue(q.asDouble(QStringLiteral("BASE_ICMS_ST")));
-    GrupoST->EdTipo_ICMS_ST->setKey(-1);
-    GrupoST->mostra_painel();
+    GrupoST->carrega(q);
 }
 
 void TFCad_Notas::preenche_especificos(fb::Query& q) const
@@ -209,10 +178,7 @@ void TFCad_Notas::preenche_especificos(fb::Query& q) const
     bool valida = false;
     const std::optional<QDateTime> saida = documento::le_data_hora(EdData_Saida->maskedText(), &valida);
     q.setParam(QStringLiteral("DATA_SAIDA"), saida ? QVariant(*saida) : QVariant());
-    // Unticked, the substitution is saved as none, whatever the hidden boxes hold.
-    const bool st = GrupoST->CkSt->isChecked();
-    q.setDouble(QStringLiteral("ICMS_ST"), st ? GrupoST->EdICMS_ST->value() : 0.0);
-    q.setDouble(QStringLiteral("BASE_ICMS_ST"), st ? GrupoST->EdBase_Calculo_ST->value() : 0.0);
+    GrupoST->preenche(q);
 }
 
 void TFCad_Notas::padroes()

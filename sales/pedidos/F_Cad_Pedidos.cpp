@@ -112,22 +112,11 @@ TFCad_Item& TFCad_Pedidos::janela_item()
 void TFCad_Pedidos::atualiza_totais(bool)
 {
     core::TotaisItens somas;
-    try {
-        somas = doc.totais(cod_documento);
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
-        return;
-    }
     core::EntradasTotais e;
+    if (!le_totais(somas, e))
+        return;
     e.revenda = core::eh_revenda(EdTipo_Cliente->currentText());
-    e.valor_frete = EdValor_Frete->value();
-    e.valor_seguro = EdValor_Seguro->value();
-    e.outras_despesas = EdOutras_Despesas->value();
-    e.icms = GrupoICMS->EdICMS->value();
-    e.base_reduzida_icms = GrupoICMS->EdBase_Reduzida_ICMS->value();
-    e.st = GrupoST->CkSt->isChecked();
-    e.icms_st = GrupoST->EdICMS_ST->value();
-    e.base_icms_st = GrupoST->EdBase_Calculo_ST->value();
+    GrupoST->entradas(e);
     const core::CaixasTotais c = core::atualiza_totais_pedido(somas, e);
     EdBase_ICMS->setValue(c.base_icms);
     EdTotal_Produtos->setValue(c.total_produtos);
