@@ -113,8 +113,8 @@ TQrImpressao* TQrImpressao::instancia()
 
 bool TQrImpressao::abre_nota(int cod_nota)
 {
-    for (fb::Query* q : {&Qy_imp_lista, &Qy_imp_itens, &Qy_imp_valores, &Qy_imp_totais, &Qy_imp_transportadora,
-                         &Qy_imp_natureza})
+    for (fb::Query* q :
+         {&Qy_imp_lista, &Qy_imp_itens, &Qy_imp_valores, &Qy_imp_totais, &Qy_imp_transportadora, &Qy_imp_natureza})
         q->close();
     Qy_imp_lista.setInt("cod_nota", cod_nota);
     Qy_imp_lista.open();
@@ -129,19 +129,21 @@ bool TQrImpressao::abre_nota(int cod_nota)
     core::ColunasLista colunas;
     const QVariant saida = dataSet_lista.value("DATA_SAIDA");
     if (!saida.isNull())
-        colunas.data_saida = saida.typeId() == QMetaType::QDate ? QDateTime(saida.toDate(), QTime(0, 0))
-                                                                  : saida.toDateTime();
+        colunas.data_saida =
+            saida.typeId() == QMetaType::QDate ? QDateTime(saida.toDate(), QTime(0, 0)) : saida.toDateTime();
     for (int k = 0; k < 3; ++k) {
         const QString n = QString::number(k + 1);
         colunas.fatura_venc[size_t(k)] = dataSet_lista.value("FATURA" + n + "_VENC").toDate();
         colunas.fatura_valor[size_t(k)] = dataSet_lista.value("FATURA" + n + "_VALOR").toDouble();
     }
     const core::TextosLista textos = core::textos_lista(colunas);
-    dataSet_lista.columns << "D_Saida" << "H_Saida";
+    dataSet_lista.columns << "D_Saida"
+                          << "H_Saida";
     dataSet_lista.rows[0] << textos.d_saida << textos.h_saida;
     for (int k = 0; k < 3; ++k) {
         const QString n = QString::number(k + 1);
-        dataSet_lista.columns << "F" + n + "_Venc" << "F" + n + "_Valor";
+        dataSet_lista.columns << "F" + n + "_Venc"
+                              << "F" + n + "_Valor";
         dataSet_lista.rows[0] << textos.f_venc[size_t(k)] << textos.f_valor[size_t(k)];
     }
 
@@ -185,7 +187,11 @@ bool TQrImpressao::abre_nota(int cod_nota)
     nota.valor_seguro = dataSet_Valores.value("VALOR_SEGURO").toDouble();
     nota.outras_despesas = dataSet_Valores.value("OUTRAS_DESPESAS").toDouble();
     const core::ValoresImpressos v = core::valores_impressos(somas, nota);
-    dataSet_Valores.columns << "Base_ICMS" << "Total_Produtos" << "Total_nota" << "Valor_ipi" << "Valor_ICMS_ST";
+    dataSet_Valores.columns << "Base_ICMS"
+                            << "Total_Produtos"
+                            << "Total_nota"
+                            << "Valor_ipi"
+                            << "Valor_ICMS_ST";
     dataSet_Valores.rows[0] << core::texto_valor(v.base_icms) << core::texto_valor(v.total_produtos)
                             << core::texto_valor(v.total_nota) << core::texto_valor(v.valor_ipi)
                             << core::texto_valor(v.valor_icms_st);

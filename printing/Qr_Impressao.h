@@ -53,8 +53,8 @@ public:
     void cria_banco(const modelo::Objeto& o);
     void cria_laudo(const modelo::Objeto& o);
 
-    int num_textos = 0; // fixed-text elements created
-    int num_bancos = 0; // field elements created, bound or not
+    int num_textos = 0;       // fixed-text elements created
+    int num_bancos = 0;       // field elements created, bound or not
     QStringList erros_modelo; // objects of the model that could not be read
 
     // The document information of the PDF.

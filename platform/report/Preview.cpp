@@ -62,7 +62,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paint);
     connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageLabel);
 
-    connect(AcPrimeira, &QAction::triggered, this, [this] { Preview->setCurrentPage(1); updatePageLabel(); });
+    connect(AcPrimeira, &QAction::triggered, this, [this] {
+        Preview->setCurrentPage(1);
+        updatePageLabel();
+    });
     connect(AcAnterior, &QAction::triggered, this, [this] {
         Preview->setCurrentPage(std::max(1, Preview->currentPage() - 1));
         updatePageLabel();

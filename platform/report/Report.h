@@ -63,8 +63,8 @@ struct TextElement
     bool autoWidth = true;
     QFont font{};
     QColor color = Qt::black;
-    QString text{};              // printed when not bound
-    DataSet* dataSet = nullptr;  // bound: the current row's `field`
+    QString text{};             // printed when not bound
+    DataSet* dataSet = nullptr; // bound: the current row's `field`
     QString field{};
     QString displayFormat{};
     int tag = 0;

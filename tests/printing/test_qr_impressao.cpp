@@ -122,9 +122,9 @@ protected:
                 .arg(dados)
                 .arg(numero));
         for (int i = 1; i <= n; ++i) {
-            const int produto =
-                insere(QStringLiteral("insert into produtos (nome, codigo) values ('PRODUTO%1', 'P%1') returning cod_produto")
-                           .arg(i));
+            const int produto = insere(
+                QStringLiteral("insert into produtos (nome, codigo) values ('PRODUTO%1', 'P%1') returning cod_produto")
+                    .arg(i));
             insere(QStringLiteral("insert into itens (cod_nota, cod_produto, quantidade, preco, ipi, medida)"
                                   " values (%1, %2, %3, 10, 0, 'UN') returning cod_item")
                        .arg(cod)
@@ -177,7 +177,7 @@ TEST_F(QrImpressaoTest, PageAndBandsFromTheModel)
     } casos[] = {
         {7.5, 0.5, 3.0, 75, 75 * 3.78 - 75, 5, 113},
         {2.25, 0.25, 1.25, 22, 22 * 3.78 - 75, 2, 47}, // 22.5 -> 22, 2.5 -> 2, 47.25 -> 47
-        {0, 0, 0, 0, 0, 0, 0},                           // a negative spacer takes no room
+        {0, 0, 0, 0, 0, 0, 0},                         // a negative spacer takes no room
     };
     const int cod = nota(0);
     for (const Caso& c : casos) {
@@ -215,7 +215,8 @@ TEST_F(QrImpressaoTest, PageAndBandsFromTheModel)
 // top margin; header and footer fields once.
 TEST_F(QrImpressaoTest, ProductLinesOnThePdf)
 {
-    modelo({objeto(Tipo::Banco, kDetalhe, 0, 20, 3, "<Produto>"), objeto(Tipo::Banco, kCabecalho, 1, 30, 10, "<Cliente>"),
+    modelo({objeto(Tipo::Banco, kDetalhe, 0, 20, 3, "<Produto>"),
+            objeto(Tipo::Banco, kCabecalho, 1, 30, 10, "<Cliente>"),
             objeto(Tipo::Banco, kRodape, 2, 40, 5, "<Total Nota>")});
     const int cod = nota(12);
     QTemporaryDir dir;
@@ -304,16 +305,18 @@ TEST_F(QrImpressaoTest, SuppressionTable)
     const int cod = nota(0);
     for (const Caso& c : casos) {
         s_fx->exec(QStringLiteral("update notas set %1 where cod_nota = %2").arg(c.ajuste).arg(cod));
-        modelo({objeto(Tipo::Banco, kCabecalho, 0, 0, 0, "<Cliente>"), objeto(Tipo::Banco, kCabecalho, 1, 0, 20, c.token),
+        modelo({objeto(Tipo::Banco, kCabecalho, 0, 0, 0, "<Cliente>"),
+                objeto(Tipo::Banco, kCabecalho, 1, 0, 20, c.token),
                 objeto(Tipo::Banco, kRodape, 2, 0, 0, "<Nº Nota >")});
         ASSERT_TRUE(qr->abre_nota(cod));
         qr->cria_relatorio();
         QStringList nomes;
-        for (const report::Band* b : {qr->report.band(report::BandKind::PageHeader),
-                                      qr->report.band(report::BandKind::PageFooter)})
+        for (const report::Band* b :
+             {qr->report.band(report::BandKind::PageHeader), qr->report.band(report::BandKind::PageFooter)})
             for (const report::TextElement& e : b->elements)
                 nomes << e.name;
-        const QStringList esperado = c.impresso ? QStringList{"Banco0", "Banco1", "Banco2"} : QStringList{"Banco0", "Banco1"};
+        const QStringList esperado =
+            c.impresso ? QStringList{"Banco0", "Banco1", "Banco2"} : QStringList{"Banco0", "Banco1"};
         EXPECT_EQ(nomes, esperado) << c.ajuste.toStdString() << " " << c.token.toStdString();
         EXPECT_EQ(qr->num_bancos, c.impresso ? 3 : 2);
     }
@@ -439,7 +442,8 @@ TEST_F(QrImpressaoTest, UnknownInvoiceWritesNothing)
 // folder with its config.ini, no display. An unknown invoice is told and writes nothing.
 TEST_F(QrImpressaoTest, CommandLine)
 {
-    modelo({objeto(Tipo::Banco, kDetalhe, 0, 20, 3, "<Produto>"), objeto(Tipo::Banco, kCabecalho, 1, 30, 10, "<Cliente>")});
+    modelo({objeto(Tipo::Banco, kDetalhe, 0, 20, 3, "<Produto>"),
+            objeto(Tipo::Banco, kCabecalho, 1, 30, 10, "<Cliente>")});
     const int cod = nota(3);
     QTemporaryDir pasta;
     ASSERT_TRUE(QFile::copy(MVX_PROGRAM, pasta.filePath("merovix")));
@@ -459,7 +463,10 @@ TEST_F(QrImpressaoTest, CommandLine)
          0,
          "Nota " + QString::number(cod) + " gravada em ",
          true},
-        {{"--print-invoice", "999999", "--pdf", pasta.filePath("nenhuma.pdf")}, 1, "Nota 999999 não encontrada.", false},
+        {{"--print-invoice", "999999", "--pdf", pasta.filePath("nenhuma.pdf")},
+         1,
+         "Nota 999999 não encontrada.",
+         false},
         {{"--print-invoice", "abc", "--pdf", pasta.filePath("uso.pdf")}, 2, "Uso: merovix --print-invoice", false},
         {{"--print-invoice", QString::number(cod)}, 2, "Uso: merovix --print-invoice", false},
     };
@@ -473,7 +480,8 @@ TEST_F(QrImpressaoTest, CommandLine)
         p.setProcessEnvironment(env);
         p.start(pasta.filePath("merovix"), c.args);
         ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out = QString::fromLocal8Bit(c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        const QString out =
+            QString::fromLocal8Bit(c.status == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString() << out.toStdString();
         EXPECT_TRUE(out.contains(c.saida)) << out.toStdString();
         EXPECT_EQ(QFile::exists(c.args.value(3)), c.arquivo) << c.args.join(' ').toStdString();
@@ -544,7 +552,8 @@ TEST_F(QrImpressaoTest, InvoiceListPrintButton)
 // the model's other objects still print.
 TEST_F(QrImpressaoTest, DamagedObjectToldAndLeftOut)
 {
-    modelo({objeto(Tipo::Banco, kCabecalho, 0, 30, 10, "<Cliente>"), objeto(Tipo::Texto, kCabecalho, 0, 30, 40, "FIXO")});
+    modelo(
+        {objeto(Tipo::Banco, kCabecalho, 0, 30, 10, "<Cliente>"), objeto(Tipo::Texto, kCabecalho, 0, 30, 40, "FIXO")});
     {
         fb::Query q(DmConexao->Trans_Update, "estragado",
                     "insert into obejetos_modelos (cod_modelo, tipo, cod_banda, ini) values (0, 'TEXTO', 1, :ini)");
@@ -568,4 +577,17 @@ TEST_F(QrImpressaoTest, DamagedObjectToldAndLeftOut)
     EXPECT_TRUE(hook.shown[0].text.contains("Texto1")) << hook.shown[0].text.toStdString();
     const QStringList todos = impresso(cod);
     EXPECT_EQ(todos, (QStringList{"Texto0=FIXO", "Banco0=CLIENTE IMPRESSO"}));
+}
+
+// An invoice whose carrier and nature do not exist prints their fields empty; the
+// elements are there all the same.
+TEST_F(QrImpressaoTest, MissingCarrierAndNaturePrintEmpty)
+{
+    modelo({objeto(Tipo::Banco, kCabecalho, 0, 0, 0, "<Transportadora>"),
+            objeto(Tipo::Banco, kCabecalho, 1, 0, 15, "<CFOP>"),
+            objeto(Tipo::Banco, kCabecalho, 2, 0, 30, "<Cliente>")});
+    const int cod = nota(1);
+    s_fx->exec(
+        QStringLiteral("update notas set cod_transportadora = -1, cod_natureza = -1 where cod_nota = %1").arg(cod));
+    EXPECT_EQ(impresso(cod), (QStringList{"Banco0=", "Banco1=", "Banco2=CLIENTE IMPRESSO"}));
 }

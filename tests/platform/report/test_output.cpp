@@ -56,8 +56,8 @@ TEST(Pdf, TextsAtTheirPlacesWithDocumentInformation)
     p1.texts.append({"b", QRectF(100, 215, 0, 12), "Ação", QFont("Arial", 10), false});
     p2.texts.append({"c", QRectF(50, 50, 0, 12), "Segunda", QFont("Arial", 10), false});
     QString error;
-    ASSERT_TRUE(writePdf({p1, p2}, {.widthMm = 150, .heightMm = 100}, {"Título", "Merovix", "Nota", "Merovix"}, file,
-                         &error))
+    ASSERT_TRUE(
+        writePdf({p1, p2}, {.widthMm = 150, .heightMm = 100}, {"Título", "Merovix", "Nota", "Merovix"}, file, &error))
         << error.toStdString();
     EXPECT_EQ(info(file, "Pages"), "2");
     EXPECT_EQ(info(file, "Author"), "Merovix");
