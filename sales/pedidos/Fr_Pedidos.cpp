@@ -8,7 +8,7 @@
 #include "sales/pedidos/F_Cad_Pedidos.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -41,7 +41,7 @@ TFrPedidos::TFrPedidos(QWidget* parent)
     // Whether an invoice was made from the order: one box alone keeps those orders, both
     // or neither keep every order.
     auto* mostrar = new QWidget(this);
-    auto* linha = new QHBoxLayout(mostrar);
+    auto* linha = new QVBoxLayout(mostrar); // one above the other: the column is narrow
     linha->setContentsMargins(0, 0, 0, 0);
     CkCom = new QCheckBox("Com Nota Gerada", mostrar);
     CkCom->setObjectName("CkCom");
