@@ -243,6 +243,8 @@ void gera_documentos(fb::Transaction& tr, const Documentos& d, int n, const Faix
     const QString quantos = QStringLiteral("case when mod(h.%1, 50) = 0 then 30 else 1 + mod(h.%1 * 7, 8) end").arg(d.chave);
     const QString produto = produtos.sql(mistura(QStringLiteral("h.%1 * 31 + t.i * 7 + %2").arg(d.chave).arg(semente), 7907));
     const QString venda = d.venda ? QString() : QStringLiteral("_compra");
+    // The outer join keeps the server from scanning the documents once per product: each
+    // item's product is then read by its key (every product picked exists).
     executa(tr, QStringLiteral("insert into %1 (%2, cod_produto, quantidade, preco, ipi, st, cf, medida, ordem_compra,"
                                " insumos%3)\n"
                                "with recursive t(i) as (select 0 from rdb$database union all select i + 1 from t"
@@ -250,7 +252,7 @@ void gera_documentos(fb::Transaction& tr, const Documentos& d, int n, const Faix
                                "select h.%2, p.cod_produto, 1 + mod(h.%2 + t.i * 3, 40), p.preco%4, p.ipi%4, p.st%4,"
                                " p.cf%4, p.medida, case when mod(h.%2, 4) = 0 then 'OC' || h.%2 else '' end,"
                                " p.insumos%5\n"
-                               "from %6 h join t on t.i < %7 join produtos p on p.cod_produto = %8")
+                               "from %6 h join t on t.i < %7 left join produtos p on p.cod_produto = %8")
                     .arg(d.itens, d.chave, d.pedido ? QStringLiteral(", op") : QString(), venda,
                          d.pedido ? QStringLiteral(", ''") : QString(), d.cabecalho, quantos, produto));
 
