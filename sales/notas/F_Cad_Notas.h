@@ -1,13 +1,12 @@
 #pragma once
 // "Cadastro de Notas Fiscais": enters and alters one sales invoice, its items (each
 // taking its quantity out of stock) and its values, in the sales document transaction.
-#include "patterns/DocumentForm.h"
 #include "patterns/RegistryForm.h"
+#include "sales/F_Cad_Venda.h"
 
-class QComboBox;
 class TFCad_Itens;
 
-class TFCad_Notas : public TFCad_Documento
+class TFCad_Notas : public TFCad_Venda
 {
     Q_OBJECT
 public:
@@ -21,27 +20,16 @@ public:
 
     QLineEdit* EdNum_Nota = nullptr;
     ui::MaskEdit* EdData_Saida = nullptr;
-    ui::LookupBox* EdCliente = nullptr;
-    QToolButton* BtNovo_Cliente = nullptr;
-    QToolButton* BtAltera_Cliente = nullptr;
     ui::NumberEdit* EdComissao_Representante = nullptr;
-
-    ui::NumberEdit* EdBase_ICMS = nullptr;
-    ui::NumberEdit* EdValor_ICMS = nullptr; // computed, or as typed over; what is saved
     ui::NumberEdit* EdTotal_Nota = nullptr;
-    documento::Legenda* LbTipo_Venda = nullptr;
-    QComboBox* EdTipo_Cliente = nullptr;
-    documento::GrupoST* GrupoST = nullptr;
 
 protected:
-    ui::LookupBox* campo_parceiro() const override { return EdCliente; }
     TFCad_Item& janela_item() override;
     void atualiza_totais(bool recalcula_icms) override;
     bool valida_datas() override;
     void carrega_especificos(fb::Query& q) override;
     void preenche_especificos(fb::Query& q) const override;
     void padroes() override;
-    void apos_carregar() override;
 
 private:
     TFCad_Itens* m_itens = nullptr;
