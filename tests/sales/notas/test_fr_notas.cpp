@@ -1,7 +1,7 @@
 // The sales invoice list as the main window shows it: the search fields alone and
 // together, the orders, a count that does not read the list, staying on an altered
 // invoice, deletion with its stock and orders, and the buttons.
-#include "NotasTest.h"
+#include "ListaDocumento.h"
 
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
@@ -28,7 +28,7 @@ using testsupport::press;
 using testsupport::type;
 using testsupport::WhenModal;
 
-class FrNotasTest : public NotasTest
+class FrNotasTest : public ListaDocumento
 {
 protected:
     void SetUp() override
@@ -40,15 +40,9 @@ protected:
     // The frame as "Notas de Saída" shows it, its search emptied and the first order chosen.
     TFrNotas* frame()
     {
-        if (!activate(FPrincipal) || !FPrincipal->mostra_frame("Notas de Saída")) {
-            ADD_FAILURE() << "the main window did not show the invoice list";
+        auto* fr = mostra<TFrNotas>("Notas de Saída");
+        if (!fr)
             return nullptr;
-        }
-        auto* fr = qobject_cast<TFrNotas*>(FPrincipal->frame("Notas de Saída"));
-        if (!fr) {
-            ADD_FAILURE() << "the invoice list is no TFrNotas";
-            return nullptr;
-        }
         limpa(fr);
         FPrincipal->carrega_querys();
         fr->RbNum_Nota->click();
@@ -74,25 +68,6 @@ protected:
                           .arg(numero)
                           .arg(cliente)
                           .arg(emissao.toString("yyyy-MM-dd")));
-    }
-    static int cliente(const QString& nome)
-    {
-        return insere(QStringLiteral("insert into clientes (nome) values ('%1') returning cod_cliente").arg(nome));
-    }
-
-    // The rows the grid shows (as far as read), the columns of each joined by "|".
-    static QStringList grade(TFrNotas* fr, int coluna = -1)
-    {
-        QStringList out;
-        ui::QueryModel* m = fr->Grid->queryModel();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cols;
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (coluna == -1 || c == coluna)
-                    cols << m->index(r, c).data().toString();
-            out << cols.join('|');
-        }
-        return out;
     }
     // The invoice the grid has selected, by its number as shown.
     static QString selecionada(TFrNotas* fr)

@@ -1,6 +1,6 @@
 // The sales order list as the main window shows it: captions and buttons, the search
 // fields with "Com/Sem Nota Gerada", the three orders, and deletion.
-#include "NotasTest.h"
+#include "ListaDocumento.h"
 
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
@@ -23,7 +23,7 @@ using testsupport::activate;
 using testsupport::focusName;
 using testsupport::press;
 
-class FrPedidosTest : public NotasTest
+class FrPedidosTest : public ListaDocumento
 {
 protected:
     void SetUp() override
@@ -35,15 +35,9 @@ protected:
     // The frame as "Pedidos de Saída" shows it, its search as at start.
     TFrPedidos* frame()
     {
-        if (!activate(FPrincipal) || !FPrincipal->mostra_frame("Pedidos de Saída")) {
-            ADD_FAILURE() << "the main window did not show the order list";
+        auto* fr = mostra<TFrPedidos>("Pedidos de Saída");
+        if (!fr)
             return nullptr;
-        }
-        auto* fr = qobject_cast<TFrPedidos*>(FPrincipal->frame("Pedidos de Saída"));
-        if (!fr) {
-            ADD_FAILURE() << "the order list is no TFrPedidos";
-            return nullptr;
-        }
         limpa(fr);
         FPrincipal->carrega_querys();
         fr->RbNum_Pedido->click();
@@ -71,24 +65,6 @@ protected:
                           .arg(cliente)
                           .arg(emissao.toString("yyyy-MM-dd"))
                           .arg(cod_nota));
-    }
-    static int cliente(const QString& nome)
-    {
-        return insere(QStringLiteral("insert into clientes (nome) values ('%1') returning cod_cliente").arg(nome));
-    }
-    // The rows the grid shows, the columns of each joined by "|" (or only one column).
-    static QStringList grade(TFrPedidos* fr, int coluna = -1)
-    {
-        QStringList out;
-        ui::QueryModel* m = fr->Grid->queryModel();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cols;
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (coluna == -1 || c == coluna)
-                    cols << m->index(r, c).data().toString();
-            out << cols.join('|');
-        }
-        return out;
     }
 };
 
