@@ -284,7 +284,8 @@ QHBoxLayout* tipo_de_venda(QWidget* parent, Legenda*& legenda, QComboBox*& lista
         ui::information(
             parent->window(),
             QStringLiteral("A diferença é o cálculo do ICMS.\n\n"
-                           "REVENDA:        (Valor dos produto  * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100\n"
+                           "REVENDA:        (Valor dos produto  * Base Reduzida do ICMS / 100) * "
+                           "alíquota do ICMS / 100\n"
                            "CONSUMIDOR:(Valor total da nota * Base Reduzida do ICMS / 100) * alíquota do ICMS / 100"),
             QStringLiteral("Tipos de Venda"));
     });

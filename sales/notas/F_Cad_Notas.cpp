@@ -14,23 +14,22 @@
 using documento::cria;
 
 TFCad_Notas::TFCad_Notas(QWidget* parent)
-    : TFCad_Venda(parent, DmNotas->documento,
-                  {.caption = QStringLiteral("Cadastro de Notas Fiscais"),
-                   .grupoDados = QStringLiteral(" Dados da Nota Fiscal "),
-                   .grupoProdutos = QStringLiteral(" Produtos da Nota Fiscal "),
-                   .numeroObjectName = "EdNum_Nota",
-                   .numeroColuna = QStringLiteral("NUM_NOTA"),
-                   .numeroVazio = QStringLiteral("Você deve informar o número da nota."),
-                   .numeroRepetido = QStringLiteral("O número de nota informado já está cadastrado."),
-                   .parceiroVazio = QStringLiteral("Você deve informar o cliente."),
-                   .mensagemInsercao = QStringLiteral("Nota cadastrada com sucesso."),
-                   .perguntaExcluiItem =
-                       QStringLiteral("Esta operação irá remover o produto selecionado da nota, deseja continuar?")},
-                  {.deslocamentoFrete = 0, .numeroInvalidoVaiAZero = true, .faturaPaga = true},
-                  // The ICMS value saved is the one computed, or as typed over.
-                  {.icmsDigitavel = true,
-                   .nomeTotal = "EdTotal_Nota",
-                   .legendaTotal = QStringLiteral("Valor Total da Nota:")})
+    : TFCad_Venda(
+        parent, DmNotas->documento,
+        {.caption = QStringLiteral("Cadastro de Notas Fiscais"),
+         .grupoDados = QStringLiteral(" Dados da Nota Fiscal "),
+         .grupoProdutos = QStringLiteral(" Produtos da Nota Fiscal "),
+         .numeroObjectName = "EdNum_Nota",
+         .numeroColuna = QStringLiteral("NUM_NOTA"),
+         .numeroVazio = QStringLiteral("Você deve informar o número da nota."),
+         .numeroRepetido = QStringLiteral("O número de nota informado já está cadastrado."),
+         .parceiroVazio = QStringLiteral("Você deve informar o cliente."),
+         .mensagemInsercao = QStringLiteral("Nota cadastrada com sucesso."),
+         .perguntaExcluiItem =
+             QStringLiteral("Esta operação irá remover o produto selecionado da nota, deseja continuar?")},
+        {.deslocamentoFrete = 0, .numeroInvalidoVaiAZero = true, .faturaPaga = true},
+        // The ICMS value saved is the one computed, or as typed over.
+        {.icmsDigitavel = true, .nomeTotal = "EdTotal_Nota", .legendaTotal = QStringLiteral("Valor Total da Nota:")})
 {
     setObjectName(QStringLiteral("FCad_Notas"));
     EdNum_Nota = EdNum_Documento;

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -131,6 +132,61 @@ protected:
         QCoreApplication::processEvents();
         r.mensagens = testsupport::messages(hook);
         return r;
+    }
+
+    // From the field named first, each press of `k` reaches the next field named.
+    static void percorre(Qt::Key k, const QStringList& ordem)
+    {
+        QApplication::activeWindow()->findChild<QWidget*>(ordem.value(0))->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < ordem.size(); ++i) {
+            tecla(k);
+            EXPECT_EQ(focusName(), ordem[i]) << "after " << ordem[i - 1].toStdString();
+        }
+    }
+    // Each widget named shows this text (a group's title, a button's hint).
+    template <typename W>
+    void confere_textos(const QList<std::pair<const char*, const char*>>& textos, QString (W::*texto)() const)
+    {
+        for (const auto& [nome, esperado] : textos) {
+            auto* w = janela->template findChild<W*>(nome);
+            ASSERT_TRUE(w) << nome;
+            EXPECT_EQ((w->*texto)(), QString::fromUtf8(esperado)) << nome;
+        }
+    }
+
+    // Instalment k (0 to 2) as typed.
+    void fatura(int k, const QString& numero, const QDate& venc, double valor)
+    {
+        janela->Faturas->numero[k]->setText(numero);
+        janela->Faturas->venc[k]->setDate(venc);
+        janela->Faturas->valor[k]->setValue(valor);
+    }
+    // Each check in order, on a header (numbered `numero`) that passes the ones before it:
+    // its message, its page and its field; the window stays open and `documentos` (the
+    // count of stored documents) does not change.
+    struct Checagem
+    {
+        const char* porque;
+        std::function<void()> estraga;
+        QString mensagem;
+        int pagina;
+        QString foco;
+    };
+    void confere(const QList<Checagem>& casos, int numero, const std::function<int()>& documentos)
+    {
+        const int antes = documentos();
+        for (const Checagem& c : casos) {
+            SCOPED_TRACE(c.porque);
+            janela->limpa_campos();
+            cabecalho_valido(numero);
+            c.estraga();
+            const Resposta r = confirma();
+            EXPECT_EQ(r.mensagens, QStringList{c.mensagem});
+            EXPECT_EQ(r.pagina, c.pagina);
+            EXPECT_EQ(r.foco, c.foco);
+            EXPECT_TRUE(janela->isVisible());
+            EXPECT_EQ(documentos(), antes);
+        }
     }
 
     // The texts of the labels under a widget.

@@ -38,8 +38,7 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
         {"GrFaturas", " Faturas "},
         {"GrFatura1", " Fatura 1 "},
         {"GrFatura3", " Fatura 3 "}};
-    for (const auto& [nome, titulo] : grupos)
-        EXPECT_EQ(janela->findChild<QGroupBox*>(nome)->title(), QString::fromUtf8(titulo)) << nome;
+    confere_textos(grupos, &QGroupBox::title);
     const QStringList vistas = legendas(janela);
     for (const char* legenda : {"Empresa:",
                                 "Nº Nota:",
@@ -87,8 +86,7 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
                                                               {"BtNova_Transportadora", "Inserir Transportadora"},
                                                               {"BtAltera_Transportadora", "Alterar Transportadora"},
                                                               {"BtConfirmar", "Confirmar Dados Informados"}};
-    for (const auto& [nome, dica] : dicas)
-        EXPECT_EQ(janela->findChild<QWidget*>(nome)->toolTip(), QString::fromUtf8(dica)) << nome;
+    confere_textos(dicas, &QWidget::toolTip);
     EXPECT_EQ(janela->BtConfirmar->text(), "&Inserir");
     EXPECT_EQ(janela->BtVoltar->text(), "&Voltar");
     EXPECT_EQ(janela->GrupoST->CkSt->text(), "Usar Subst.");
@@ -101,41 +99,29 @@ TEST_F(CadNotas, CaptionsHintsAndTheKeyboardOrderOfBothPages)
 
     // The one company is chosen: the number is next. Enter walks page 1.
     ASSERT_EQ(focusName(), "EdNum_Nota");
-    janela->edempresa->setFocus(Qt::TabFocusReason);
     const QStringList pagina1 = {"edempresa",        "EdNum_Nota",     "EdData_Emissao", "EdData_Saida",
                                  "EdCFOP",           "EdNatureza",     "EdCliente",      "EdComissao_Representante",
                                  "EdTransportadora", "EdPlaca",        "EdEstado",       "EdFrete",
                                  "EdQuantidade",     "EdEspecie",      "EdMarca",        "EdNumero",
                                  "EdPeso_Bruto",     "EdPeso_Liquido", "EdObs",          "EdDados_Adicionais"};
-    for (int i = 1; i < pagina1.size(); ++i) {
-        tecla(Qt::Key_Return);
-        EXPECT_EQ(focusName(), pagina1[i]) << "after " << pagina1[i - 1].toStdString();
-    }
+    percorre(Qt::Key_Return, pagina1);
 
     // F2 from any control; then Tab walks page 2, the result boxes and hidden panel skipped.
     tecla(Qt::Key_F2);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 1);
-    janela->LsProdutos->setFocus(Qt::TabFocusReason);
     QStringList pagina2 = {"LsProdutos",    "BtIncluir",        "BtEditar",
                            "BtExcluir",     "EdCasas_Decimais", "EdValor_ICMS",
                            "EdTipo_ICMS",   "EdICMS",           "EdBase_Reduzida_ICMS",
                            "EdValor_Frete", "EdValor_Seguro",   "EdOutras_Despesas",
                            "CkSt",          "EdTipo_Cliente",   "EdFaturas",
                            "BtConfirmar",   "BtVoltar"};
-    for (int i = 1; i < pagina2.size(); ++i) {
-        tecla(Qt::Key_Tab);
-        EXPECT_EQ(focusName(), pagina2[i]) << "after " << pagina2[i - 1].toStdString();
-    }
+    percorre(Qt::Key_Tab, pagina2);
     // The panel and the instalments in use join the order; "Pago" only takes a click.
     janela->GrupoST->CkSt->setChecked(true);
     janela->Faturas->EdFaturas->setValue(1);
-    janela->GrupoST->CkSt->setFocus(Qt::TabFocusReason);
     pagina2 = {"CkSt",      "EdPorcentagem",    "EdBase_Calculo_ST", "EdTipo_ICMS_ST",  "EdICMS_ST",  "EdTipo_Cliente",
                "EdFaturas", "EdFatura1_Numero", "EdFatura1_Venc",    "EdFatura1_Valor", "BtConfirmar"};
-    for (int i = 1; i < pagina2.size(); ++i) {
-        tecla(Qt::Key_Tab);
-        EXPECT_EQ(focusName(), pagina2[i]) << "after " << pagina2[i - 1].toStdString();
-    }
+    percorre(Qt::Key_Tab, pagina2);
     tecla(Qt::Key_F1);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 0);
 
@@ -249,22 +235,9 @@ TEST_F(CadNotas, ChecksInOrderWithMessagePageAndFocus)
 {
     nota(cod_empresa, 5);
     abreInsercao();
-    auto fatura = [this](int k, const QString& numero, const QDate& venc, double valor) {
-        janela->Faturas->numero[k]->setText(numero);
-        janela->Faturas->venc[k]->setDate(venc);
-        janela->Faturas->valor[k]->setValue(valor);
-    };
     const QDate venc(2024, 6, 10);
-    struct Caso
-    {
-        const char* porque;
-        std::function<void()> estraga;
-        QString mensagem;
-        int pagina;
-        QString foco;
-    };
     const QString primeira = "A primeira fatura é obrigatória. ";
-    const QList<Caso> casos = {
+    const QList<Checagem> casos = {
         {"a text the database cannot hold", [&] { janela->EdMarca->setText("ACME €"); },
          "O campo \"Marca (Transportadora / Volumes Transportados)\" contém o caractere \"€\", que não pode ser "
          "gravado.",
@@ -325,18 +298,7 @@ TEST_F(CadNotas, ChecksInOrderWithMessagePageAndFocus)
          },
          "A terceira fatura é obrigatória. Informe o seu número.", 1, "EdFatura3_Numero"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.porque);
-        janela->limpa_campos();
-        cabecalho_valido(6);
-        c.estraga();
-        const Resposta r = confirma();
-        EXPECT_EQ(r.mensagens, QStringList{c.mensagem});
-        EXPECT_EQ(r.pagina, c.pagina);
-        EXPECT_EQ(r.foco, c.foco);
-        EXPECT_TRUE(janela->isVisible());
-        EXPECT_EQ(notas(), 1);
-    }
+    confere(casos, 6, [] { return notas(); });
 }
 
 // With invoices 12, 13 and 7500, the proposal is 14; a company without invoices gets 0;

@@ -39,14 +39,32 @@ TEST_F(CadPedidos, CaptionsHintsAndTheKeyboardOrderOfBothPages)
         {"GrValores", " Valores da Nota Fiscal"},
         {"GrFaturas", " Faturas "},
         {"GrFatura2", " Fatura 2 "}};
-    for (const auto& [nome, titulo] : grupos)
-        EXPECT_EQ(janela->findChild<QGroupBox*>(nome)->title(), QString::fromUtf8(titulo)) << nome;
+    confere_textos(grupos, &QGroupBox::title);
     const QStringList vistas = legendas(janela);
-    for (const char* legenda :
-         {"Empresa:", "Nº Pedido:", "Data Emissão:", "Natureza:", "Cliente:", "Transportadora:", "Frete p/ Conta:",
-          "Espécie:", "Peso Líquido:", "Casas Decimais:", "Total:", "Base de Cálculo do ICMS:", "Valor do ICMS:",
-          "Base Reduzida ICMS (%):", "Valor Total dos Produtos:", "Valor Total do IPI:", "Valor Total do Pedido:",
-          "Tributária", "Base Calc.(%)", "Tipo de Venda:", "Faturas:", "Nº:", "Vencimento:", "Valor:"})
+    for (const char* legenda : {"Empresa:",
+                                "Nº Pedido:",
+                                "Data Emissão:",
+                                "Natureza:",
+                                "Cliente:",
+                                "Transportadora:",
+                                "Frete p/ Conta:",
+                                "Espécie:",
+                                "Peso Líquido:",
+                                "Casas Decimais:",
+                                "Total:",
+                                "Base de Cálculo do ICMS:",
+                                "Valor do ICMS:",
+                                "Base Reduzida ICMS (%):",
+                                "Valor Total dos Produtos:",
+                                "Valor Total do IPI:",
+                                "Valor Total do Pedido:",
+                                "Tributária",
+                                "Base Calc.(%)",
+                                "Tipo de Venda:",
+                                "Faturas:",
+                                "Nº:",
+                                "Vencimento:",
+                                "Valor:"})
         EXPECT_TRUE(vistas.contains(QString::fromUtf8(legenda))) << legenda;
     for (const char* so_da_nota : {"Nº Nota:", "Data Saída:", "Comissão Representante(%):", "Valor Total da Nota:"})
         EXPECT_FALSE(vistas.contains(QString::fromUtf8(so_da_nota))) << so_da_nota;
@@ -57,48 +75,46 @@ TEST_F(CadPedidos, CaptionsHintsAndTheKeyboardOrderOfBothPages)
                                                               {"BtAltera_Cliente", "Alterar Cliente"},
                                                               {"BtNova_Transportadora", "Inserir Transportadora"},
                                                               {"BtConfirmar", "Confirmar Dados Informados"}};
-    for (const auto& [nome, dica] : dicas)
-        EXPECT_EQ(janela->findChild<QWidget*>(nome)->toolTip(), QString::fromUtf8(dica)) << nome;
+    confere_textos(dicas, &QWidget::toolTip);
     EXPECT_EQ(janela->BtConfirmar->text(), "&Inserir");
     EXPECT_EQ(janela->BtVoltar->text(), "&Voltar");
-    for (ui::NumberEdit* r : {janela->EdBase_ICMS, janela->EdValor_ICMS, janela->EdTotal_Produtos,
-                              janela->EdValor_IPI, janela->EdTotal_Pedido, janela->GrupoST->EdValor_ICMS_ST})
+    for (ui::NumberEdit* r : {janela->EdBase_ICMS, janela->EdValor_ICMS, janela->EdTotal_Produtos, janela->EdValor_IPI,
+                              janela->EdTotal_Pedido, janela->GrupoST->EdValor_ICMS_ST})
         EXPECT_TRUE(r->isReadOnly()) << r->objectName().toStdString();
 
     // The one company is chosen: the number is next. Enter walks page 1.
     ASSERT_EQ(focusName(), "EdNum_Pedido");
-    janela->edempresa->setFocus(Qt::TabFocusReason);
-    const QStringList pagina1 = {"edempresa",      "EdNum_Pedido", "EdData_Emissao", "EdCFOP",
-                                 "EdNatureza",     "EdCliente",    "EdTransportadora", "EdPlaca",
-                                 "EdEstado",       "EdFrete",      "EdQuantidade",   "EdEspecie",
-                                 "EdMarca",        "EdNumero",     "EdPeso_Bruto",   "EdPeso_Liquido",
-                                 "EdObs",          "EdDados_Adicionais"};
-    for (int i = 1; i < pagina1.size(); ++i) {
-        tecla(Qt::Key_Return);
-        EXPECT_EQ(focusName(), pagina1[i]) << "after " << pagina1[i - 1].toStdString();
-    }
+    const QStringList pagina1 = {
+        "edempresa",        "EdNum_Pedido", "EdData_Emissao", "EdCFOP",         "EdNatureza",   "EdCliente",
+        "EdTransportadora", "EdPlaca",      "EdEstado",       "EdFrete",        "EdQuantidade", "EdEspecie",
+        "EdMarca",          "EdNumero",     "EdPeso_Bruto",   "EdPeso_Liquido", "EdObs",        "EdDados_Adicionais"};
+    percorre(Qt::Key_Return, pagina1);
 
     // F2 from any control; Tab walks page 2, the result boxes and the hidden panel skipped.
     tecla(Qt::Key_F2);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 1);
-    janela->LsProdutos->setFocus(Qt::TabFocusReason);
-    QStringList pagina2 = {"LsProdutos",        "BtIncluir",     "BtEditar",       "BtExcluir",
-                           "EdCasas_Decimais",  "EdTipo_ICMS",   "EdICMS",         "EdBase_Reduzida_ICMS",
-                           "EdValor_Frete",     "EdValor_Seguro", "EdOutras_Despesas", "CkSt",
-                           "EdTipo_Cliente",    "EdFaturas",     "BtConfirmar",    "BtVoltar"};
-    for (int i = 1; i < pagina2.size(); ++i) {
-        tecla(Qt::Key_Tab);
-        EXPECT_EQ(focusName(), pagina2[i]) << "after " << pagina2[i - 1].toStdString();
-    }
+    QStringList pagina2 = {"LsProdutos",
+                           "BtIncluir",
+                           "BtEditar",
+                           "BtExcluir",
+                           "EdCasas_Decimais",
+                           "EdTipo_ICMS",
+                           "EdICMS",
+                           "EdBase_Reduzida_ICMS",
+                           "EdValor_Frete",
+                           "EdValor_Seguro",
+                           "EdOutras_Despesas",
+                           "CkSt",
+                           "EdTipo_Cliente",
+                           "EdFaturas",
+                           "BtConfirmar",
+                           "BtVoltar"};
+    percorre(Qt::Key_Tab, pagina2);
     janela->GrupoST->CkSt->setChecked(true);
     janela->Faturas->EdFaturas->setValue(1);
-    janela->GrupoST->CkSt->setFocus(Qt::TabFocusReason);
-    pagina2 = {"CkSt",      "EdPorcentagem",    "EdBase_Calculo_ST", "EdTipo_ICMS_ST",  "EdICMS_ST", "EdTipo_Cliente",
+    pagina2 = {"CkSt",      "EdPorcentagem",    "EdBase_Calculo_ST", "EdTipo_ICMS_ST",  "EdICMS_ST",  "EdTipo_Cliente",
                "EdFaturas", "EdFatura1_Numero", "EdFatura1_Venc",    "EdFatura1_Valor", "BtConfirmar"};
-    for (int i = 1; i < pagina2.size(); ++i) {
-        tecla(Qt::Key_Tab);
-        EXPECT_EQ(focusName(), pagina2[i]) << "after " << pagina2[i - 1].toStdString();
-    }
+    percorre(Qt::Key_Tab, pagina2);
     tecla(Qt::Key_F1);
     EXPECT_EQ(janela->PageControl1->currentIndex(), 0);
 
@@ -125,21 +141,8 @@ TEST_F(CadPedidos, ChecksInOrderWithMessagePageAndFocus)
 {
     pedido(cod_empresa, 5);
     abreInsercao();
-    auto fatura = [this](int k, const QString& numero, const QDate& venc, double valor) {
-        janela->Faturas->numero[k]->setText(numero);
-        janela->Faturas->venc[k]->setDate(venc);
-        janela->Faturas->valor[k]->setValue(valor);
-    };
     const QDate venc(2024, 6, 10);
-    struct Caso
-    {
-        const char* porque;
-        std::function<void()> estraga;
-        QString mensagem;
-        int pagina;
-        QString foco;
-    };
-    const QList<Caso> casos = {
+    const QList<Checagem> casos = {
         {"no company", [&] { janela->edempresa->setKey(-1); },
          "Você deve informar a empresa. Caso não haja nenhuma empresa cadastrada, você pode cadastrá-la clicando no "
          "botão \"novo\" ao lado do campo da empresa.",
@@ -172,18 +175,7 @@ TEST_F(CadPedidos, ChecksInOrderWithMessagePageAndFocus)
          },
          "A terceira fatura é obrigatória. Informe o seu valor.", 1, "EdFatura3_Valor"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.porque);
-        janela->limpa_campos();
-        cabecalho_valido(6);
-        c.estraga();
-        const Resposta r = confirma();
-        EXPECT_EQ(r.mensagens, QStringList{c.mensagem});
-        EXPECT_EQ(r.pagina, c.pagina);
-        EXPECT_EQ(r.foco, c.foco);
-        EXPECT_TRUE(janela->isVisible());
-        EXPECT_EQ(pedidos(), 1);
-    }
+    confere(casos, 6, [] { return pedidos(); });
 }
 
 // Orders have no reserved range: after 12 and 7500 comes 7501. A company without orders
@@ -267,9 +259,23 @@ TEST_F(CadPedidos, SavingWritesEveryColumnAndEmptiesForTheNext)
     const Resposta r = confirma();
     EXPECT_EQ(r.mensagens, QStringList{kSucesso});
     const int cod = rows("select cod_pedido from pedidos").value(0).toInt();
-    const QStringList cabecalho = {QString::number(cod_empresa), "101", QString::number(s_cliente), "REVENDA",
-                                   QString::number(nat), "2024-05-02T00:00:00.000", QString::number(transp),
-                                   "ABC-1234", "RS", "2", "12", "CAIXA", "ACME", "<null>", "10.5", "linha 1", "-1"};
+    const QStringList cabecalho = {QString::number(cod_empresa),
+                                   "101",
+                                   QString::number(s_cliente),
+                                   "REVENDA",
+                                   QString::number(nat),
+                                   "2024-05-02T00:00:00.000",
+                                   QString::number(transp),
+                                   "ABC-1234",
+                                   "RS",
+                                   "2",
+                                   "12",
+                                   "CAIXA",
+                                   "ACME",
+                                   "<null>",
+                                   "10.5",
+                                   "linha 1",
+                                   "-1"};
     EXPECT_EQ(rows("select cod_empresa, num_pedido, cod_cliente, tipo_cliente, cod_natureza, data_emissao, "
                    "cod_transportadora, placa, estado_placa, frete, quantidade, especie, marca, numero, peso_bruto, "
                    "dados_adicionais, cod_nota from pedidos"),
@@ -320,14 +326,14 @@ TEST_F(CadPedidos, AmountBoxesFollowEveryInput)
          "230,00 | 41,40 | 200,00 | 20,00 | 0,00 | 230,00", "100,00|200,00|10,00|10,00"},
         {"prices with IPI, REVENDA", true, 110, 10, 2, true, "18", "", "10",
          "200,00 | 36,00 | 200,00 | 20,00 | 0,00 | 230,00", "100,00|200,00|10,00|10,00"},
-        {"IPI on top", false, 110, 10, 2, true, "18", "", "",
-         "220,00 | 39,60 | 220,00 | 22,00 | 0,00 | 242,00", "110,00|220,00|10,00|11,00"},
+        {"IPI on top", false, 110, 10, 2, true, "18", "", "", "220,00 | 39,60 | 220,00 | 22,00 | 0,00 | 242,00",
+         "110,00|220,00|10,00|11,00"},
         {"reduced base, rounded in its box", false, 50, 0, 2, true, "18", "33,333", "",
          "33,33 | 6,00 | 100,00 | 0,00 | 0,00 | 100,00", "50,00|100,00|0,00|0,00"},
         {"reduced base without a rate", false, 50, 0, 2, true, "", "50", "",
          "50,00 | 0,00 | 100,00 | 0,00 | 0,00 | 100,00", "50,00|100,00|0,00|0,00"},
-        {"no items, CONSUMIDOR", false, 0, 0, 0, false, "18", "", "10",
-         "10,00 | 1,80 | 0,00 | 0,00 | 0,00 | 10,00", ""},
+        {"no items, CONSUMIDOR", false, 0, 0, 0, false, "18", "", "10", "10,00 | 1,80 | 0,00 | 0,00 | 0,00 | 10,00",
+         ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
