@@ -7,6 +7,8 @@
 #include "db/GeraDados.h"
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
+#include "reports/Relatorio.h"
+#include "sales/notas/Dm_Notas.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,17 +32,11 @@ void say(FILE* out, const QString& text)
 
 namespace {
 
-// merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF, with the
-// database named in config.ini beside the program, and no display.
-int printInvoice(const QStringList& args, int i)
+// Starts what the headless options need (no display, the Brazilian locale, the database
+// named in config.ini beside the program, the data modules), runs `work`, and takes it
+// all down again. A database error is told on the error output.
+int withDataModules(const QStringList& args, const std::function<int()>& work)
 {
-    const int p = args.indexOf(QStringLiteral("--pdf"));
-    bool ok = false;
-    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    if (!ok || p < 0 || p + 1 >= args.size() || args[p + 1].trimmed().isEmpty()) {
-        say(stderr, QStringLiteral("Uso: merovix --print-invoice COD_NOTA --pdf ARQUIVO"));
-        return 2;
-    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
@@ -55,8 +51,31 @@ int printInvoice(const QStringList& args, int i)
         say(stderr, error);
         return 1;
     }
+    int status = 1;
     try {
         createDataModules([config] { return linhaConfig(config, 1); });
+        status = work();
+    } catch (const fb::Error& e) {
+        say(stderr, e.text());
+        status = 1;
+    }
+    destroyDataModules();
+    return status;
+}
+
+// merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF, with the
+// database named in config.ini beside the program, and no display.
+int printInvoice(const QStringList& args, int i)
+{
+    const int p = args.indexOf(QStringLiteral("--pdf"));
+    bool ok = false;
+    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    if (!ok || p < 0 || p + 1 >= args.size() || args[p + 1].trimmed().isEmpty()) {
+        say(stderr, QStringLiteral("Uso: merovix --print-invoice COD_NOTA --pdf ARQUIVO"));
+        return 2;
+    }
+    return withDataModules(args, [&] {
+        QString error;
         bool printed = false;
         {
             TQrImpressao printout(*DmConexao);
@@ -64,18 +83,87 @@ int printInvoice(const QStringList& args, int i)
             for (const QString& object : printout.erros_modelo)
                 say(stderr, object);
         }
-        destroyDataModules();
         if (!printed) {
             say(stderr, error);
             return 1;
         }
-    } catch (const fb::Error& e) {
-        destroyDataModules();
-        say(stderr, e.text());
-        return 1;
+        say(stdout, QStringLiteral("Nota %1 gravada em %2").arg(cod_nota).arg(args[p + 1]));
+        return 0;
+    });
+}
+
+// merovix --report N [--param NOME=VALOR]... (--pdf FILE | --xlsx FILE): a report of the
+// reports menu without a display, for scheduled jobs; --help lists each report's
+// parameters. A refused parameter gets the window's own message.
+int runReport(const QStringList& args)
+{
+    const auto usage = [] {
+        say(stdout, QStringLiteral("Uso: merovix --report N [--param NOME=VALOR]... (--pdf ARQUIVO | --xlsx ARQUIVO)"));
+        for (const relatorio::Definicao& d : relatorio::definicoes()) {
+            say(stdout, QStringLiteral("  %1").arg(d.menu));
+            for (const relatorio::Parametro& p : d.parametros)
+                say(stdout, QStringLiteral("      %1: %2").arg(p.nome, p.descricao));
+        }
+    };
+    if (args.contains(QStringLiteral("--help"))) {
+        usage();
+        return 0;
     }
-    say(stdout, QStringLiteral("Nota %1 gravada em %2").arg(cod_nota).arg(args[p + 1]));
-    return 0;
+    const int r = args.indexOf(QStringLiteral("--report"));
+    bool ok = false;
+    const int numero = r + 1 < args.size() ? args[r + 1].toInt(&ok) : 0;
+    const relatorio::Definicao* definicao = ok ? relatorio::definicao(numero) : nullptr;
+    const int pdf = args.indexOf(QStringLiteral("--pdf")), xlsx = args.indexOf(QStringLiteral("--xlsx"));
+    const int out = pdf >= 0 ? pdf : xlsx;
+    relatorio::Parametros parametros;
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != QLatin1String("--param"))
+            continue;
+        const QString p = args[i + 1];
+        const qsizetype eq = p.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            ok = false;
+        else
+            parametros[p.left(eq)] = p.mid(eq + 1);
+    }
+    if (!definicao || !ok || (pdf >= 0) == (xlsx >= 0) || out + 1 >= args.size() || args[out + 1].trimmed().isEmpty()) {
+        usage();
+        return 2;
+    }
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
+        bool conhecido = false;
+        for (const relatorio::Parametro& p : definicao->parametros)
+            conhecido = conhecido || p.nome == it.key();
+        if (!conhecido) {
+            say(stderr, QStringLiteral("Parâmetro desconhecido: %1").arg(it.key()));
+            return 2;
+        }
+    }
+    const QString file = args[out + 1];
+    return withDataModules(args, [&] {
+        const relatorio::Resultado result = definicao->executa(parametros, DmNotas->Get_Com_IPI1());
+        if (!result.ok()) {
+            say(stderr, result.erro);
+            return 2;
+        }
+        QString error;
+        bool written = false;
+        if (pdf >= 0) {
+            QList<report::PreparedPage> pages;
+            for (const relatorio::Dados& d : result.saidas)
+                pages += relatorio::layout(d);
+            const relatorio::Dados first = result.saidas.value(0);
+            written = report::writePdf(pages, relatorio::pagina(first), relatorio::informacoes(first), file, &error);
+        } else {
+            written = relatorio::escreve_xlsx(result.saidas, file, &error);
+        }
+        if (!written) {
+            say(stderr, error);
+            return 1;
+        }
+        say(stdout, QStringLiteral("Relatório %1 gravado em %2").arg(numero).arg(file));
+        return 0;
+    });
 }
 
 // merovix --generate-data NAME [--scale S|M|L] [--seed N]: a new database with data at
@@ -115,6 +203,8 @@ int generateData(const QStringList& args, int i)
 
 std::optional<int> runCommandLine(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--report")) || args.contains(QStringLiteral("--help")))
+        return runReport(args);
     if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
         return printInvoice(args, p);
     if (const int g = args.indexOf(QStringLiteral("--generate-data")); g >= 0)

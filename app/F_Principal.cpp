@@ -13,6 +13,7 @@
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/geral/Dm_Geral.h"
+#include "reports/Janelas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,8 +252,13 @@ void TFPrincipal::criaMenus()
     int n = 1;
     for (const char* r : reports) {
         QAction* a = rel->addAction(r);
-        a->setObjectName(QString("Relatorio%1").arg(n++));
-        a->setEnabled(false); // the report windows are not built yet
+        const int numero = n++;
+        a->setObjectName(QString("Relatorio%1").arg(numero));
+        a->setEnabled(relatorio::tem_janela(numero)); // the others are not built yet
+        connect(a, &QAction::triggered, this, [numero] {
+            if (QDialog* w = relatorio::janela(numero))
+                w->exec();
+        });
     }
 
     QMenu* util = mb->addMenu("&Utilitários");

@@ -21,7 +21,7 @@ set(_layers
   "sales=sales registries patterns db platform/fb platform/grid platform/ui core"
   "purchases=purchases registries patterns db platform/fb platform/grid platform/ui core"
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
-  "reports=reports sales purchases registries patterns db platform/fb platform/grid platform/ui core"
+  "reports=reports sales purchases registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "app=app printing reports sales purchases registries patterns db platform/report platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the

@@ -693,7 +693,7 @@ void TFCad_Documento::BtConfirmarClick()
         return;
     }
     try {
-        if (doc.numero_usado(cod_documento, numero, edempresa->key())) {
+        if (doc.numero_usado(cod_documento, numero, edempresa->key(), campo_parceiro()->key())) {
             falha(EdNum_Documento, m_textos.numeroRepetido);
             return;
         }

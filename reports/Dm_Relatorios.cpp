@@ -1,5 +1,42 @@
 #include "reports/Dm_Relatorios.h"
 
+#include "registries/empresas/Dm_Empresas.h"
+
 TDmRelatorios* DmRelatorios = nullptr;
 
 TDmRelatorios::TDmRelatorios(TDmConexao& conexao) : cx(conexao) {}
+
+void TDmRelatorios::base_preco(fb::Query& q, bool com_ipi)
+{
+    const QString sql = q.sql().join('\n');
+    const auto poe = [&](const char* slot, const char* texto) {
+        if (sql.contains(QLatin1Char('{') + QLatin1String(slot) + QLatin1Char('}')))
+            q.setSlot(QLatin1String(slot), QLatin1String(texto));
+    };
+    // The same expressions as the invoice's own totals.
+    if (com_ipi) {
+        poe("valor", "i.quantidade * (i.preco - i.preco * i.ipi / (100 + i.ipi))");
+        poe("ipi", "i.quantidade * (i.preco * i.ipi / (100 + i.ipi))");
+        poe("preco", "(i.preco - i.preco * i.ipi / (100 + i.ipi))");
+    } else {
+        poe("valor", "i.quantidade * i.preco");
+        poe("ipi", "i.quantidade * (i.preco * i.ipi / 100)");
+        poe("preco", "i.preco");
+    }
+}
+
+void TDmRelatorios::condicao(fb::Query& q, const QString& slot, bool usa, const QString& texto)
+{
+    q.setSlot(slot, usa ? texto : QString());
+}
+
+QString TDmRelatorios::nome_empresa(int cod_empresa)
+{
+    fb::Query& q = DmEmpresas->qy_get_dados;
+    q.close();
+    q.setInt("cod_empresa", cod_empresa);
+    q.open();
+    const QString nome = q.eof() ? QString() : q.value("NOME").toString();
+    q.close();
+    return nome;
+}

@@ -1,7 +1,52 @@
 #pragma once
-// Named queries of the report work tables.
+// Named queries of the reports. Each report reads its figures with a few statements
+// grouped by invoice, customer, product or period, never one statement per customer or
+// product. Slots take the program's own text: {valor}, {ipi} and {preco} the item
+// expressions of the price basis (base_preco), {empresa} and the like the optional
+// conditions, whose values travel as parameters.
 #include "db/DataAccess.h"
 #include "db/Dm_Conexao.h"
+
+namespace relatorios_sql {
+
+// The sale invoices issued from :data1 to :data2 with their item sums on the price basis
+// (as the invoice's own totals read them), a derived table named nf.
+#define MVX_NOTAS_VENDA(condicao)                                                                                  \
+    "(select n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n"   \
+    "    coalesce(t.total, 0) as total, coalesce(t.total_ipi, 0) as total_ipi,\n"                                   \
+    "    coalesce(t.total, 0) + coalesce(t.total_ipi, 0) + coalesce(n.valor_frete, 0)\n"                            \
+    "      + coalesce(n.valor_seguro, 0) + coalesce(n.outras_despesas, 0) as valor\n"                               \
+    "  from notas n\n"                                                                                              \
+    "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                   \
+    "    left join (select i.cod_nota, sum({valor}) as total, sum({ipi}) as total_ipi\n"                            \
+    "               from notas n2 join itens i on i.cod_nota = n2.cod_nota\n"                                       \
+    "               where n2.data_emissao between :data1 and :data2\n"                                              \
+    "               group by i.cod_nota) t on t.cod_nota = n.cod_nota\n"                                            \
+    "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao ") nf\n"
+
+// The items of sale invoices issued from :data1 to :data2, a derived table named it with
+// the invoice's customer and date, the item's product, quantity, value and unit price
+// without IPI on the price basis.
+#define MVX_ITENS_VENDA(condicao)                                                                                  \
+    "(select n.cod_cliente, n.data_emissao, i.cod_produto, i.quantidade, {valor} as valor, {preco} as preco\n"     \
+    "  from notas n\n"                                                                                              \
+    "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                   \
+    "    join itens i on i.cod_nota = n.cod_nota\n"                                                                 \
+    "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao ") it\n"
+
+// The period of a date in the period lists: year * 100 for a whole year (before
+// :meses), year * 100 + month for a month.
+#define MVX_PERIODO(data)                                                                                          \
+    "extract(year from " data ") * 100 + case when " data " < :meses then 0 else extract(month from " data ") end"
+
+// One instalment's selection of the receivables; {fK} takes its conditions.
+#define MVX_PARCELA(k, colunas, junta)                                                                             \
+    "select " colunas "\n"                                                                                        \
+    "from notas n join naturezas na on na.cod_natureza = n.cod_natureza\n"                                         \
+    "  left join clientes c on c.cod_cliente = n.cod_cliente\n" junta                                              \
+    "where na.venda = 'S' and n.faturas >= " #k " and n.cod_empresa = :cod_empresa {f" #k "}\n"
+
+} // namespace relatorios_sql
 
 class TDmRelatorios
 {
@@ -10,7 +55,108 @@ public:
 
     TDmConexao& cx; // first, so that the queries below find it
 
-    // Its queries come with the windows that use them.
+    // Report 1: the invoices of the period with customer, city, state and
+    // representative (blank when the customer has none); the day's rows and the
+    // month-to-date read the same statement.
+    fb::Query Qy_faturamento_diario{
+        cx.Transaction, "Qy_faturamento_diario",
+        "select nf.cod_nota, nf.data_emissao, c.nome as cliente, c.cidade, c.estado, r.nome as representante,\n"
+        "  nf.total, nf.total_ipi, nf.valor, nf.valor_icms, nf.comissao\n"
+        "from " MVX_NOTAS_VENDA("{empresa}") "  left join clientes c on c.cod_cliente = nf.cod_cliente\n"
+        "  left join representantes r on r.cod_representante = c.cod_representante\n"
+        "order by c.nome, nf.num_nota, nf.cod_nota"};
+
+    // Report 2: every customer with its billing in the month (from :mes1) and in the
+    // year (from :data1) up to :data2; {representante} restricts.
+    fb::Query Qy_faturamentos_clientes{
+        cx.Transaction, "Qy_faturamentos_clientes",
+        "select c.nome as cliente, c.cidade, c.estado, r.nome as representante,\n"
+        "  coalesce(f.valor_mes, 0) as valor_mes, coalesce(f.valor_ano, 0) as valor_ano\n"
+        "from clientes c\n"
+        "  left join representantes r on r.cod_representante = c.cod_representante\n"
+        "  left join (select nf.cod_cliente,\n"
+        "               sum(case when nf.data_emissao >= :mes1 then nf.valor else 0 end) as valor_mes,\n"
+        "               sum(nf.valor) as valor_ano\n"
+        "             from " MVX_NOTAS_VENDA("") "             group by nf.cod_cliente) f on f.cod_cliente = c.cod_cliente\n"
+        "where 1 = 1 {representante}\n"
+        "order by 6 desc, c.nome, c.cod_cliente"};
+
+    // Report 3: each customer and product the customer bought up to :data2 ({cliente}).
+    fb::Query Qy_fichas_clientes{
+        cx.Transaction, "Qy_fichas_clientes",
+        "select c.cod_cliente, c.nome as cliente, c.cidade, c.estado, r.nome as representante,\n"
+        "  p.cod_produto, p.codigo, p.nome as produto\n"
+        "from (select distinct n.cod_cliente, i.cod_produto\n"
+        "      from notas n join naturezas na on na.cod_natureza = n.cod_natureza\n"
+        "        join itens i on i.cod_nota = n.cod_nota\n"
+        "      where na.venda = 'S' and n.data_emissao <= :data2 {cliente}) x\n"
+        "  join clientes c on c.cod_cliente = x.cod_cliente\n"
+        "  left join representantes r on r.cod_representante = c.cod_representante\n"
+        "  left join produtos p on p.cod_produto = x.cod_produto\n"
+        "order by c.nome, c.cod_cliente, p.codigo, p.cod_produto"};
+    // ... and per customer, product and period its quantity and average unit price.
+    fb::Query Qy_fichas_clientes_periodos{
+        cx.Transaction, "Qy_fichas_clientes_periodos",
+        "select cod_cliente, cod_produto, periodo, sum(quantidade) as quant, avg(preco) as preco\n"
+        "from (select it.cod_cliente, it.cod_produto, it.quantidade, it.preco,\n"
+        "        " MVX_PERIODO("it.data_emissao") " as periodo\n"
+        "      from " MVX_ITENS_VENDA("{cliente}") ") x\n"
+        "group by cod_cliente, cod_produto, periodo"};
+
+    // Report 4: every product with its value and quantity in the month (from :mes1) and
+    // in the year (from :data1) up to :data2.
+    fb::Query Qy_faturamento_produtos{
+        cx.Transaction, "Qy_faturamento_produtos",
+        "select p.codigo, p.nome,\n"
+        "  coalesce(s.valor_mes, 0) as valor_mes, coalesce(s.quant_mes, 0) as quant_mes,\n"
+        "  coalesce(s.valor_ano, 0) as valor_ano, coalesce(s.quant_ano, 0) as quant_ano\n"
+        "from produtos p\n"
+        "  left join (select it.cod_produto,\n"
+        "               sum(case when it.data_emissao >= :mes1 then it.valor else 0 end) as valor_mes,\n"
+        "               sum(case when it.data_emissao >= :mes1 then it.quantidade else 0 end) as quant_mes,\n"
+        "               sum(it.valor) as valor_ano, sum(it.quantidade) as quant_ano\n"
+        "             from " MVX_ITENS_VENDA("") "             group by it.cod_produto) s on s.cod_produto = p.cod_produto\n"
+        "order by 5 desc, p.codigo, p.cod_produto"};
+
+    // Report 5: every product, and per product and period the quantity sold.
+    fb::Query Qy_produtos{cx.Transaction, "Qy_produtos",
+                          "select cod_produto, codigo, nome from produtos order by codigo, nome, cod_produto"};
+    fb::Query Qy_vendas_produtos{
+        cx.Transaction, "Qy_vendas_produtos",
+        "select cod_produto, periodo, sum(quantidade) as quant\n"
+        "from (select it.cod_produto, it.quantidade, " MVX_PERIODO("it.data_emissao") " as periodo\n"
+        "      from " MVX_ITENS_VENDA("") ") x\n"
+        "group by cod_produto, periodo"};
+
+    // Reports 6 and 7: the instalments of the company's sale invoices, one selection per
+    // instalment number; {f1}..{f3} take the date and paid conditions.
+    fb::Query Qy_contas_receber{
+        cx.Transaction, "Qy_contas_receber",
+        MVX_PARCELA(1, "n.fatura1_venc as data, n.fatura1_valor as valor, n.num_nota, c.nome as cliente, n.fatura1_pago as pago", "")
+        "union all\n"
+        MVX_PARCELA(2, "n.fatura2_venc, n.fatura2_valor, n.num_nota, c.nome, n.fatura2_pago", "")
+        "union all\n"
+        MVX_PARCELA(3, "n.fatura3_venc, n.fatura3_valor, n.num_nota, c.nome, n.fatura3_pago", "")
+        "order by 1, 4, 3"};
+    fb::Query Qy_contas_clientes{
+        cx.Transaction, "Qy_contas_clientes",
+        MVX_PARCELA(1, "c.nome as cliente, n.num_nota, n.fatura1_venc as data, n.fatura1_valor as valor, c.cidade, c.estado, r.nome as representante",
+                    "  left join representantes r on r.cod_representante = c.cod_representante\n")
+        "union all\n"
+        MVX_PARCELA(2, "c.nome, n.num_nota, n.fatura2_venc, n.fatura2_valor, c.cidade, c.estado, r.nome",
+                    "  left join representantes r on r.cod_representante = c.cod_representante\n")
+        "union all\n"
+        MVX_PARCELA(3, "c.nome, n.num_nota, n.fatura3_venc, n.fatura3_valor, c.cidade, c.estado, r.nome",
+                    "  left join representantes r on r.cod_representante = c.cod_representante\n")
+        "order by 1, 2, 3"};
+
+    // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
+    // prices including IPI or not.
+    static void base_preco(fb::Query& q, bool com_ipi);
+    // A condition slot: `texto` when `usa`, else empty.
+    static void condicao(fb::Query& q, const QString& slot, bool usa, const QString& texto);
+    // The company's name; empty when there is none with that key.
+    static QString nome_empresa(int cod_empresa);
 };
 
 extern TDmRelatorios* DmRelatorios;

@@ -35,7 +35,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
+    auto* bar = Barra = new QToolBar(this);
     layout->addWidget(bar);
     AcPrimeira = action(bar, "AcPrimeira", "|<", "Home");
     AcAnterior = action(bar, "AcAnterior", "<", "PgUp");
@@ -48,6 +48,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     AcMenos = action(bar, "AcMenos", "-", "Ctrl+-");
     Ac100 = action(bar, "Ac100", "100%");
     AcMais = action(bar, "AcMais", "+", "Ctrl++");
+    AcPagina = action(bar, "AcPagina", "Página inteira", "Ctrl+0");
     bar->addSeparator();
     AcImprimir = action(bar, "AcImprimir", "Imprimir", "Ctrl+P");
     AcPdf = action(bar, "AcPdf", "Salvar PDF", "Ctrl+S");
@@ -81,6 +82,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     connect(AcMenos, &QAction::triggered, this, [this] { Preview->zoomOut(); });
     connect(AcMais, &QAction::triggered, this, [this] { Preview->zoomIn(); });
     connect(Ac100, &QAction::triggered, this, [this] { Preview->setZoomFactor(1.0); });
+    connect(AcPagina, &QAction::triggered, this, &PreviewWindow::fitToPage);
     connect(AcImprimir, &QAction::triggered, this, &PreviewWindow::printPages);
     connect(AcPdf, &QAction::triggered, this, &PreviewWindow::savePdfAs);
 }
@@ -138,6 +140,11 @@ void PreviewWindow::savePdfAs()
     if (!name.endsWith(".pdf", Qt::CaseInsensitive))
         name += ".pdf";
     savePdf(name);
+}
+
+void PreviewWindow::fitToPage()
+{
+    Preview->setZoomMode(QPrintPreviewWidget::FitInView);
 }
 
 void PreviewWindow::printPages()

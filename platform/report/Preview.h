@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
+class QToolBar;
 
 namespace report {
 
@@ -29,7 +30,10 @@ public:
     // Asks for a file name ("PDF" files) and saves; nothing when the user cancels.
     void savePdfAs();
     void printPages();
+    // The whole page in the window, as long as the window's size.
+    void fitToPage();
 
+    QToolBar* Barra = nullptr; // where a report adds its own outputs
     QPrintPreviewWidget* Preview = nullptr;
     QLabel* LbPagina = nullptr;
     QAction* AcPrimeira = nullptr;
@@ -38,6 +42,7 @@ public:
     QAction* AcUltima = nullptr;
     QAction* AcMenos = nullptr;
     QAction* AcMais = nullptr;
+    QAction* AcPagina = nullptr;
     QAction* Ac100 = nullptr;
     QAction* AcImprimir = nullptr;
     QAction* AcPdf = nullptr;

@@ -193,6 +193,7 @@ private:
                 width = std::max(width, QFontMetricsF(e.font, &measure()).horizontalAdvance(t.text));
             t.rect = QRectF(left_ + e.left, top_ + y + e.top, width, e.height);
             t.clip = !e.autoWidth;
+            t.alignment = e.alignment;
             pages_.last().texts.append(t);
         }
     }
@@ -222,6 +223,24 @@ QList<PreparedPage> Report::prepare() const
     return Layout(*this).run();
 }
 
+void numberPages(QList<PreparedPage>& pages, const PageSetup& page, const QString& format, const QFont& font,
+                 double top)
+{
+    const double right = (page.widthMm - page.rightMm) * kPixelsPerMm;
+    const double height = QFontMetricsF(font).height();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        PlacedText t;
+        t.name = QStringLiteral("Pagina");
+        t.text = format.arg(i + 1).arg(pages.size());
+        t.font = font;
+        t.clip = true;
+        t.alignment = Qt::AlignRight;
+        const double width = right - page.leftMm * kPixelsPerMm;
+        t.rect = QRectF(right - width, page.topMm * kPixelsPerMm + top, width, height);
+        pages[i].texts.append(t);
+    }
+}
+
 double deviceScale(const QPaintDevice& device)
 {
     return device.logicalDpiX() / (25.4 * kPixelsPerMm);
@@ -239,7 +258,7 @@ void paintPage(QPainter& painter, const PreparedPage& page)
         if (t.clip) {
             painter.save();
             painter.setClipRect(r);
-            painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t.text);
+            painter.drawText(r, (t.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, t.text);
             painter.restore();
         } else {
             // As wide as its text, and drawn whole even beyond its band.

@@ -68,6 +68,8 @@ struct TextElement
     QString field{};
     QString displayFormat{};
     int tag = 0;
+    // Within width, when autoWidth is off (amounts align right under their caption).
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 enum class BandKind { PageHeader, Title, MasterData, DetailData, Summary, PageFooter };
@@ -95,6 +97,7 @@ struct PlacedText
     QFont font;
     bool clip = false; // wrapped and clipped to rect (autoWidth off)
     QColor color = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 struct PreparedPage
@@ -127,6 +130,12 @@ public:
 private:
     std::deque<Band> bands_;
 };
+
+// Writes `format` with %1 the page's number and %2 the count ("Página %1 de %2") on
+// every page, right-aligned to the page's right margin, `top` pixels below the top
+// margin.
+void numberPages(QList<PreparedPage>& pages, const PageSetup& page, const QString& format, const QFont& font,
+                 double top);
 
 // Paints one prepared page onto the painter's device, whose origin must be the paper's
 // top-left corner (no margins of its own).

@@ -195,3 +195,29 @@ TEST(Layout, AutoWidthGrowsWithTextFixedWidthClips)
     EXPECT_EQ(pages[0].texts[1].rect.size(), QSizeF(30, 20));
     EXPECT_TRUE(pages[0].texts[1].clip);
 }
+
+TEST(Layout, PagesNumberedAtTheRightMarginAndAlignmentKept)
+{
+    Report r;
+    r.page = PageSetup{.widthMm = 100, .heightMm = 60, .leftMm = 10, .rightMm = 5, .topMm = 10, .bottomMm = 10};
+    DataSet data("d", {"v"});
+    for (int i = 0; i < 20; ++i)
+        data.append({i});
+    Band& detail = r.addBand(BandKind::DetailData, 20, &data);
+    TextElement e = field("valor", data, "v");
+    e.autoWidth = false;
+    e.width = 50;
+    e.alignment = Qt::AlignRight;
+    detail.elements.append(e);
+    QList<PreparedPage> pages = r.prepare();
+    ASSERT_GT(pages.size(), 2);
+    numberPages(pages, r.page, "Página %1 de %2", QFont(), 4);
+    for (int i = 0; i < pages.size(); ++i) {
+        const PlacedText& n = pages[i].texts.last();
+        EXPECT_EQ(n.text, QString("Página %1 de %2").arg(i + 1).arg(pages.size()));
+        EXPECT_EQ(n.alignment, Qt::AlignRight);
+        EXPECT_NEAR(n.rect.right(), 95 * kPixelsPerMm, 1e-9);
+        EXPECT_NEAR(n.rect.top(), 10 * kPixelsPerMm + 4, 1e-9);
+        EXPECT_EQ(pages[i].texts.first().alignment, Qt::AlignRight);
+    }
+}

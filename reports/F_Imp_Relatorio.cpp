@@ -1,0 +1,156 @@
+#include "reports/F_Imp_Relatorio.h"
+
+#include "patterns/Documento.h"
+#include "platform/fb/Fb.h"
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/FormKeys.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Msg.h"
+#include "registries/empresas/Dm_Empresas.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+std::function<void(TPreviewRelatorio&)> TPreviewRelatorio::ao_mostrar;
+
+TPreviewRelatorio::TPreviewRelatorio(QWidget* parent) : report::PreviewWindow(parent)
+{
+    AcPlanilha = Barra->addAction(QStringLiteral("Salvar planilha"));
+    AcPlanilha->setObjectName("AcPlanilha");
+    connect(AcPlanilha, &QAction::triggered, this, &TPreviewRelatorio::salvaPlanilhaComo);
+}
+
+void TPreviewRelatorio::setDados(const relatorio::Dados& dados)
+{
+    dados_ = dados;
+    setWindowTitle(dados.titulo);
+    setDocument(relatorio::layout(dados_), relatorio::pagina(dados_), relatorio::informacoes(dados_));
+    fitToPage();
+}
+
+bool TPreviewRelatorio::salvaPlanilha(const QString& arquivo)
+{
+    QString erro;
+    if (relatorio::escreve_xlsx(dados_, arquivo, &erro))
+        return true;
+    ui::error(this, erro);
+    return false;
+}
+
+void TPreviewRelatorio::salvaPlanilhaComo()
+{
+    QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como planilha"), dados_.titulo + ".xlsx",
+                                                QStringLiteral("Planilha (*.xlsx)"));
+    if (nome.isEmpty())
+        return;
+    if (!nome.endsWith(".xlsx", Qt::CaseInsensitive))
+        nome += ".xlsx";
+    salvaPlanilha(nome);
+}
+
+TFImp_Relatorio::TFImp_Relatorio(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
+{
+    const relatorio::Definicao* d = relatorio::definicao(numero);
+    setWindowTitle(d ? d->menu : QString());
+    auto* layout = new QVBoxLayout(this);
+    GrDados = new QGroupBox(QStringLiteral(" Dados do relatório "), this);
+    GrDados->setObjectName("GrDados");
+    layout->addWidget(GrDados);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    BtImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    BtImprimir->setObjectName("BtImprimir");
+    BtImprimir->setToolTip(QStringLiteral("Imprimir Relatório"));
+    BtVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
+    BtVoltar->setObjectName("BtVoltar");
+    BtVoltar->setToolTip(QStringLiteral("Voltar"));
+    botoes->addWidget(BtImprimir);
+    botoes->addWidget(BtVoltar);
+    layout->addLayout(botoes);
+    connect(BtImprimir, &QPushButton::clicked, this, [this] { imprime(); });
+    connect(BtVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    ui::installFormKeys(this, {.deleteClearsLookups = true});
+}
+
+void TFImp_Relatorio::monta(const QList<QList<ui::Cell>>& linhas)
+{
+    ui::FormGrid grade(GrDados, linhas);
+    QWidget* anterior = grade.fields().isEmpty() ? nullptr : grade.fields().last();
+    if (anterior) {
+        setTabOrder(anterior, BtImprimir);
+        setTabOrder(BtImprimir, BtVoltar);
+    }
+}
+
+ui::MaskEdit* TFImp_Relatorio::campo_mes(const char* nome)
+{
+    auto* e = new ui::MaskEdit(QStringLiteral("!99/9999;1; "), this);
+    e->setObjectName(nome);
+    e->setMaskedText(QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
+    return e;
+}
+
+ui::DateEdit* TFImp_Relatorio::campo_data(const char* nome, bool hoje)
+{
+    auto* e = new ui::DateEdit(this);
+    e->setObjectName(nome);
+    if (hoje)
+        e->setDate(QDate::currentDate());
+    return e;
+}
+
+ui::LookupBox* TFImp_Relatorio::campo_empresa(const char* nome)
+{
+    auto* e = new ui::LookupBox(this);
+    e->setObjectName(nome);
+    fb::Query& q = DmEmpresas->qy_empresas;
+    if (!q.isOpen())
+        q.open(); // the shell opens the lookups at start; a window may come first
+    e->setSource(&q, QStringLiteral("COD_EMPRESA"), QStringLiteral("NOME"));
+    return e;
+}
+
+QString TFImp_Relatorio::chave(const ui::LookupBox* box)
+{
+    return box->key() < 0 ? QString() : QString::number(box->key());
+}
+
+bool TFImp_Relatorio::imprime()
+{
+    const relatorio::Definicao* d = relatorio::definicao(numero_);
+    if (!d)
+        return false;
+    relatorio::Resultado r;
+    try {
+        r = d->executa(parametros(), documento::com_ipi(documento::Lado::Venda));
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+        return false;
+    }
+    if (!r.ok()) {
+        ui::information(this, r.erro);
+        if (QWidget* w = campos_.value(r.campo))
+            w->setFocus();
+        return false;
+    }
+    saidas_ = r.saidas;
+    for (const relatorio::Dados& dados : saidas_) {
+        TPreviewRelatorio preview(this);
+        preview.setObjectName("PreviewRelatorio");
+        preview.setDados(dados);
+        if (TPreviewRelatorio::ao_mostrar) {
+            TPreviewRelatorio::ao_mostrar(preview);
+            continue;
+        }
+        preview.showMaximized();
+        preview.fitToPage();
+        preview.exec();
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The parameter window every report shares: a group " Dados do relatório " holding the
+// report's fields, "&Imprimir" and "&Voltar", Esc closing, Enter moving on, Delete and
+// Backspace clearing a lookup ("all"). "&Imprimir" runs the report's definition with the
+// fields' texts, the same path the command line takes; a refused parameter is told with
+// its message and its field takes the focus. Each output shows in the preview, one after
+// the other; the window stays open with its values.
+#include "platform/report/Preview.h"
+#include "platform/ui/FormGrid.h"
+#include "reports/Relatorio.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+namespace ui {
+class LookupBox;
+class MaskEdit;
+class DateEdit;
+}
+
+// The preview of a report: maximised, the whole page in view, and the spreadsheet
+// beside print and PDF.
+class TPreviewRelatorio : public report::PreviewWindow
+{
+    Q_OBJECT
+public:
+    explicit TPreviewRelatorio(QWidget* parent = nullptr);
+
+    void setDados(const relatorio::Dados& dados);
+    const relatorio::Dados& dados() const { return dados_; }
+    bool salvaPlanilha(const QString& arquivo);
+    void salvaPlanilhaComo();
+
+    QAction* AcPlanilha = nullptr;
+
+    // Tests look at the preview here instead of waiting for the user to close it.
+    static std::function<void(TPreviewRelatorio&)> ao_mostrar;
+
+private:
+    relatorio::Dados dados_;
+};
+
+class TFImp_Relatorio : public QDialog
+{
+    Q_OBJECT
+public:
+    // The window of report `numero` of relatorio::definicoes().
+    explicit TFImp_Relatorio(int numero, QWidget* parent = nullptr);
+
+    QGroupBox* GrDados = nullptr;
+    QPushButton* BtImprimir = nullptr;
+    QPushButton* BtVoltar = nullptr;
+
+    // Runs the report with the fields' values; false when a parameter was refused or
+    // the database failed (both told).
+    bool imprime();
+    // The outputs of the last run.
+    const QList<relatorio::Dados>& saidas() const { return saidas_; }
+
+protected:
+    // Lays out the report's fields (rows of FormGrid) in GrDados, before the buttons.
+    void monta(const QList<QList<ui::Cell>>& linhas);
+    // The fields' values by parameter name.
+    virtual relatorio::Parametros parametros() const = 0;
+    // The field that takes the focus when parameter `nome` is refused.
+    void liga(const QString& nome, QWidget* campo) { campos_.insert(nome, campo); }
+
+    // The shared fields.
+    ui::MaskEdit* campo_mes(const char* nome);        // "!99/9999;1; ", this month
+    ui::DateEdit* campo_data(const char* nome, bool hoje);
+    ui::LookupBox* campo_empresa(const char* nome);   // the companies' names
+    // A lookup's key as a parameter, empty when nothing is chosen.
+    static QString chave(const ui::LookupBox* box);
+
+private:
+    int numero_;
+    QHash<QString, QWidget*> campos_;
+    QList<relatorio::Dados> saidas_;
+};

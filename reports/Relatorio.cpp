@@ -1,0 +1,371 @@
+#include "reports/Relatorio.h"
+
+#include "core/Format.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <memory>
+
+namespace relatorio {
+
+QList<QVariantList> Dados::linhas() const
+{
+    QList<QVariantList> todas;
+    for (const Grupo& g : grupos)
+        todas += g.linhas;
+    return todas;
+}
+
+report::PageSetup pagina(const Dados& dados)
+{
+    report::PageSetup p;
+    if (dados.paisagem) {
+        p.widthMm = 297;
+        p.heightMm = 210;
+    }
+    p.leftMm = p.rightMm = p.topMm = p.bottomMm = 10;
+    return p;
+}
+
+report::DocumentInfo informacoes(const Dados& dados)
+{
+    return {dados.titulo, QStringLiteral("Merovix"), dados.parametros.join(QStringLiteral(" - ")),
+            QStringLiteral("Merovix")};
+}
+
+namespace {
+
+constexpr double kLinha = 15;    // a detail line
+constexpr double kEspaco = 6;    // between columns
+constexpr double kRotulo = 190;  // the caption of a total line, before the first amount
+
+QFont fonte(int pontos, bool negrito = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+report::TextElement texto(const QString& nome, const QString& t, double left, double top, const QFont& f)
+{
+    report::TextElement e;
+    e.name = nome;
+    e.text = t;
+    e.left = left;
+    e.top = top;
+    e.height = kLinha;
+    e.font = f;
+    return e;
+}
+
+// Left edges of the columns.
+QList<double> posicoes(const Dados& dados)
+{
+    QList<double> x;
+    double left = 0;
+    for (const Coluna& c : dados.colunas) {
+        x.append(left);
+        left += c.largura + kEspaco;
+    }
+    return x;
+}
+
+report::TextElement celula(const Coluna& c, double left, double top, const QFont& f)
+{
+    report::TextElement e = texto(QString(), QString(), left, top, f);
+    e.width = c.largura;
+    e.autoWidth = false;
+    e.alignment = c.direita ? Qt::AlignRight : Qt::AlignLeft;
+    e.displayFormat = c.formato;
+    return e;
+}
+
+// One group's pages: the page header (title, parameters, the group's lines, column
+// titles), a detail line per row, and, on the last group, the totals.
+QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo, bool com_totais)
+{
+    report::Report r;
+    r.page = pagina(dados);
+    const QList<double> x = posicoes(dados);
+    const QFont normal = fonte(7), titulo = fonte(11, true), negrito = fonte(7, true);
+
+    const int linhas_cabecalho = 1 + int(dados.parametros.size() + grupo.cabecalho.size()) + 2;
+    report::Band& cab = r.addBand(report::BandKind::PageHeader, 6 + kLinha * linhas_cabecalho);
+    cab.elements.append(texto(QStringLiteral("Titulo"), dados.titulo, 0, 0, titulo));
+    double y = kLinha + 6;
+    for (const QString& p : dados.parametros + grupo.cabecalho) {
+        cab.elements.append(texto(QStringLiteral("Parametro"), p, 0, y, normal));
+        y += kLinha;
+    }
+    y += kLinha / 2;
+    for (int i = 0; i < dados.colunas.size(); ++i) {
+        report::TextElement e = celula(dados.colunas[i], x[i], y, negrito);
+        e.name = QStringLiteral("Coluna");
+        e.text = dados.colunas[i].titulo;
+        cab.elements.append(e);
+    }
+
+    report::DataSet linhas(QStringLiteral("linhas"));
+    for (int i = 0; i < dados.colunas.size(); ++i)
+        linhas.columns.append(QString::number(i));
+    for (const QVariantList& l : grupo.linhas)
+        linhas.append(l);
+    report::Band& detalhe = r.addBand(report::BandKind::DetailData, kLinha, &linhas);
+    for (int i = 0; i < dados.colunas.size(); ++i) {
+        report::TextElement e = celula(dados.colunas[i], x[i], 0, normal);
+        e.name = QStringLiteral("Detalhe");
+        e.dataSet = &linhas;
+        e.field = QString::number(i);
+        detalhe.elements.append(e);
+    }
+
+    if (com_totais && !dados.totais.isEmpty()) {
+        report::Band& resumo = r.addBand(report::BandKind::Summary, kLinha * (dados.totais.size() + 1));
+        double ty = kLinha / 2;
+        for (const Total& t : dados.totais) {
+            resumo.elements.append(texto(QStringLiteral("Total"), t.rotulo, 0, ty, negrito));
+            for (int i = 0; i < dados.colunas.size() && i < t.valores.size(); ++i) {
+                if (t.valores[i].isNull())
+                    continue;
+                Coluna c = dados.colunas[i];
+                if (!t.formato.isEmpty())
+                    c.formato = t.formato;
+                // A total under the first columns would overwrite its caption.
+                const double left = std::max(x[i], kRotulo);
+                c.largura = std::max(0.0, x[i] + c.largura - left);
+                report::TextElement e = celula(c, left, ty, negrito);
+                e.name = QStringLiteral("Total");
+                e.text = report::displayText(t.valores[i], c.formato);
+                resumo.elements.append(e);
+            }
+            ty += kLinha;
+        }
+    }
+    return r.prepare();
+}
+
+} // namespace
+
+QList<report::PreparedPage> layout(const Dados& dados)
+{
+    QList<report::PreparedPage> paginas;
+    QList<Grupo> grupos = dados.grupos;
+    if (grupos.isEmpty())
+        grupos.append(Grupo{});
+    if (dados.pagina_por_grupo) {
+        for (int i = 0; i < grupos.size(); ++i)
+            paginas += paginas_grupo(dados, grupos[i], i == grupos.size() - 1);
+    } else {
+        Grupo um;
+        for (const Grupo& g : grupos)
+            um.linhas += g.linhas;
+        paginas = paginas_grupo(dados, um, true);
+    }
+    report::numberPages(paginas, pagina(dados), QStringLiteral("Página %1 de %2"), fonte(7), 0);
+    return paginas;
+}
+
+namespace {
+
+// An Excel number format from the report's pictures: both write "#,##0.00".
+std::string formato_excel(const QString& formato)
+{
+    return formato.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+void escreve_folha(lxw_workbook* livro, const Dados& dados)
+{
+    lxw_worksheet* folha = workbook_add_worksheet(livro, nullptr);
+    lxw_format* negrito = workbook_add_format(livro);
+    format_set_bold(negrito);
+    lxw_format* data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    QList<lxw_format*> formatos;
+    for (const Coluna& c : dados.colunas) {
+        lxw_format* f = nullptr;
+        if (!c.formato.isEmpty()) {
+            f = workbook_add_format(livro);
+            format_set_num_format(f, formato_excel(c.formato).c_str());
+        }
+        formatos.append(f);
+    }
+
+    lxw_row_t linha = 0;
+    const auto escreve_texto = [&](lxw_col_t col, const QString& t, lxw_format* f) {
+        worksheet_write_string(folha, linha, col, t.toUtf8().constData(), f);
+    };
+    const auto escreve = [&](lxw_col_t col, const QVariant& v, lxw_format* f) {
+        if (v.isNull() || !v.isValid())
+            return;
+        switch (v.typeId()) {
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+            worksheet_write_datetime(folha, linha, col, &dt, data);
+            return;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            worksheet_write_number(folha, linha, col, v.toDouble(), f);
+            return;
+        default:
+            escreve_texto(col, v.toString(), nullptr);
+        }
+    };
+
+    escreve_texto(0, dados.titulo, negrito);
+    ++linha;
+    for (const QString& p : dados.parametros) {
+        escreve_texto(0, p, nullptr);
+        ++linha;
+    }
+    for (int i = 0; i < dados.colunas.size(); ++i) {
+        escreve_texto(lxw_col_t(i), dados.colunas[i].titulo, negrito);
+        worksheet_set_column(folha, lxw_col_t(i), lxw_col_t(i), std::max(8.0, dados.colunas[i].largura / 6.0), nullptr);
+    }
+    ++linha;
+    for (const Grupo& g : dados.grupos) {
+        for (const QVariantList& l : g.linhas) {
+            for (int i = 0; i < dados.colunas.size() && i < l.size(); ++i)
+                escreve(lxw_col_t(i), l[i], formatos[i]);
+            ++linha;
+        }
+    }
+    for (const Total& t : dados.totais) {
+        escreve_texto(0, t.rotulo, negrito);
+        for (int i = 1; i < dados.colunas.size() && i < t.valores.size(); ++i)
+            escreve(lxw_col_t(i), t.valores[i], formatos[i]);
+        ++linha;
+    }
+}
+
+} // namespace
+
+bool escreve_xlsx(const Dados& dados, const QString& arquivo, QString* erro)
+{
+    return escreve_xlsx(QList<Dados>{dados}, arquivo, erro);
+}
+
+bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* erro)
+{
+    const QByteArray nome = arquivo.toLocal8Bit();
+    lxw_workbook* livro = workbook_new(nome.constData());
+    if (!livro) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível criar o arquivo %1").arg(arquivo);
+        return false;
+    }
+    for (const Dados& d : saidas)
+        escreve_folha(livro, d);
+    const lxw_error r = workbook_close(livro);
+    if (r != LXW_NO_ERROR) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                        .arg(arquivo, QString::fromUtf8(lxw_strerror(r)));
+        return false;
+    }
+    return true;
+}
+
+void Soma::add(double v)
+{
+    const double t = soma_ + v;
+    if (std::fabs(soma_) >= std::fabs(v))
+        compensacao_ += (soma_ - t) + v;
+    else
+        compensacao_ += (v - t) + soma_;
+    soma_ = t;
+}
+
+QDate mes_ano(const QString& texto)
+{
+    return QDate::fromString(QStringLiteral("01/") + texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate fim_do_mes(const QDate& inicio)
+{
+    return QDate(inicio.year(), inicio.month(), 1).addMonths(1).addDays(-1);
+}
+
+QDate data(const QString& texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString texto_data(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString Periodo::titulo() const
+{
+    return ano_inteiro ? QString::number(inicio.year())
+                       : QStringLiteral("%1/%2").arg(inicio.month()).arg(inicio.year());
+}
+
+QList<Periodo> periodos(int mes, int ano, int anteriores)
+{
+    QList<Periodo> lista;
+    for (int a = ano - anteriores; a < ano; ++a)
+        lista.append({QDate(a, 1, 1), QDate(a, 12, 31), true});
+    for (int m = 1; m <= mes; ++m) {
+        const QDate inicio(ano, m, 1);
+        lista.append({inicio, fim_do_mes(inicio), false});
+    }
+    return lista;
+}
+
+QList<QList<Periodo>> partes(const QList<Periodo>& lista, int tamanho)
+{
+    QList<QList<Periodo>> runs;
+    for (qsizetype i = 0; i < lista.size(); i += tamanho)
+        runs.append(lista.mid(i, tamanho));
+    return runs;
+}
+
+Resultado falha(const QString& erro, const QString& campo)
+{
+    Resultado r;
+    r.erro = erro;
+    r.campo = campo;
+    return r;
+}
+
+bool chave(const Parametros& p, const QString& nome, int& valor)
+{
+    const QString t = p.value(nome).trimmed();
+    valor = -1;
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    valor = t.toInt(&ok);
+    return ok;
+}
+
+bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, int maximo, int& valor)
+{
+    const QString t = p.value(nome).trimmed();
+    bool ok = true;
+    valor = t.isEmpty() ? padrao : t.toInt(&ok);
+    return ok && valor >= minimo && valor <= maximo;
+}
+
+bool marcado(const Parametros& p, const QString& nome)
+{
+    const QString t = p.value(nome).trimmed().toUpper();
+    return t == QLatin1String("S") || t == QLatin1String("1");
+}
+
+} // namespace relatorio

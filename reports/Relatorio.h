@@ -1,0 +1,152 @@
+#pragma once
+// What a management report is, apart from its drawing: a title, the parameter lines of
+// its header, columns, groups of rows (each group may start a page and carry lines of
+// its own in the page header) and total lines under the columns. Each report is a
+// function from its parameters to one or more of these (reports printed in runs give
+// one per run); layout() turns one into the banded report's pages, escreve_xlsx() into
+// a spreadsheet, so the figures are tested without painting.
+#include "platform/report/Output.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace relatorio {
+
+struct Coluna
+{
+    QString titulo;
+    double largura = 80; // report pixels
+    QString formato{};   // display format of numbers ("#,##0.00"); empty: as the value writes
+    bool direita = false;
+};
+
+struct Grupo
+{
+    QStringList cabecalho{}; // lines printed in the page header of the group's pages
+    QList<QVariantList> linhas{};
+};
+
+struct Total
+{
+    QString rotulo;
+    // One value per column; null under a column prints nothing. Numbers take the
+    // column's format unless formato says otherwise.
+    QVariantList valores{};
+    QString formato{};
+};
+
+struct Dados
+{
+    QString titulo;
+    QStringList parametros{}; // header lines below the title
+    bool paisagem = false;
+    QList<Coluna> colunas{};
+    QList<Grupo> grupos{};        // a report without groups has one, without header lines
+    bool pagina_por_grupo = false; // each group starts a page
+    QList<Total> totais{};
+
+    // The rows of every group, in order.
+    QList<QVariantList> linhas() const;
+};
+
+// The page of a report: A4, margins 10 mm.
+report::PageSetup pagina(const Dados& dados);
+// Pages as the preview, the printer and the PDF show them, numbered "Página n de m".
+QList<report::PreparedPage> layout(const Dados& dados);
+report::DocumentInfo informacoes(const Dados& dados);
+
+// The report as a spreadsheet: the title and parameters, the column titles, one row per
+// detail line (numbers as numbers with their display format, dates as dates), then the
+// totals. False with the reason in *erro when the file cannot be written.
+bool escreve_xlsx(const Dados& dados, const QString& arquivo, QString* erro);
+// Several outputs (the runs of one report), a sheet each.
+bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* erro);
+
+// Sums money without losing the cents of small values beside large ones.
+class Soma
+{
+public:
+    void add(double v);
+    double valor() const { return soma_ + compensacao_; }
+
+private:
+    double soma_ = 0, compensacao_ = 0;
+};
+
+// The month field "MM/AAAA": the first day of the month, or invalid when "01/" followed
+// by the text is not a date.
+QDate mes_ano(const QString& texto);
+QDate fim_do_mes(const QDate& inicio);
+// A date typed "dd/MM/yyyy"; invalid otherwise (also when blank).
+QDate data(const QString& texto);
+QString texto_data(const QDate& d);
+
+// A span of the period lists: a whole year or a month.
+struct Periodo
+{
+    QDate inicio, fim;
+    bool ano_inteiro = false;
+    QString titulo() const; // "2008", or "3/2009"
+};
+// The whole years ano - anteriores .. ano - 1, then the months 1 .. mes of ano.
+QList<Periodo> periodos(int mes, int ano, int anteriores);
+// The periods split in runs of at most `tamanho`.
+QList<QList<Periodo>> partes(const QList<Periodo>& lista, int tamanho);
+// The most previous years a report accepts.
+inline constexpr int kMaxAnosAnteriores = 50;
+
+// The parameters of a run by name, as the window or the command line gives them.
+using Parametros = QMap<QString, QString>;
+
+// What a report run gives: its outputs, or the window's message and the field it names.
+struct Resultado
+{
+    QList<Dados> saidas{};
+    QString erro{};
+    QString campo{}; // the parameter whose field takes the focus
+    bool ok() const { return erro.isEmpty(); }
+};
+
+Resultado falha(const QString& erro, const QString& campo);
+
+// The windows' messages.
+inline const QString kDataInvalida = QStringLiteral("Você deve informar uma data válida.");
+inline const QString kMesInvalido = QStringLiteral("Você deve informar um mês/ano válido.");
+inline const QString kSemEmpresa = QStringLiteral("Você deve informar a empresa.");
+
+// A key parameter: -1 when blank; false when it is not a number.
+bool chave(const Parametros& p, const QString& nome, int& valor);
+// A whole number parameter ("anos"), `padrao` when blank; false when not a number in
+// [minimo, maximo].
+bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, int maximo, int& valor);
+// A check box parameter: "S" or "1" ticked, "N", "0" or blank not.
+bool marcado(const Parametros& p, const QString& nome);
+
+struct Parametro
+{
+    QString nome;
+    QString descricao; // for --help
+};
+
+// One of the reports of the menu.
+struct Definicao
+{
+    int numero;
+    QString menu;
+    QList<Parametro> parametros;
+    // Runs the report over the database; com_ipi: sale prices include IPI.
+    std::function<Resultado(const Parametros&, bool com_ipi)> executa;
+};
+
+// The reports built so far, by number.
+const QList<Definicao>& definicoes();
+const Definicao* definicao(int numero);
+
+} // namespace relatorio

@@ -1,0 +1,26 @@
+#include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
+
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/DateEdit.h"
+
+TFImp_Faturamento_Dia::TFImp_Faturamento_Dia(QWidget* parent) : TFImp_Relatorio(1, parent)
+{
+    setObjectName("FImp_Faturamento_Dia");
+    EdData = campo_data("EdData", true);
+    edempresa = campo_empresa("edempresa");
+    monta({{{QStringLiteral("Data:"), EdData}}, {{QStringLiteral("Empresa:"), edempresa}}});
+    liga(QStringLiteral("data"), EdData);
+    liga(QStringLiteral("empresa"), edempresa);
+}
+
+relatorio::Parametros TFImp_Faturamento_Dia::parametros() const
+{
+    return {{QStringLiteral("data"), EdData->isBlank() ? QString() : EdData->maskedText()},
+            {QStringLiteral("empresa"), chave(edempresa)}};
+}
+
+void TFImp_Faturamento_Dia::showEvent(QShowEvent* e)
+{
+    TFImp_Relatorio::showEvent(e);
+    EdData->setFocus();
+}

@@ -1,0 +1,85 @@
+#include "Relatorios.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+testsupport::AppFixture* RelatoriosTest::fx = nullptr;
+
+void RelatoriosTest::SetUpTestSuite()
+{
+    fx = new testsupport::AppFixture("relatorios");
+    dados_teste::base();
+}
+
+void RelatoriosTest::TearDownTestSuite()
+{
+    delete fx;
+    fx = nullptr;
+}
+
+QList<relatorio::Dados> RelatoriosTest::roda(int numero, const relatorio::Parametros& p, bool com_ipi)
+{
+    const relatorio::Definicao* d = relatorio::definicao(numero);
+    EXPECT_NE(d, nullptr);
+    if (!d)
+        return {};
+    const relatorio::Resultado r = d->executa(p, com_ipi);
+    EXPECT_TRUE(r.ok()) << r.erro.toStdString();
+    return r.saidas;
+}
+
+relatorio::Resultado RelatoriosTest::recusa(int numero, const relatorio::Parametros& p)
+{
+    const relatorio::Resultado r = relatorio::definicao(numero)->executa(p, true);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.saidas.isEmpty());
+    return r;
+}
+
+void confere_linhas(const QList<QVariantList>& obtido, const QList<QVariantList>& esperado)
+{
+    ASSERT_EQ(obtido.size(), esperado.size());
+    for (int i = 0; i < obtido.size(); ++i) {
+        ASSERT_EQ(obtido[i].size(), esperado[i].size()) << "linha " << i;
+        for (int j = 0; j < obtido[i].size(); ++j) {
+            const QVariant& o = obtido[i][j];
+            const QVariant& e = esperado[i][j];
+            if (e.typeId() == QMetaType::Double)
+                EXPECT_NEAR(o.toDouble(), e.toDouble(), 1e-6) << "linha " << i << " coluna " << j;
+            else
+                EXPECT_EQ(o.toString(), e.toString()) << "linha " << i << " coluna " << j;
+        }
+    }
+}
+
+QStringList paginas_pdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", arquivo, "-"});
+    p.waitForFinished(30000);
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    return paginas;
+}
+
+QMap<QString, QString> celulas_xlsx(const QString& arquivo)
+{
+    const auto parte = [&](const QString& nome) {
+        QProcess p;
+        p.start("unzip", {"-p", arquivo, nome});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    QStringList textos;
+    static const QRegularExpression si(R"(<si><t[^>]*>([^<]*)</t></si>)");
+    for (auto it = si.globalMatch(parte("xl/sharedStrings.xml")); it.hasNext();)
+        textos << it.next().captured(1).replace("&amp;", "&");
+    QMap<QString, QString> celulas;
+    static const QRegularExpression c(R"re(<c r="([A-Z]+\d+)"([^>]*)><v>([^<]*)</v></c>)re");
+    for (auto it = c.globalMatch(parte("xl/worksheets/sheet1.xml")); it.hasNext();) {
+        const auto m = it.next();
+        celulas[m.captured(1)] = m.captured(2).contains("t=\"s\"") ? textos.value(m.captured(3).toInt()) : m.captured(3);
+    }
+    return celulas;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The fixture every report test shares: a started program's data modules over the small
+// sales history of Dados.h, and helpers to read outputs.
+#include "Dados.h"
+#include "reports/Relatorio.h"
+
+#include <gtest/gtest.h>
+
+class RelatoriosTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static testsupport::AppFixture* fx;
+    static const dados_teste::Base& b() { return dados_teste::base(); }
+
+    // Runs report `numero`; a refusal fails the test.
+    static QList<relatorio::Dados> roda(int numero, const relatorio::Parametros& p, bool com_ipi = true);
+    // The message and field of a refused run.
+    static relatorio::Resultado recusa(int numero, const relatorio::Parametros& p);
+};
+
+// Numbers compare to the cent's millionth, texts exactly.
+void confere_linhas(const QList<QVariantList>& obtido, const QList<QVariantList>& esperado);
+
+// The text of a PDF, page by page (pdftotext).
+QStringList paginas_pdf(const QString& arquivo);
+// The cells of the first sheet of an .xlsx, "A1" -> text or number as written.
+QMap<QString, QString> celulas_xlsx(const QString& arquivo);

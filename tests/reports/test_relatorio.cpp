@@ -1,0 +1,226 @@
+// The report pattern: period lists and runs, the month field, exact sums, a report laid
+// out into numbered pages with its header on each, its PDF and its spreadsheet read back,
+// and the parameter window's shared rules.
+#include "Relatorios.h"
+
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Msg.h"
+#include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace relatorio;
+
+TEST(Periodos, YearsThenMonthsAndRuns)
+{
+    struct Caso
+    {
+        int mes, ano, anteriores;
+        QStringList titulos;
+        int runs7, runs13;
+    };
+    const QList<Caso> casos{
+        {3, 2009, 2, {"2007", "2008", "1/2009", "2/2009", "3/2009"}, 1, 1},
+        {12, 2009, 2,
+         {"2007", "2008", "1/2009", "2/2009", "3/2009", "4/2009", "5/2009", "6/2009", "7/2009", "8/2009", "9/2009",
+          "10/2009", "11/2009", "12/2009"},
+         2, 2},
+        {2, 2009, 0, {"1/2009", "2/2009"}, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        const QList<Periodo> lista = periodos(c.mes, c.ano, c.anteriores);
+        QStringList titulos;
+        for (const Periodo& p : lista)
+            titulos << p.titulo();
+        EXPECT_EQ(titulos, c.titulos);
+        EXPECT_EQ(partes(lista, 7).size(), c.runs7);
+        EXPECT_EQ(partes(lista, 13).size(), c.runs13);
+    }
+    const QList<Periodo> dez = periodos(12, 2009, 1);
+    EXPECT_EQ(dez.first().inicio, QDate(2008, 1, 1));
+    EXPECT_EQ(dez.first().fim, QDate(2008, 12, 31));
+    EXPECT_EQ(dez.last().inicio, QDate(2009, 12, 1));
+    EXPECT_EQ(dez.last().fim, QDate(2009, 12, 31));
+    EXPECT_EQ(periodos(2, 2008, 0).last().fim, QDate(2008, 2, 29));
+    const QList<QList<Periodo>> runs = partes(periodos(12, 2009, 2), 13);
+    EXPECT_EQ(runs[0].size(), 13);
+    EXPECT_EQ(runs[1].size(), 1);
+}
+
+TEST(MesAno, ValidWhenTheFirstOfTheMonthIsADate)
+{
+    const QList<QPair<QString, QDate>> casos{
+        {"03/2009", QDate(2009, 3, 1)}, {"12/2009", QDate(2009, 12, 1)}, {"13/2009", {}},
+        {"00/2009", {}},                {"  /    ", {}},                 {"3/2009", {}},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(mes_ano(texto), esperado) << texto.toStdString();
+    EXPECT_EQ(fim_do_mes(QDate(2009, 12, 1)), QDate(2009, 12, 31));
+}
+
+TEST(Soma, KeepsTheCentsOfManySmallAmounts)
+{
+    Soma s;
+    double ingenuo = 0;
+    s.add(1e9);
+    ingenuo += 1e9;
+    for (int i = 0; i < 1000000; ++i) {
+        s.add(0.01);
+        ingenuo += 0.01;
+    }
+    EXPECT_DOUBLE_EQ(s.valor(), 1e9 + 10000);
+    EXPECT_NE(ingenuo, 1e9 + 10000); // the plain sum drifts
+}
+
+namespace {
+
+Dados exemplo(int linhas, bool por_grupo = false)
+{
+    Dados d;
+    d.titulo = "Relatório de exemplo";
+    d.parametros = {"Mês: 03/2009"};
+    d.colunas = {{"Nome", 200}, {"Valor", 90, "#,##0.00", true}, {"Dia", 70}};
+    d.pagina_por_grupo = por_grupo;
+    for (int g = 0; g < 2; ++g) {
+        Grupo grupo{{QString("Grupo: G%1").arg(g)}};
+        for (int i = 0; i < linhas; ++i)
+            grupo.linhas.append({QString("NOME %1-%2").arg(g).arg(i), 1234.5 + i, QDate(2009, 3, 1 + i % 28)});
+        d.grupos.append(grupo);
+    }
+    d.totais = {{"Total:", {QVariant(), 999999.125, QVariant()}}};
+    return d;
+}
+
+QStringList textos(const report::PreparedPage& p, const QString& nome)
+{
+    QStringList t;
+    for (const report::PlacedText& x : p.texts)
+        if (x.name == nome)
+            t << x.text;
+    return t;
+}
+
+} // namespace
+
+TEST(Layout, HeaderOnEveryPageNumberedAndGroupsOnTheirOwnPages)
+{
+    struct Caso
+    {
+        int linhas;
+        bool por_grupo;
+        int paginas_minimas, paginas_maximas;
+    };
+    for (const Caso& c : QList<Caso>{{3, false, 1, 1}, {3, true, 2, 2}, {200, false, 5, 12}}) {
+        const QList<report::PreparedPage> ps = layout(exemplo(c.linhas, c.por_grupo));
+        ASSERT_GE(ps.size(), c.paginas_minimas);
+        ASSERT_LE(ps.size(), c.paginas_maximas);
+        int detalhes = 0;
+        for (int i = 0; i < ps.size(); ++i) {
+            EXPECT_EQ(textos(ps[i], "Titulo"), QStringList{"Relatório de exemplo"});
+            EXPECT_EQ(textos(ps[i], "Coluna"), (QStringList{"Nome", "Valor", "Dia"}));
+            EXPECT_EQ(textos(ps[i], "Pagina"), QStringList{QString("Página %1 de %2").arg(i + 1).arg(ps.size())});
+            detalhes += int(textos(ps[i], "Detalhe").size());
+        }
+        EXPECT_EQ(detalhes, 3 * 2 * c.linhas);
+        EXPECT_TRUE(textos(ps.first(), "Detalhe").contains("1.234,50"));
+        EXPECT_TRUE(textos(ps.last(), "Total").contains("999.999,13"));
+        if (c.por_grupo) {
+            EXPECT_TRUE(textos(ps[0], "Parametro").contains("Grupo: G0"));
+            EXPECT_TRUE(textos(ps[1], "Parametro").contains("Grupo: G1"));
+            EXPECT_TRUE(textos(ps[0], "Total").isEmpty()); // totals once, at the end
+        }
+    }
+}
+
+TEST(Saidas, PdfPagesAndSpreadsheetReadBack)
+{
+    QTemporaryDir dir;
+    const Dados d = exemplo(150);
+    QString erro;
+    ASSERT_TRUE(report::writePdf(layout(d), pagina(d), informacoes(d), dir.filePath("r.pdf"), &erro))
+        << erro.toStdString();
+    const QStringList paginas = paginas_pdf(dir.filePath("r.pdf"));
+    ASSERT_EQ(paginas.size(), layout(d).size());
+    for (const QString& p : paginas) {
+        EXPECT_TRUE(p.contains("Relatório de exemplo"));
+        EXPECT_TRUE(p.contains("Mês: 03/2009"));
+    }
+    EXPECT_TRUE(paginas.first().contains("NOME 0-0"));
+    EXPECT_TRUE(paginas.last().contains("999.999,13"));
+
+    ASSERT_TRUE(escreve_xlsx(d, dir.filePath("r.xlsx"), &erro)) << erro.toStdString();
+    const QMap<QString, QString> c = celulas_xlsx(dir.filePath("r.xlsx"));
+    EXPECT_EQ(c.value("A1"), "Relatório de exemplo");
+    EXPECT_EQ(c.value("A2"), "Mês: 03/2009");
+    EXPECT_EQ(c.value("B3"), "Valor");
+    // One row per detail line, the amounts as numbers, the dates as date serials.
+    EXPECT_EQ(c.value("A4"), "NOME 0-0");
+    EXPECT_EQ(c.value("B4"), "1234.5");
+    EXPECT_EQ(c.value("C4"), "39873"); // 01/03/2009
+    EXPECT_EQ(c.value("A303"), "NOME 1-149");
+    EXPECT_EQ(c.value("A304"), "Total:");
+    EXPECT_EQ(c.value("B304"), "999999.125");
+    EXPECT_FALSE(escreve_xlsx(d, dir.filePath("no/such/folder/r.xlsx"), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST_F(RelatoriosTest, ParameterWindowSharedRules)
+{
+    TFImp_Faturamento_Dia w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.GrDados->title(), " Dados do relatório ");
+    EXPECT_EQ(w.BtImprimir->text(), "&Imprimir");
+    EXPECT_EQ(w.BtImprimir->toolTip(), "Imprimir Relatório");
+    EXPECT_EQ(w.BtVoltar->toolTip(), "Voltar");
+    EXPECT_EQ(w.EdData->date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), w.EdData);
+
+    // Enter moves on; Delete on the company clears it ("all").
+    QTest::keyClick(w.EdData, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.edempresa);
+    w.edempresa->setKey(b().empresa_a);
+    QTest::keyClick(w.edempresa, Qt::Key_Delete);
+    EXPECT_EQ(w.edempresa->key(), -1);
+
+    // A bad date is told and takes the focus back; the window stays.
+    {
+        ui::MsgHook hook;
+        w.EdData->setMaskedText("31/02/2009");
+        w.BtVoltar->setFocus();
+        EXPECT_FALSE(w.imprime());
+        EXPECT_EQ(testsupport::messages(hook), QStringList{kDataInvalida});
+        EXPECT_EQ(QApplication::focusWidget(), w.EdData);
+        EXPECT_TRUE(w.isVisible());
+    }
+
+    // A good one shows the preview, maximised to the whole page, with the spreadsheet.
+    QTemporaryDir dir;
+    int previews = 0;
+    TPreviewRelatorio::ao_mostrar = [&](TPreviewRelatorio& p) {
+        ++previews;
+        EXPECT_GE(p.pageCount(), 1);
+        EXPECT_TRUE(p.salvaPlanilha(dir.filePath("dia.xlsx")));
+    };
+    w.EdData->setDate(QDate(2009, 3, 5));
+    w.edempresa->setKey(b().empresa_b);
+    EXPECT_TRUE(w.imprime());
+    TPreviewRelatorio::ao_mostrar = nullptr;
+    EXPECT_EQ(previews, 1);
+    const QMap<QString, QString> c = celulas_xlsx(dir.filePath("dia.xlsx"));
+    EXPECT_EQ(c.value("A3"), "Empresa: FIRMA B");
+    EXPECT_EQ(c.value("A5"), "BRAVO SA");
+    EXPECT_EQ(c.value("E5"), "100");
+    // The values stay for the next run.
+    EXPECT_EQ(w.EdData->date(), QDate(2009, 3, 5));
+    EXPECT_EQ(w.edempresa->key(), b().empresa_b);
+
+    // Esc closes.
+    QTest::keyClick(w.EdData, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
