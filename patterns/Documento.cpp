@@ -158,7 +158,7 @@ std::optional<int> TDocumento::proximo_numero(int cod_empresa)
     return n;
 }
 
-bool TDocumento::numero_usado(int cod, int numero, int cod_empresa)
+bool TDocumento::numero_usado(int cod, int numero, int cod_empresa, int cod_parceiro)
 {
     fb::Query& q = *m_def.existe;
     for (const QString& nome : q.paramNames()) {
@@ -166,8 +166,10 @@ bool TDocumento::numero_usado(int cod, int numero, int cod_empresa)
             q.setInt(nome, cod);
         else if (nome.compare(QLatin1String("cod_empresa"), Qt::CaseInsensitive) == 0)
             q.setInt(nome, cod_empresa);
-        else
+        else if (nome.startsWith(QLatin1String("num_"), Qt::CaseInsensitive))
             q.setInt(nome, numero); // :num_nota_novo, :num_pedido_novo
+        else
+            q.setInt(nome, cod_parceiro);
     }
     q.open();
     const bool usado = !q.isEmpty();

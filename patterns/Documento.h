@@ -62,7 +62,7 @@ struct Definicao
     fb::Query* insere = nullptr;             // insert ... returning <chave>
     fb::Query* altera = nullptr;             // update ... where <chave>=:<chave>
     fb::Query* repoe_itens = nullptr;        // update <items> set <chave>=:novo_cod where <chave>=:<chave>
-    fb::Query* existe = nullptr;             // :<chave>, :num_..._novo, :cod_empresa (reading transaction)
+    fb::Query* existe = nullptr;             // :<chave>, :num_..._novo, :cod_empresa [, the partner] (reading)
     fb::Query* proximo = nullptr;            // :cod_empresa -> one column, null when none (reading)
     fb::Query* itens = nullptr;              // the item grid: :<chave>, in cod_item order
     fb::Query* totais_com_ipi = nullptr;     // the item sums when prices include IPI
@@ -105,8 +105,10 @@ public:
 
     // The number the company's next document would take; nullopt when it has none.
     std::optional<int> proximo_numero(int cod_empresa);
-    // Whether another committed document of the company (not `cod`) has this number.
-    bool numero_usado(int cod, int numero, int cod_empresa);
+    // Whether another committed document of the company (not `cod`) has this number. A
+    // check that names a further parameter (a purchase invoice's :cod_fornecedor: its number
+    // is the supplier's) gets `cod_parceiro` there.
+    bool numero_usado(int cod, int numero, int cod_empresa, int cod_parceiro = -1);
 
     // The first save: `preenche` sets the header's parameters on def().insere; the header
     // is inserted, the working-key items re-pointed to its new key, and the transaction

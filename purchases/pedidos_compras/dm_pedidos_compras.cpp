@@ -1,5 +1,31 @@
-#include "purchases/dm_pedidos_compras.h"
+#include "purchases/pedidos_compras/dm_pedidos_compras.h"
 
 Tdmpedidos_compras* dmpedidos_compras = nullptr;
 
 Tdmpedidos_compras::Tdmpedidos_compras(TDmConexao& conexao) : cx(conexao) {}
+
+documento::Definicao Tdmpedidos_compras::definicao()
+{
+    documento::Definicao d;
+    d.transacao = &cx.trans_Notas_Compras;
+    d.lado = documento::Lado::Compra;
+    d.chave = QStringLiteral("cod_pedido");
+    d.estoque = documento::Estoque::Nenhum;
+    d.le = &Qy_get_pedido;
+    d.insere = &Qy_ins;
+    d.altera = &Qy_up;
+    d.repoe_itens = &Qy_up_cod;
+    d.existe = &Qy_existe;
+    d.proximo = &Qy_prox_pedido;
+    d.itens = &Qy_itens;
+    d.totais_com_ipi = &Qy_totais1;
+    d.totais_sem_ipi = &Qy_totais2;
+    d.insere_item = &Qy_ins_item;
+    d.altera_item = &Qy_up_item;
+    d.apaga_item = &Qy_del_item;
+    d.le_item = &Qy_get_item;
+    d.itens_do_documento = &Qy_itens_pedido;
+    d.apaga_itens = &Qy_del_lixo;
+    d.apaga = &Qy_del;
+    return d;
+}

@@ -1,7 +1,9 @@
 #pragma once
-// Named queries of purchase orders.
+// The purchase orders' named queries and their document (items, save, deletion). Orders
+// share the purchase document transaction with purchase invoices and never move stock.
 #include "db/DataAccess.h"
 #include "db/Dm_Conexao.h"
+#include "patterns/Documento.h"
 
 class Tdmpedidos_compras
 {
@@ -10,7 +12,118 @@ public:
 
     TDmConexao& cx; // first, so that the queries below find it
 
-    // Its queries come with the windows that use them.
+    // ---- The list (reading transaction) ----
+    // Every purchase order with its supplier and company; the list frame puts its
+    // conditions in {filtro} and the chosen order in {ordem}.
+    fb::Query Qy_lista{cx.Transaction,
+                       "Qy_lista",
+                       "select p.*, f.nome as fornecedor, f.cnpj, f.endereco, f.bairro, f.cep, f.cidade, f.fone1,"
+                       " f.estado, f.insc_estadual, f.email, e.nome as empresa\n"
+                       "from pedidos_compras p join fornecedores f on f.cod_fornecedor = p.cod_fornecedor"
+                       " join empresas e on e.cod_empresa = p.cod_empresa\n"
+                       "where p.cod_pedido <> -1 {filtro}\n"
+                       "{ordem}",
+                       {{"ordem", "order by p.num_pedido"}}};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta",
+                       "select count(*) from pedidos_compras p where p.cod_pedido <> -1 {filtro}"};
+
+    // ---- Number proposal and check (committed rows) ----
+    // A company without purchase orders proposes 0.
+    fb::Query Qy_prox_pedido{cx.Transaction, "Qy_prox_pedido",
+                             "select coalesce(max(num_pedido), -1) + 1 as prox_pedido from pedidos_compras"
+                             " where cod_empresa=:cod_empresa"};
+    fb::Query Qy_existe{cx.Transaction, "Qy_existe",
+                        "select cod_pedido from pedidos_compras where cod_pedido<>:cod_pedido"
+                        " and num_pedido=:num_pedido_novo and cod_empresa=:cod_empresa"};
+
+    // ---- The document (trans_Notas_Compras) ----
+    fb::Query Qy_get_pedido{cx.trans_Notas_Compras, "Qy_get_pedido",
+                            "select * from pedidos_compras where cod_pedido=:cod_pedido"};
+    fb::Query Qy_ins{
+        cx.trans_Notas_Compras, "Qy_ins",
+        "insert into pedidos_compras (\n"
+        "  COD_EMPRESA, NUM_PEDIDO, DATA_EMISSAO, COD_FORNECEDOR, COD_NATUREZA,\n"
+        "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO,\n"
+        "  PESO_BRUTO, PESO_LIQUIDO, DADOS_ADICIONAIS, FATURAS,\n"
+        "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA2_NUMERO, FATURA2_VENC, FATURA2_VALOR,\n"
+        "  FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, CASAS_DECIMAIS, ICMS, BASE_REDUZIDA_ICMS,\n"
+        "  VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, COD_NOTA)\n"
+        "values (\n"
+        "  :COD_EMPRESA, :NUM_PEDIDO, :DATA_EMISSAO, :COD_FORNECEDOR, :COD_NATUREZA,\n"
+        "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO,\n"
+        "  :PESO_BRUTO, :PESO_LIQUIDO, :DADOS_ADICIONAIS, :FATURAS,\n"
+        "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA2_NUMERO, :FATURA2_VENC, :FATURA2_VALOR,\n"
+        "  :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :CASAS_DECIMAIS, :ICMS, :BASE_REDUZIDA_ICMS,\n"
+        "  :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, -1)\n"
+        "returning COD_PEDIDO"};
+    // Every column but COD_NOTA, which only a passage and an invoice deletion change.
+    fb::Query Qy_up{cx.trans_Notas_Compras, "Qy_up",
+                    "update pedidos_compras set\n"
+                    "  COD_EMPRESA=:COD_EMPRESA, NUM_PEDIDO=:NUM_PEDIDO, DATA_EMISSAO=:DATA_EMISSAO,\n"
+                    "  COD_FORNECEDOR=:COD_FORNECEDOR, COD_NATUREZA=:COD_NATUREZA,\n"
+                    "  COD_TRANSPORTADORA=:COD_TRANSPORTADORA, PLACA=:PLACA, ESTADO_PLACA=:ESTADO_PLACA,\n"
+                    "  FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE, MARCA=:MARCA, NUMERO=:NUMERO,\n"
+                    "  PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO, DADOS_ADICIONAIS=:DADOS_ADICIONAIS,\n"
+                    "  FATURAS=:FATURAS, FATURA1_NUMERO=:FATURA1_NUMERO, FATURA1_VENC=:FATURA1_VENC,\n"
+                    "  FATURA1_VALOR=:FATURA1_VALOR, FATURA2_NUMERO=:FATURA2_NUMERO, FATURA2_VENC=:FATURA2_VENC,\n"
+                    "  FATURA2_VALOR=:FATURA2_VALOR, FATURA3_NUMERO=:FATURA3_NUMERO, FATURA3_VENC=:FATURA3_VENC,\n"
+                    "  FATURA3_VALOR=:FATURA3_VALOR, CASAS_DECIMAIS=:CASAS_DECIMAIS, ICMS=:ICMS,\n"
+                    "  BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS, VALOR_FRETE=:VALOR_FRETE,\n"
+                    "  VALOR_SEGURO=:VALOR_SEGURO, OUTRAS_DESPESAS=:OUTRAS_DESPESAS\n"
+                    "where COD_PEDIDO=:COD_PEDIDO"};
+    // Re-points the items of the unsaved order (:cod_pedido = -1) to its new key.
+    fb::Query Qy_up_cod{cx.trans_Notas_Compras, "Qy_up_cod",
+                        "update itens_pedidos_compras set cod_pedido=:novo_cod where cod_pedido=:cod_pedido"};
+    // The item grid: the items with their product's code and name.
+    fb::Query Qy_itens{cx.trans_Notas_Compras, "Qy_itens",
+                       "select i.*, p.codigo, p.nome as produto from itens_pedidos_compras i\n"
+                       "  left join produtos p on p.cod_produto = i.cod_produto\n"
+                       "where i.cod_pedido = :cod_pedido order by i.cod_item"};
+    // The item sums when purchase prices include IPI ...
+    fb::Query Qy_totais1{cx.trans_Notas_Compras, "Qy_totais1",
+                         "select coalesce(sum(quantidade * (preco - preco * ipi / (100 + ipi))), 0) as total,\n"
+                         "  coalesce(sum(quantidade * (preco * ipi / (100 + ipi))), 0) as total_ipi,\n"
+                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
+                         "from itens_pedidos_compras where cod_pedido = :cod_pedido"};
+    // ... and when IPI comes on top.
+    fb::Query Qy_totais2{cx.trans_Notas_Compras, "Qy_totais2",
+                         "select coalesce(sum(quantidade * preco), 0) as total,\n"
+                         "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
+                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+                         "  coalesce(sum(quantidade * preco + quantidade * preco * ipi / 100), 0) as valor_venda_total\n"
+                         "from itens_pedidos_compras where cod_pedido = :cod_pedido"};
+    fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
+                          "insert into itens_pedidos_compras (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO,"
+                          " INSUMOS, IPI, ST, CF, ORDEM_COMPRA, OP)\n"
+                          "values (:COD_PEDIDO, :COD_PRODUTO, :QUANTIDADE, :MEDIDA, :PRECO, :INSUMOS,"
+                          " :IPI, :ST, :CF, :ORDEM_COMPRA, :OP)\n"
+                          "returning COD_ITEM"};
+    fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item",
+                         "update itens_pedidos_compras set COD_PEDIDO=:COD_PEDIDO, COD_PRODUTO=:COD_PRODUTO,"
+                         " QUANTIDADE=:QUANTIDADE, MEDIDA=:MEDIDA, PRECO=:PRECO, INSUMOS=:INSUMOS, IPI=:IPI,\n"
+                         "  ST=:ST, CF=:CF, ORDEM_COMPRA=:ORDEM_COMPRA, OP=:OP\n"
+                         "where COD_ITEM=:COD_ITEM"};
+    fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item",
+                          "delete from itens_pedidos_compras where cod_item=:cod_item"};
+    fb::Query Qy_get_item{cx.trans_Notas_Compras, "Qy_get_item",
+                          "select * from itens_pedidos_compras where cod_item=:cod_item"};
+    fb::Query Qy_itens_pedido{cx.trans_Notas_Compras, "Qy_itens_pedido",
+                              "select cod_produto, quantidade from itens_pedidos_compras where cod_pedido=:cod_pedido"};
+    // Deleting an order (documento.exclui): its items, then its header, in one commit.
+    fb::Query Qy_del_lixo{cx.trans_Notas_Compras, "Qy_del_lixo",
+                          "delete from itens_pedidos_compras where cod_pedido=:cod_pedido"};
+    fb::Query Qy_del{cx.trans_Notas_Compras, "Qy_del", "delete from pedidos_compras where cod_pedido=:cod_pedido"};
+    // Marks the order with the purchase invoice made from it, inside that invoice's first
+    // save (the same transaction).
+    fb::Query Qy_up_nota2{cx.trans_Notas_Compras, "Qy_up_nota2",
+                          "update pedidos_compras set cod_nota=:cod_nota where cod_pedido=:cod_pedido"};
+
+    // The purchase order being edited: its items, its save and its deletion.
+    documento::TDocumento documento{definicao()};
+
+private:
+    documento::Definicao definicao();
 };
 
 extern Tdmpedidos_compras* dmpedidos_compras;
