@@ -174,7 +174,10 @@ void Faturas::carrega(fb::Query& r)
         campos::Tabela t({{coluna(k, "NUMERO"), numero[k], campos::Regra::Inteiro},
                           {coluna(k, "VENC"), venc[k]},
                           {coluna(k, "VALOR"), valor[k]}});
-        if (pago[k])
+        // A row with no paid flags (an order passed into an invoice) leaves them clear.
+        if (pago[k] && r.fieldIndex(coluna(k, "PAGO")) == -1)
+            pago[k]->setChecked(false);
+        else if (pago[k])
             t.acrescenta({{coluna(k, "PAGO"), pago[k]}});
         t.carrega(r);
     }

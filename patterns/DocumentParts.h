@@ -108,7 +108,7 @@ public:
     // Each instalment in use, in order: its number (an integer), its due date, its
     // amount (not 0; a negative one passes). The first failure is told at its box.
     bool valida(const Falha& falha) const;
-    // FATURAS and the instalment columns.
+    // FATURAS and the instalment columns; "Pago" cleared when the row has no such column.
     void carrega(fb::Query& registro);
     // The same into a write's parameters; an instalment beyond FATURAS is written with
     // no number, no due date, amount 0 and, on invoices, not paid.

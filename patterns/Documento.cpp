@@ -188,9 +188,12 @@ int TDocumento::grava_novo(const std::function<void(fb::Query&)>& preenche)
     repoe.setInt("novo_cod", novo);
     repoe.setInt(m_def.chave, kChaveTrabalho);
     repoe.execute();
+    if (m_ao_gravar_novo)
+        m_ao_gravar_novo(novo);
     sp.release();
     // The one commit: header and items become visible together, or not at all.
     transacao().commit();
+    m_ao_gravar_novo = nullptr;
     return novo;
 }
 
@@ -207,6 +210,7 @@ void TDocumento::grava_alteracao(int cod, const std::function<void(fb::Query&)>&
 
 void TDocumento::abandona()
 {
+    m_ao_gravar_novo = nullptr;
     transacao().rollback();
     if (m_def.apaga_restos) {
         fb::Query& q = *m_def.apaga_restos;
@@ -220,6 +224,7 @@ void TDocumento::abandona()
 void TDocumento::exclui(int cod)
 {
     const double sinal = double(int(m_def.estoque));
+    m_ao_gravar_novo = nullptr;
     transacao().rollback();
     fb::WriteGuard w(transacao());
     QList<Guardado> itens;

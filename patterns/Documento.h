@@ -115,6 +115,11 @@ public:
     // committed once. Returns the new key. On failure nothing of the save remains: the
     // items and their stock movements stay pending as they were.
     int grava_novo(const std::function<void(fb::Query&)>& preenche);
+    // Work the next first save also does inside its one transaction, given the new key,
+    // after the header and items and before the commit (an order passed into this invoice
+    // is marked with it). Its failure fails the save. It waits for a retry after a failed
+    // save; a successful save, abandona() and exclui() drop it.
+    void ao_gravar_novo(std::function<void(int novo)> f) { m_ao_gravar_novo = std::move(f); }
     // Saves the header of document `cod` (which must still exist) with the items' and
     // stock's pending work, in one commit.
     void grava_alteracao(int cod, const std::function<void(fb::Query&)>& preenche);
@@ -138,6 +143,7 @@ private:
     Guardado le_guardado(int cod_item);
 
     Definicao m_def;
+    std::function<void(int)> m_ao_gravar_novo;
 };
 
 } // namespace documento

@@ -1,23 +1,13 @@
 #include "core/OrderAmounts.h"
 
-#include "QStringPrinter.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <optional>
 
 namespace {
 
 using core::EntradasTotais;
 using core::TotaisItens;
-
-// One item and the grid texts of its line ("Valor do IPI", "Valor Unitário", "Valor Total").
-struct Linha
-{
-    double quantidade, preco, ipi;
-    QString valor_ipi, preco_sem_ipi, total;
-};
 
 struct Caixas
 {
@@ -27,8 +17,6 @@ struct Caixas
 struct CasoPedido
 {
     const char* caso;
-    bool com_ipi = false;
-    std::optional<Linha> linha;
     TotaisItens somas; // what Qy_totais1/Qy_totais2 return
     EntradasTotais entradas;
     Caixas janela;
@@ -52,15 +40,12 @@ TEST(OrderAmounts, HeaderRecomputation)
                       .icms_st = 18.0,
                       .base_icms_st = 20.0},
          .janela = {8.75, 1.58, 0.00, 0.00, 2.02, 10.77}},
+        // The line values of 110.00 at 10 % x 2 are the invoice's (core::valores_item).
         {.caso = "prices include IPI: 110.00 at 10 % x 2",
-         .com_ipi = true,
-         .linha = Linha{2, 110.00, 10, "10,00", "100,00", "200,00"},
          .somas = {200.0, 20.0, 0.0, 220.0},
          .entradas = {.revenda = true},
          .janela = {0.00, 0.00, 200.00, 20.00, 0.00, 220.00}},
         {.caso = "prices exclude IPI: the same item",
-         .com_ipi = false,
-         .linha = Linha{2, 110.00, 10, "11,00", "110,00", "220,00"},
          .somas = {220.0, 22.0, 0.0, 242.0},
          .entradas = {.revenda = true},
          .janela = {0.00, 0.00, 220.00, 22.00, 0.00, 242.00}},
@@ -97,13 +82,6 @@ TEST(OrderAmounts, HeaderRecomputation)
 
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        if (c.linha) {
-            const auto& l = *c.linha;
-            const auto v = core::valores_item(l.quantidade, l.preco, l.ipi, c.com_ipi);
-            EXPECT_EQ(core::texto_valor(v.valor_ipi), l.valor_ipi);
-            EXPECT_EQ(core::texto_valor(v.preco_sem_ipi), l.preco_sem_ipi);
-            EXPECT_EQ(core::texto_valor(v.total), l.total);
-        }
         const auto j = core::atualiza_totais_pedido(c.somas, c.entradas);
         EXPECT_EQ(j.base_icms, c.janela.base_icms);
         EXPECT_EQ(j.valor_icms, c.janela.valor_icms);

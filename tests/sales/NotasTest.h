@@ -104,6 +104,17 @@ public:
             out << q.asString("cod_produto") + "|" + q.asString("quantidade");
         return out;
     }
+    // Runs f, which must fail; returns the failure.
+    static fb::Error falha(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const fb::Error& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no failure";
+        return fb::Error({});
+    }
     static QString linha(int cod_produto, double quantidade)
     {
         return QString::number(cod_produto) + "|" + QString::number(quantidade);
@@ -155,10 +166,11 @@ public:
         std::vector<std::unique_ptr<fb::Query>> queries;
         std::unique_ptr<documento::TDocumento> doc;
 
-        OutroUsuario()
+        // Over the invoice's statements, or those of another document kind (orders).
+        explicit OutroUsuario(const documento::TDocumento& modelo = DmNotas->documento)
         {
             db::open(db, s_fx->database());
-            documento::Definicao d = DmNotas->documento.def();
+            documento::Definicao d = modelo.def();
             d.transacao = &notas;
             for (fb::Query** q :
                  {&d.le, &d.insere, &d.altera, &d.repoe_itens, &d.existe, &d.proximo, &d.itens, &d.totais_com_ipi,

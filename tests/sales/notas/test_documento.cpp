@@ -13,22 +13,6 @@
 #include <QThread>
 #include <cstdio>
 
-namespace {
-
-// Runs f, which must fail; returns the failure.
-fb::Error falha(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const fb::Error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no failure";
-    return fb::Error({});
-}
-
-} // namespace
-
 class NotasDados : public NotasTest
 {
 };
