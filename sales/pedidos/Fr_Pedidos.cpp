@@ -6,6 +6,7 @@
 #include "registries/clientes/Dm_Clientes.h"
 #include "sales/pedidos/Dm_Pedidos.h"
 #include "sales/pedidos/F_Cad_Pedidos.h"
+#include "sales/pedidos/Passagem.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -72,7 +73,6 @@ TFrPedidos::TFrPedidos(QWidget* parent)
     BtImprimir->setEnabled(false);
     BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gerar Nota a partir do Pedido Selecionado");
     connect(BtGerar, &QPushButton::clicked, this, &TFrPedidos::BtGerarClick);
-    BtGerar->setEnabled(false);
     BtMargem = adiciona_botao("BtMargem", "Margem Bruta", "Imprimir Relatório de Margem Bruta");
     BtMargem->setEnabled(false);
 }
@@ -107,10 +107,10 @@ void TFrPedidos::BtExcluirClick()
     atualiza_lista();
 }
 
+// The list is refreshed whether or not an invoice was confirmed: a marked order leaves
+// "Sem Nota Gerada".
 void TFrPedidos::BtGerarClick()
 {
-    const int chave = chave_atual();
-    if (chave <= 0)
-        return;
+    pedidos::gera_nota(this, chave_atual());
     atualiza_lista();
 }

@@ -8,9 +8,11 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Msg.h"
 #include "sales/pedidos/Dm_Pedidos.h"
+#include "sales/notas/F_Cad_Notas.h"
 #include "sales/pedidos/Fr_Pedidos.h"
 #include "support/Keys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -18,10 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 using testsupport::activate;
 using testsupport::focusName;
 using testsupport::press;
+using testsupport::WhenModal;
 
 class FrPedidosTest : public ListaDocumento
 {
@@ -267,4 +272,71 @@ TEST_F(FrPedidosTest, DeletionTakesTheItemsAndLeavesTheInvoice)
     EXPECT_EQ(estoque(p), 20);
     EXPECT_EQ(fr->LbTotal->text(), "1");
     EXPECT_EQ(fr->chave_atual(), fica);
+}
+
+// "&Gerar Nota" on the selected order: the invoice window opens with its items; closed
+// unconfirmed, nothing changes; confirmed, the order is marked and leaves "Sem Nota
+// Gerada". An order already marked asks first, and No opens nothing.
+TEST_F(FrPedidosTest, GerarNotaFromTheSelectedOrder)
+{
+    const QString pergunta = "Este pedido já possui uma nota, tem certeza que deseja gerar outra?";
+    const int emp = empresa("EMP GERA NOTA");
+    const int p = produto("GERA NOTA", 20);
+    DmPedidos->documento.insere_item(documento::kChaveTrabalho, item(p, 4));
+    const int cod = DmPedidos->documento.grava_novo([&](fb::Query& q) {
+        q.setInt("COD_EMPRESA", emp);
+        q.setInt("NUM_PEDIDO", 1);
+        q.setInt("COD_CLIENTE", s_cliente);
+        q.setDate("DATA_EMISSAO", QDate(2024, 5, 2));
+        q.setInt("FATURAS", 0);
+    });
+    TFrPedidos* fr = frame();
+    ASSERT_TRUE(fr);
+    ASSERT_EQ(fr->chave_atual(), cod);
+    EXPECT_TRUE(fr->BtGerar->isEnabled());
+    ui::MsgHook hook;
+
+    auto gera = [&](bool confirma) {
+        int itens = -1;
+        WhenModal modal([&](QWidget* w) {
+            ASSERT_TRUE(activate(w));
+            auto* nota = qobject_cast<TFCad_Notas*>(w);
+            ASSERT_TRUE(nota);
+            itens = nota->LbTotal->text().toInt();
+            if (confirma)
+                nota->BtConfirmar->click();
+            if (nota->isVisible())
+                nota->reject();
+        });
+        fr->BtGerar->click();
+        return itens;
+    };
+    EXPECT_EQ(gera(false), 1);
+    EXPECT_TRUE(testsupport::messages(hook).isEmpty());
+    EXPECT_EQ(rows("select count(*) from notas").value(0), "0");
+    EXPECT_EQ(estoque(p), 20);
+    EXPECT_EQ(fr->chave_atual(), cod) << "still unmarked, still listed";
+
+    EXPECT_EQ(gera(true), 1);
+    const QString nota = rows("select cod_nota from notas").value(0);
+    EXPECT_EQ(rows("select cod_nota from pedidos"), QStringList{nota});
+    EXPECT_EQ(estoque(p), 16);
+    EXPECT_EQ(fr->LbTotal->text(), "0") << "marked: gone from \"Sem Nota Gerada\"";
+
+    fr->CkCom->click();
+    ASSERT_EQ(fr->chave_atual(), cod);
+    hook.shown.clear();
+    hook.answers = {false};
+    bool abriu = false;
+    QTimer::singleShot(1000, [&] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            abriu = true;
+            w->reject();
+        }
+    });
+    fr->BtGerar->click();
+    QTest::qWait(1100);
+    EXPECT_FALSE(abriu) << "No opens nothing";
+    EXPECT_EQ(testsupport::messages(hook), QStringList{pergunta});
+    EXPECT_EQ(rows("select count(*) from notas").value(0), "1");
 }
