@@ -8,11 +8,6 @@ CaixasTotais atualiza_totais_pedido(const TotaisItens& somas, EntradasTotais ent
     return atualiza_totais(somas, entradas, true);
 }
 
-double base_st_pedido(double porcentagem, double total_produtos, double valor_ipi, bool com_ipi)
-{
-    return base_st_da_porcentagem(porcentagem, total_produtos, valor_ipi, com_ipi).value_or(0.0);
-}
-
 MargemItem margem_item(double quantidade, double preco, double ipi, double insumos, bool com_ipi)
 {
     // The unit values are the item grid's; only the products are not rounded here.

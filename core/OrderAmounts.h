@@ -12,9 +12,6 @@ namespace core {
 // for a new order and for one saved without substitution).
 CaixasTotais atualiza_totais_pedido(const TotaisItens& somas, EntradasTotais entradas);
 
-// The ST base from "Base Calc.(%)"; 0 when it cannot be computed.
-double base_st_pedido(double porcentagem, double total_produtos, double valor_ipi, bool com_ipi);
-
 // One line of the gross margin printout, from the item's quantity, price, IPI rate and
 // external cost per unit. Plain doubles: the printout rounds only when it prints.
 struct MargemItem

@@ -45,22 +45,23 @@ public:
                             "select p.*, c.comissao_representante from pedidos p\n"
                             "  left join clientes c on c.cod_cliente = p.cod_cliente\n"
                             "where p.cod_pedido=:cod_pedido"};
-    fb::Query Qy_ins{cx.Trans_Notas, "Qy_ins",
-                     "insert into pedidos (\n"
-                     "  COD_EMPRESA, NUM_PEDIDO, DATA_EMISSAO, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA,\n"
-                     "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO,\n"
-                     "  PESO_BRUTO, PESO_LIQUIDO, DADOS_ADICIONAIS, FATURAS,\n"
-                     "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA2_NUMERO, FATURA2_VENC, FATURA2_VALOR,\n"
-                     "  FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, CASAS_DECIMAIS, ICMS, BASE_REDUZIDA_ICMS,\n"
-                     "  VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, ST, ICMS_ST, BASE_ICMS_ST, COD_NOTA)\n"
-                     "values (\n"
-                     "  :COD_EMPRESA, :NUM_PEDIDO, :DATA_EMISSAO, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA,\n"
-                     "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO,\n"
-                     "  :PESO_BRUTO, :PESO_LIQUIDO, :DADOS_ADICIONAIS, :FATURAS,\n"
-                     "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA2_NUMERO, :FATURA2_VENC, :FATURA2_VALOR,\n"
-                     "  :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :CASAS_DECIMAIS, :ICMS, :BASE_REDUZIDA_ICMS,\n"
-                     "  :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :ST, :ICMS_ST, :BASE_ICMS_ST, -1)\n"
-                     "returning COD_PEDIDO"};
+    fb::Query Qy_ins{
+        cx.Trans_Notas, "Qy_ins",
+        "insert into pedidos (\n"
+        "  COD_EMPRESA, NUM_PEDIDO, DATA_EMISSAO, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA,\n"
+        "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO,\n"
+        "  PESO_BRUTO, PESO_LIQUIDO, DADOS_ADICIONAIS, FATURAS,\n"
+        "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA2_NUMERO, FATURA2_VENC, FATURA2_VALOR,\n"
+        "  FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, CASAS_DECIMAIS, ICMS, BASE_REDUZIDA_ICMS,\n"
+        "  VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, ST, ICMS_ST, BASE_ICMS_ST, COD_NOTA)\n"
+        "values (\n"
+        "  :COD_EMPRESA, :NUM_PEDIDO, :DATA_EMISSAO, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA,\n"
+        "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO,\n"
+        "  :PESO_BRUTO, :PESO_LIQUIDO, :DADOS_ADICIONAIS, :FATURAS,\n"
+        "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA2_NUMERO, :FATURA2_VENC, :FATURA2_VALOR,\n"
+        "  :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :CASAS_DECIMAIS, :ICMS, :BASE_REDUZIDA_ICMS,\n"
+        "  :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :ST, :ICMS_ST, :BASE_ICMS_ST, -1)\n"
+        "returning COD_PEDIDO"};
     // Every column but COD_NOTA, which only a passage and an invoice deletion change.
     fb::Query Qy_up{
         cx.Trans_Notas, "Qy_up",
@@ -94,12 +95,13 @@ public:
                          "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
                          "from itens_pedidos where cod_pedido = :cod_pedido"};
     // ... and when IPI comes on top (the sale value then carries the IPI too).
-    fb::Query Qy_totais2{cx.Trans_Notas, "Qy_totais2",
-                         "select coalesce(sum(quantidade * preco), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco + quantidade * preco * ipi / 100), 0) as valor_venda_total\n"
-                         "from itens_pedidos where cod_pedido = :cod_pedido"};
+    fb::Query Qy_totais2{
+        cx.Trans_Notas, "Qy_totais2",
+        "select coalesce(sum(quantidade * preco), 0) as total,\n"
+        "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
+        "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+        "  coalesce(sum(quantidade * preco + quantidade * preco * ipi / 100), 0) as valor_venda_total\n"
+        "from itens_pedidos where cod_pedido = :cod_pedido"};
     fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item",
                           "insert into itens_pedidos (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO, INSUMOS,"
                           " IPI, ST, CF, ORDEM_COMPRA, OP)\n"

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 namespace {
 
 using core::EntradasTotais;
@@ -92,27 +90,6 @@ TEST(OrderAmounts, HeaderRecomputation)
     }
 }
 
-TEST(OrderAmounts, StBaseFromPercentageAndBack)
-{
-    struct Caso
-    {
-        bool com_ipi;
-        double produtos, ipi, porcentagem, base;
-    };
-    const Caso casos[] = {
-        {false, 100.0, 10.0, 40.0, 154.00}, // over products + IPI
-        {true, 100.0, 10.0, 40.0, 140.00},  // over the products alone
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << "com_ipi " << c.com_ipi);
-        EXPECT_EQ(core::base_st_pedido(c.porcentagem, c.produtos, c.ipi, c.com_ipi), c.base);
-        EXPECT_EQ(core::porcentagem_base_st(c.base, c.produtos, c.ipi, c.com_ipi), c.porcentagem);
-    }
-    // Nothing to measure against: the percentage is 0, and a base out of range is 0.
-    EXPECT_EQ(core::porcentagem_base_st(154.0, 0.0, 0.0, true), 0.0);
-    EXPECT_EQ(core::base_st_pedido(std::numeric_limits<double>::max(), 100.0, 0.0, true), 0.0);
-}
-
 TEST(OrderAmounts, MarginLines)
 {
     struct Caso
@@ -132,8 +109,15 @@ TEST(OrderAmounts, MarginLines)
          10.0,
          5.0,
          0.333,
-         {10.0 - 50.0 / 105.0, 3 * (10.0 - 50.0 / 105.0), 0.999, 3 * 50.0 / 105.0, 30.0, 3 * (10.0 - 50.0 / 105.0) - 0.999}},
-        {"external cost above the net price: a negative margin", false, 3, 1.005, 0.0, 2.0, {1.005, 3.015, 6.0, 0.0, 3.015, -2.985}},
+         {10.0 - 50.0 / 105.0, 3 * (10.0 - 50.0 / 105.0), 0.999, 3 * 50.0 / 105.0, 30.0,
+          3 * (10.0 - 50.0 / 105.0) - 0.999}},
+        {"external cost above the net price: a negative margin",
+         false,
+         3,
+         1.005,
+         0.0,
+         2.0,
+         {1.005, 3.015, 6.0, 0.0, 3.015, -2.985}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -39,7 +39,9 @@ protected:
     }
     static QString coluna_pedido(int cod_pedido, const char* coluna)
     {
-        return rows(QStringLiteral("select %1 from pedidos where cod_pedido=%2").arg(QLatin1String(coluna)).arg(cod_pedido))
+        return rows(QStringLiteral("select %1 from pedidos where cod_pedido=%2")
+                        .arg(QLatin1String(coluna))
+                        .arg(cod_pedido))
             .value(0);
     }
 };
@@ -98,9 +100,8 @@ TEST_F(PedidosDados, AlterationOnTheSavedKeyKeepsTheInvoiceMark)
     EXPECT_DOUBLE_EQ(DmPedidos->Qy_get_pedido.asDouble("comissao_representante"), 2);
     DmPedidos->Qy_get_pedido.close();
 
-    const int cod_item = rows(QStringLiteral("select cod_item from itens_pedidos where cod_pedido=%1").arg(cod))
-                             .value(0)
-                             .toInt();
+    const int cod_item =
+        rows(QStringLiteral("select cod_item from itens_pedidos where cod_pedido=%1").arg(cod)).value(0).toInt();
     doc().apaga_item(cod_item);
     doc().insere_item(cod, item(p, 6));
     EXPECT_EQ(itens_no_pedido(cod), QStringList{linha(p, 6)});
@@ -247,7 +248,7 @@ TEST_F(PedidosDados, SumsAndMarginLines)
     doc().insere_item(-1, item(p, 1, 50, 0));
     // An item written by an older version, with no external cost at all.
     exec(QStringLiteral("insert into itens_pedidos (cod_pedido, cod_produto, quantidade, preco, ipi) "
-                         "values (-2, %1, 1, 5, 0)")
+                        "values (-2, %1, 1, 5, 0)")
              .arg(p));
 
     struct Caso

@@ -30,7 +30,8 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(testsupport::messages(inesperadas).isEmpty()) << testsupport::messages(inesperadas).join('\n').toStdString();
+        EXPECT_TRUE(testsupport::messages(inesperadas).isEmpty())
+            << testsupport::messages(inesperadas).join('\n').toStdString();
         JanelaNotas::TearDown();
     }
     // A message no test step expected is recorded here, not left waiting for a click.
