@@ -1,7 +1,20 @@
 #include "reports/Relatorio.h"
+#include "reports/contas_receber/Qr_Contas_Receber.h"
 #include "reports/faturamento_dia/Qr_Faturamento_Dia.h"
+#include "reports/faturamento_produtos/Qr_Faturamento_Produtos.h"
+#include "reports/faturamentos_clientes/Qr_Faturamentos_Clientes.h"
 
 namespace relatorio {
+
+namespace {
+
+const QList<Parametro> kParametrosContas{
+    {QStringLiteral("empresa"), QStringLiteral("código da empresa (obrigatório)")},
+    {QStringLiteral("data1"), QStringLiteral("vencimento a partir de, dd/mm/aaaa (em branco: sem limite)")},
+    {QStringLiteral("data2"), QStringLiteral("vencimento até, dd/mm/aaaa (em branco: sem limite)")},
+    {QStringLiteral("contas"), QStringLiteral("pagas, nao_pagas ou todas (padrão)")}};
+
+} // namespace
 
 const QList<Definicao>& definicoes()
 {
@@ -10,6 +23,17 @@ const QList<Definicao>& definicoes()
          {{QStringLiteral("data"), QStringLiteral("dia das notas, dd/mm/aaaa")},
           {QStringLiteral("empresa"), QStringLiteral("código da empresa (em branco: todas)")}},
          faturamento_dia},
+        {2, QStringLiteral("2 - Faturamento mensal e acumulado por clientes"),
+         {{QStringLiteral("mes"), QStringLiteral("mês e ano, mm/aaaa")},
+          {QStringLiteral("representante"), QStringLiteral("código do representante (em branco: todos)")},
+          {QStringLiteral("nao"), QStringLiteral("S: não mostrar clientes com valor anual igual a 0,00")}},
+         faturamentos_clientes},
+        {4, QStringLiteral("4 - Faturamento mensal e acumulado por produto"),
+         {{QStringLiteral("mes"), QStringLiteral("mês e ano, mm/aaaa")}},
+         faturamento_produtos},
+        {6, QStringLiteral("6 - Contas a receber por data de recebimento"), kParametrosContas, contas_receber},
+        {7, QStringLiteral("7 - Contas a receber por cliente por data de recebimento"), kParametrosContas,
+         contas_clientes},
     };
     return lista;
 }

@@ -1,7 +1,10 @@
 #include "reports/Janelas.h"
 
 #include "patterns/RegistryForm.h"
+#include "reports/contas_receber/F_Imp_Contas_Receber.h"
 #include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
+#include "reports/faturamento_produtos/F_Imp_Faturamento_Produtos.h"
+#include "reports/faturamentos_clientes/F_Imp_Faturamentos_Clientes.h"
 
 namespace relatorio {
 
@@ -21,6 +24,10 @@ QDialog* instancia()
 
 const Janela kJanelas[] = {
     {1, instancia<TFImp_Faturamento_Dia>},
+    {2, instancia<TFImp_Faturamentos_Clientes>},
+    {4, instancia<TFImp_Faturamento_Produtos>},
+    {6, instancia<TFImp_Contas_Receber>},
+    {7, instancia<TFImp_Contas_Clientes>},
 };
 
 } // namespace

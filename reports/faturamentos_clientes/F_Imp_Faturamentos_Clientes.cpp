@@ -1,0 +1,39 @@
+#include "reports/faturamentos_clientes/F_Imp_Faturamentos_Clientes.h"
+
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/MaskEdit.h"
+#include "registries/representantes/Dm_Representantes.h"
+
+#include <QCheckBox>
+
+TFImp_Faturamentos_Clientes::TFImp_Faturamentos_Clientes(QWidget* parent) : TFImp_Relatorio(2, parent)
+{
+    setObjectName("FImp_Faturamentos_Clientes");
+    EdMes = campo_mes("EdMes");
+    EdRepresentante = new ui::LookupBox(this);
+    EdRepresentante->setObjectName("EdRepresentante");
+    fb::Query& q = DmRepresentantes->Qy_representantes;
+    if (!q.isOpen())
+        q.open();
+    EdRepresentante->setSource(&q, QStringLiteral("COD_REPRESENTANTE"), QStringLiteral("NOME"));
+    CkNao = new QCheckBox(QStringLiteral("Não mostrar resultados com valor anual igual a 0,00"), this);
+    CkNao->setObjectName("CkNao");
+    monta({{{QStringLiteral("Mês/Ano:"), EdMes}},
+           {{QStringLiteral("Repres.:"), EdRepresentante}},
+           {{.field = CkNao, .span = 2, .bare = true}}});
+    liga(QStringLiteral("mes"), EdMes);
+    liga(QStringLiteral("representante"), EdRepresentante);
+}
+
+relatorio::Parametros TFImp_Faturamentos_Clientes::parametros() const
+{
+    return {{QStringLiteral("mes"), EdMes->maskedText()},
+            {QStringLiteral("representante"), chave(EdRepresentante)},
+            {QStringLiteral("nao"), CkNao->isChecked() ? QStringLiteral("S") : QStringLiteral("N")}};
+}
+
+void TFImp_Faturamentos_Clientes::showEvent(QShowEvent* e)
+{
+    TFImp_Relatorio::showEvent(e);
+    EdMes->setFocus();
+}
