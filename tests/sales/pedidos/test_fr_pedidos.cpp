@@ -94,7 +94,7 @@ TEST_F(FrPedidosTest, CaptionsHintsColumnsAndTabOrder)
         {fr->BtAlterar, "BtAlterar", "&Alterar", "Alterar Pedido", true},
         {fr->BtExcluir, "BtExcluir", "&Excluir", "Excluir Pedido", true},
         {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Pedido", false},
-        {fr->BtGerar, "BtGerar", "&Gerar Nota", "Gerar Nota a partir do Pedido Selecionado", fr->BtGerar->isEnabled()},
+        {fr->BtGerar, "BtGerar", "&Gerar Nota", "Gerar Nota a partir do Pedido Selecionado", true},
         {fr->BtMargem, "BtMargem", "Margem Bruta", "Imprimir Relatório de Margem Bruta", false},
     };
     for (const Botao& b : botoes) {
