@@ -2,6 +2,7 @@
 
 #include "printing/Qr_Impressao.h"
 #include "purchases/notas_compras/Fr_Notas_compras.h"
+#include "purchases/pedidos_compras/Fr_Pedidos_compras.h"
 #include "registries/clientes/Fr_Clientes.h"
 #include "registries/empresas/Fr_Empresas.h"
 #include "registries/fornecedores/Fr_Fornecedores.h"
@@ -112,6 +113,7 @@ QList<FrameDef> build()
     plug<TFrEmpresas>(defs[0]);
     plug<TFrProdutos>(defs[1]);
     plug<TFrFornecedores>(defs[2]);
+    plug<TFrPedidos_Compras>(defs[3]);
     plug<TFrNotas_Compras>(defs[4]);
     plug<TFrICMS>(defs[5]);
     plug<TFrClientes>(defs[6]);

@@ -8,6 +8,7 @@
 #include "platform/ui/Msg.h"
 #include "platform/ui/TextCase.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,6 +167,29 @@ void TFrDocumento::adiciona_pesquisa(const QString& legenda, QWidget* campo, std
         segue_na_tabulacao(w, m_ultimaPesquisa);
     }
     m_condicoes << std::move(condicao);
+}
+
+QPair<QCheckBox*, QCheckBox*> TFrDocumento::adiciona_pesquisa_nota_gerada(const QString& coluna)
+{
+    auto* mostrar = new QWidget(this);
+    auto* linha = new QVBoxLayout(mostrar); // one above the other: the column is narrow
+    linha->setContentsMargins(0, 0, 0, 0);
+    auto* com = new QCheckBox(QStringLiteral("Com Nota Gerada"), mostrar);
+    com->setObjectName(QStringLiteral("CkCom"));
+    auto* sem = new QCheckBox(QStringLiteral("Sem Nota Gerada"), mostrar);
+    sem->setObjectName(QStringLiteral("CkSem"));
+    sem->setChecked(true);
+    linha->addWidget(com);
+    linha->addWidget(sem);
+    adiciona_pesquisa(QStringLiteral("Mostrar Pedidos:"), mostrar, [com, sem, coluna](TFiltro& f) {
+        if (com->isChecked() && !sem->isChecked())
+            f.diferente(coluna, -1);
+        else if (sem->isChecked() && !com->isChecked())
+            f.igual(coluna, -1);
+    });
+    for (QCheckBox* ck : {com, sem})
+        connect(ck, &QCheckBox::clicked, this, [this] { atualiza_lista(); });
+    return {com, sem};
 }
 
 QList<QRadioButton*> TFrDocumento::adiciona_ordem(const QList<Ordem>& ordens)

@@ -14,6 +14,7 @@
 #include <QPair>
 #include <functional>
 
+class QCheckBox;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -87,6 +88,11 @@ protected:
     // Any other field (a row of check boxes): its condition as given; Enter in it or in
     // its children refreshes. The kind refreshes when it changes.
     void adiciona_pesquisa(const QString& legenda, QWidget* campo, std::function<void(TFiltro&)> condicao);
+
+    // "Mostrar Pedidos:" for an order list: "Com Nota Gerada" (CkCom) and "Sem Nota Gerada"
+    // (CkSem, ticked at start), by whether `coluna` (the invoice made from the order) is set.
+    // One box alone keeps those orders, both or neither keep every order; a click refreshes.
+    QPair<QCheckBox*, QCheckBox*> adiciona_pesquisa_nota_gerada(const QString& coluna);
 
     // Exclusive order choices beside "Total:", the first chosen at start; choosing one
     // refreshes. Each puts its order ("order by n.num_nota") in the list's slot {ordem}.

@@ -49,9 +49,10 @@ public:
     {
         return salvo(dmnotas_compras->documento, compra(cod_empresa, numero, cod_fornecedor), itens);
     }
-    static int pedido_compra(int cod_empresa, int numero, const QList<documento::Item>& itens = {})
+    static int pedido_compra(int cod_empresa, int numero, const QList<documento::Item>& itens = {},
+                             int cod_fornecedor = s_fornecedor)
     {
-        return salvo(dmpedidos_compras->documento, compra(cod_empresa, numero, s_fornecedor, "NUM_PEDIDO"), itens);
+        return salvo(dmpedidos_compras->documento, compra(cod_empresa, numero, cod_fornecedor, "NUM_PEDIDO"), itens);
     }
     // Stock as the purchase document being edited sees it (its own moves included).
     static double estoque_compra(int cod_produto)

@@ -1,0 +1,12 @@
+#pragma once
+// "Cadastro de Produtos no Pedido" of a purchase order: adds a product line to the order
+// open in its edit window, or alters one, proposing the product's purchase values; lines
+// never move stock.
+#include "patterns/ItemForm.h"
+
+class TFCad_Itens_Pedidos_Compras : public TFCad_Item
+{
+    Q_OBJECT
+public:
+    explicit TFCad_Itens_Pedidos_Compras(TFCad_Documento& dono);
+};

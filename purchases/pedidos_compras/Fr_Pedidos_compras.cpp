@@ -1,0 +1,86 @@
+#include "purchases/pedidos_compras/Fr_Pedidos_compras.h"
+
+#include "platform/fb/Fb.h"
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/Msg.h"
+#include "purchases/pedidos_compras/F_Cad_Pedidos_compras.h"
+#include "purchases/pedidos_compras/dm_pedidos_compras.h"
+#include "registries/fornecedores/Dm_Fornecedores.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
+    : TFrDocumento(parent, {.titulo = " Lista de Pedidos ",
+                            .lista = &dmpedidos_compras->Qy_lista,
+                            .contagem = &dmpedidos_compras->Qy_conta,
+                            .chave = "COD_PEDIDO",
+                            .colunas = {{.title = "Pedido",
+                                         .field = "NUM_PEDIDO",
+                                         .align = Qt::AlignRight | Qt::AlignVCenter,
+                                         .width = 70},
+                                        {.title = "Fornecedor", .field = "FORNECEDOR", .width = 330},
+                                        {.title = "Data emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
+                            .dicaInserir = "Inserir Pedido de Compra",
+                            .dicaAlterar = "Alterar Pedido de Compra",
+                            .dicaExcluir = "Excluir Pedido de Compra"})
+{
+    setObjectName("FrPedidos_Compras");
+
+    EdNum_Pedido = adiciona_pesquisa_numero("EdNum_Pedido", "Nº Pedido:", "p.num_pedido", 6);
+    const auto datas = adiciona_pesquisa_periodo("edde", "edate", "Data Emissão:", "até", "p.data_emissao");
+    edde = datas.first;
+    edate = datas.second;
+    EdFornecedor = new ui::LookupBox(this);
+    EdFornecedor->setObjectName("EdFornecedor");
+    EdFornecedor->setSource(&dmfornecedores->qy_fornecedor, "COD_FORNECEDOR", "NOME");
+    adiciona_pesquisa("Fornecedor:", EdFornecedor, "p.cod_fornecedor");
+    const auto marcas = adiciona_pesquisa_nota_gerada("p.cod_nota");
+    CkCom = marcas.first;
+    CkSem = marcas.second;
+
+    const QList<QRadioButton*> ordem = adiciona_ordem({
+        {"RbNum_Pedido", "Nº Pedido", "order by p.num_pedido"},
+        {"RbFornecedor", "Fornecedor", "order by f.nome, p.num_pedido"},
+        {"RbEmissao", "Emissão", "order by p.data_emissao, p.num_pedido"},
+    });
+    RbNum_Pedido = ordem[0];
+    RbFornecedor = ordem[1];
+    RbEmissao = ordem[2];
+
+    BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Pedido de Compra");
+    BtImprimir->setEnabled(false);
+    BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gera Nota de compra a partir do Pedido de Compra Selecionado");
+    BtGerar->setEnabled(false); // the passage into a purchase invoice comes next
+    BtEnviar = adiciona_botao("BtEnviar", "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.");
+    BtEnviar->setEnabled(false);
+}
+
+void TFrPedidos_Compras::BtinserirClick()
+{
+    TFCad_Pedidos_compras::instancia()->abre_insercao();
+    atualiza_lista();
+}
+
+// The window reads the order again by its key, not from a row that may be stale.
+void TFrPedidos_Compras::BtAlterarClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1)
+        return;
+    TFCad_Pedidos_compras::instancia()->abre_alteracao(chave);
+    atualiza_lista();
+}
+
+void TFrPedidos_Compras::BtExcluirClick()
+{
+    const int chave = chave_atual();
+    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este pedido?"))
+        return;
+    try {
+        dmpedidos_compras->documento.exclui(chave);
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+    atualiza_lista();
+}
