@@ -40,3 +40,16 @@ QString TDmRelatorios::nome_empresa(int cod_empresa)
     q.close();
     return nome;
 }
+
+QHash<int, QList<double>> TDmRelatorios::por_chave(fb::Query& q, const QStringList& colunas)
+{
+    QHash<int, QList<double>> r;
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QList<double>& v = r[q.value(0).toInt()];
+        for (const QString& c : colunas)
+            v.append(q.value(c).toDouble());
+    }
+    q.close();
+    return r;
+}

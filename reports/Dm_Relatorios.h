@@ -7,22 +7,23 @@
 #include "db/DataAccess.h"
 #include "db/Dm_Conexao.h"
 
+#include <QHash>
+
 namespace relatorios_sql {
 
 // The sale invoices issued from :data1 to :data2 with their item sums on the price basis
 // (as the invoice's own totals read them), a derived table named nf.
 #define MVX_NOTAS_VENDA(condicao)                                                                                  \
     "(select n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n"   \
-    "    coalesce(t.total, 0) as total, coalesce(t.total_ipi, 0) as total_ipi,\n"                                   \
-    "    coalesce(t.total, 0) + coalesce(t.total_ipi, 0) + coalesce(n.valor_frete, 0)\n"                            \
+    "    coalesce(sum({valor}), 0) as total, coalesce(sum({ipi}), 0) as total_ipi,\n"                              \
+    "    coalesce(sum({valor}), 0) + coalesce(sum({ipi}), 0) + coalesce(n.valor_frete, 0)\n"                       \
     "      + coalesce(n.valor_seguro, 0) + coalesce(n.outras_despesas, 0) as valor\n"                               \
     "  from notas n\n"                                                                                              \
     "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                   \
-    "    left join (select i.cod_nota, sum({valor}) as total, sum({ipi}) as total_ipi\n"                            \
-    "               from notas n2 join itens i on i.cod_nota = n2.cod_nota\n"                                       \
-    "               where n2.data_emissao between :data1 and :data2\n"                                              \
-    "               group by i.cod_nota) t on t.cod_nota = n.cod_nota\n"                                            \
-    "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao ") nf\n"
+    "    left join itens i on i.cod_nota = n.cod_nota\n"                                                            \
+    "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao "\n"                            \
+    "  group by n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n" \
+    "    n.valor_frete, n.valor_seguro, n.outras_despesas) nf\n"
 
 // The items of sale invoices issued from :data1 to :data2, a derived table named it with
 // the invoice's customer and date, the item's product, quantity, value and unit price
@@ -66,20 +67,22 @@ public:
         "  left join representantes r on r.cod_representante = c.cod_representante\n"
         "order by c.nome, nf.num_nota, nf.cod_nota"};
 
-    // Report 2: every customer with its billing in the month (from :mes1) and in the
-    // year (from :data1) up to :data2; {representante} restricts.
+    // Report 2: every customer by name ({representante} restricts) ...
+    fb::Query Qy_clientes{cx.Transaction, "Qy_clientes",
+                          "select c.cod_cliente, c.nome as cliente, c.cidade, c.estado, r.nome as representante\n"
+                          "from clientes c\n"
+                          "  left join representantes r on r.cod_representante = c.cod_representante\n"
+                          "where 1 = 1 {representante}\n"
+                          "order by c.nome, c.cod_cliente"};
+    // ... and the billing of the customers who bought, in the month (from :mes1) and in
+    // the year (from :data1) up to :data2. Read apart from the customers: joined to
+    // them, the server would sum the invoices once per customer.
     fb::Query Qy_faturamentos_clientes{
         cx.Transaction, "Qy_faturamentos_clientes",
-        "select c.nome as cliente, c.cidade, c.estado, r.nome as representante,\n"
-        "  coalesce(f.valor_mes, 0) as valor_mes, coalesce(f.valor_ano, 0) as valor_ano\n"
-        "from clientes c\n"
-        "  left join representantes r on r.cod_representante = c.cod_representante\n"
-        "  left join (select nf.cod_cliente,\n"
-        "               sum(case when nf.data_emissao >= :mes1 then nf.valor else 0 end) as valor_mes,\n"
-        "               sum(nf.valor) as valor_ano\n"
-        "             from " MVX_NOTAS_VENDA("") "             group by nf.cod_cliente) f on f.cod_cliente = c.cod_cliente\n"
-        "where 1 = 1 {representante}\n"
-        "order by 6 desc, c.nome, c.cod_cliente"};
+        "select nf.cod_cliente,\n"
+        "  sum(case when nf.data_emissao >= :mes1 then nf.valor else 0 end) as valor_mes,\n"
+        "  sum(nf.valor) as valor_ano\n"
+        "from " MVX_NOTAS_VENDA("") "group by nf.cod_cliente"};
 
     // Report 3: each customer and product the customer bought up to :data2 ({cliente}).
     fb::Query Qy_fichas_clientes{
@@ -103,24 +106,20 @@ public:
         "      from " MVX_ITENS_VENDA("{cliente}") ") x\n"
         "group by cod_cliente, cod_produto, periodo"};
 
-    // Report 4: every product with its value and quantity in the month (from :mes1) and
-    // in the year (from :data1) up to :data2.
+    // Report 4: the value and quantity of the products sold in the month (from :mes1)
+    // and in the year (from :data1) up to :data2; every product comes from Qy_produtos.
     fb::Query Qy_faturamento_produtos{
         cx.Transaction, "Qy_faturamento_produtos",
-        "select p.codigo, p.nome,\n"
-        "  coalesce(s.valor_mes, 0) as valor_mes, coalesce(s.quant_mes, 0) as quant_mes,\n"
-        "  coalesce(s.valor_ano, 0) as valor_ano, coalesce(s.quant_ano, 0) as quant_ano\n"
-        "from produtos p\n"
-        "  left join (select it.cod_produto,\n"
-        "               sum(case when it.data_emissao >= :mes1 then it.valor else 0 end) as valor_mes,\n"
-        "               sum(case when it.data_emissao >= :mes1 then it.quantidade else 0 end) as quant_mes,\n"
-        "               sum(it.valor) as valor_ano, sum(it.quantidade) as quant_ano\n"
-        "             from " MVX_ITENS_VENDA("") "             group by it.cod_produto) s on s.cod_produto = p.cod_produto\n"
-        "order by 5 desc, p.codigo, p.cod_produto"};
+        "select it.cod_produto,\n"
+        "  sum(case when it.data_emissao >= :mes1 then it.valor else 0 end) as valor_mes,\n"
+        "  sum(case when it.data_emissao >= :mes1 then it.quantidade else 0 end) as quant_mes,\n"
+        "  sum(it.valor) as valor_ano, sum(it.quantidade) as quant_ano\n"
+        "from " MVX_ITENS_VENDA("") "group by it.cod_produto"};
 
-    // Report 5: every product, and per product and period the quantity sold.
+    // Every product by code (reports 4 and 5).
     fb::Query Qy_produtos{cx.Transaction, "Qy_produtos",
                           "select cod_produto, codigo, nome from produtos order by codigo, nome, cod_produto"};
+    // Report 5: per product and period the quantity sold.
     fb::Query Qy_vendas_produtos{
         cx.Transaction, "Qy_vendas_produtos",
         "select cod_produto, periodo, sum(quantidade) as quant\n"
@@ -155,6 +154,9 @@ public:
     static void base_preco(fb::Query& q, bool com_ipi);
     // A condition slot: `texto` when `usa`, else empty.
     static void condicao(fb::Query& q, const QString& slot, bool usa, const QString& texto);
+    // Opens a grouped statement and reads it by its first column: the named columns'
+    // values per key. The statement is closed again.
+    static QHash<int, QList<double>> por_chave(fb::Query& q, const QStringList& colunas);
     // The company's name; empty when there is none with that key.
     static QString nome_empresa(int cod_empresa);
 };

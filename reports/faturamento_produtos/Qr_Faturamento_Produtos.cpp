@@ -2,6 +2,7 @@
 
 #include "reports/Dm_Relatorios.h"
 
+#include <algorithm>
 #include <array>
 
 namespace relatorio {
@@ -13,13 +14,19 @@ Resultado faturamento_produtos(const Parametros& p, bool com_ipi)
     if (!mes.isValid())
         return falha(kMesInvalido, QStringLiteral("mes"));
 
-    fb::Query& q = DmRelatorios->Qy_faturamento_produtos;
+    fb::Query& f = DmRelatorios->Qy_faturamento_produtos;
+    f.close();
+    TDmRelatorios::base_preco(f, com_ipi);
+    f.clearParams();
+    f.setDate("mes1", mes);
+    f.setDate("data1", QDate(mes.year(), 1, 1));
+    f.setDate("data2", fim_do_mes(mes));
+    const QStringList colunas{QStringLiteral("VALOR_MES"), QStringLiteral("QUANT_MES"), QStringLiteral("VALOR_ANO"),
+                              QStringLiteral("QUANT_ANO")};
+    const QHash<int, QList<double>> valores = TDmRelatorios::por_chave(f, colunas);
+
+    fb::Query& q = DmRelatorios->Qy_produtos;
     q.close();
-    TDmRelatorios::base_preco(q, com_ipi);
-    q.clearParams();
-    q.setDate("mes1", mes);
-    q.setDate("data1", QDate(mes.year(), 1, 1));
-    q.setDate("data2", fim_do_mes(mes));
     q.open();
 
     Dados d;
@@ -34,17 +41,19 @@ Resultado faturamento_produtos(const Parametros& p, bool com_ipi)
                  {QStringLiteral("Quant. Ano"), 70, quantidade, true}};
     Grupo g;
     std::array<Soma, 4> somas;
-    const char* const colunas[] = {"VALOR_MES", "QUANT_MES", "VALOR_ANO", "QUANT_ANO"};
     for (q.first(); !q.eof(); q.next()) {
         QVariantList l{q.value("CODIGO").toString(), q.value("NOME").toString()};
+        const QList<double> v = valores.value(q.value("COD_PRODUTO").toInt(), {0, 0, 0, 0});
         for (int i = 0; i < 4; ++i) {
-            const double v = q.value(colunas[i]).toDouble();
-            somas[size_t(i)].add(v);
-            l.append(v);
+            somas[size_t(i)].add(v[i]);
+            l.append(v[i]);
         }
         g.linhas.append(l);
     }
     q.close();
+    // By the year's value, the code order kept among equals.
+    std::stable_sort(g.linhas.begin(), g.linhas.end(),
+                     [](const QVariantList& a, const QVariantList& b) { return a[4].toDouble() > b[4].toDouble(); });
     d.grupos = {g};
     // All four totals as amounts.
     d.totais = {{QStringLiteral("Valores Totais:"),

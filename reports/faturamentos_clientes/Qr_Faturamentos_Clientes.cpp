@@ -2,6 +2,8 @@
 
 #include "reports/Dm_Relatorios.h"
 
+#include <algorithm>
+
 namespace relatorio {
 
 Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
@@ -15,17 +17,23 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
         return falha(QStringLiteral("Representante inválido."), QStringLiteral("representante"));
     const bool nao = marcado(p, QStringLiteral("nao"));
 
-    fb::Query& q = DmRelatorios->Qy_faturamentos_clientes;
+    fb::Query& f = DmRelatorios->Qy_faturamentos_clientes;
+    f.close();
+    TDmRelatorios::base_preco(f, com_ipi);
+    f.clearParams();
+    f.setDate("mes1", mes);
+    f.setDate("data1", QDate(mes.year(), 1, 1));
+    f.setDate("data2", fim_do_mes(mes));
+    const QHash<int, QList<double>> valores =
+        TDmRelatorios::por_chave(f, {QStringLiteral("VALOR_MES"), QStringLiteral("VALOR_ANO")});
+
+    fb::Query& q = DmRelatorios->Qy_clientes;
     q.close();
-    TDmRelatorios::base_preco(q, com_ipi);
     TDmRelatorios::condicao(q, QStringLiteral("representante"), representante >= 0,
                             QStringLiteral("and c.cod_representante = :cod_representante"));
     q.clearParams();
     if (representante >= 0)
         q.setInt("cod_representante", representante);
-    q.setDate("mes1", mes);
-    q.setDate("data1", QDate(mes.year(), 1, 1));
-    q.setDate("data2", fim_do_mes(mes));
     q.open();
 
     Dados d;
@@ -39,7 +47,8 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
     Grupo g;
     Soma total_mes, total_ano;
     for (q.first(); !q.eof(); q.next()) {
-        const double valor_mes = q.value("VALOR_MES").toDouble(), valor_ano = q.value("VALOR_ANO").toDouble();
+        const QList<double> v = valores.value(q.value("COD_CLIENTE").toInt(), {0, 0});
+        const double valor_mes = v[0], valor_ano = v[1];
         if (nao && !(valor_ano > 0))
             continue;
         total_mes.add(valor_mes);
@@ -48,6 +57,9 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
                          q.value("REPRESENTANTE").toString(), valor_mes, valor_ano});
     }
     q.close();
+    // By the year's value, the customers' name order kept among equals.
+    std::stable_sort(g.linhas.begin(), g.linhas.end(),
+                     [](const QVariantList& a, const QVariantList& b) { return a[5].toDouble() > b[5].toDouble(); });
     d.grupos = {g};
     d.totais = {{QStringLiteral("Valores Totais:"),
                  {QVariant(), QVariant(), QVariant(), QVariant(), total_mes.valor(), total_ano.valor()}}};
