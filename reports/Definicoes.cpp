@@ -3,6 +3,8 @@
 #include "reports/faturamento_dia/Qr_Faturamento_Dia.h"
 #include "reports/faturamento_produtos/Qr_Faturamento_Produtos.h"
 #include "reports/faturamentos_clientes/Qr_Faturamentos_Clientes.h"
+#include "reports/fichas_clientes/Qr_Fichas_Clientes.h"
+#include "reports/vendas_produtos/Qr_Vendas_Produtos.h"
 
 namespace relatorio {
 
@@ -28,9 +30,19 @@ const QList<Definicao>& definicoes()
           {QStringLiteral("representante"), QStringLiteral("código do representante (em branco: todos)")},
           {QStringLiteral("nao"), QStringLiteral("S: não mostrar clientes com valor anual igual a 0,00")}},
          faturamentos_clientes},
+        {3, QStringLiteral("3 - Fichas dos clientes"),
+         {{QStringLiteral("cliente"), QStringLiteral("código do cliente (em branco: todos os clientes com vendas)")},
+          {QStringLiteral("mes"), QStringLiteral("mês e ano, mm/aaaa")},
+          {QStringLiteral("anos"), QStringLiteral("anos anteriores a imprimir (padrão 2)")}},
+         fichas_clientes},
         {4, QStringLiteral("4 - Faturamento mensal e acumulado por produto"),
          {{QStringLiteral("mes"), QStringLiteral("mês e ano, mm/aaaa")}},
          faturamento_produtos},
+        {5, QStringLiteral("5 - Vendas por produto mês a mês e acumulado"),
+         {{QStringLiteral("mes"), QStringLiteral("mês e ano, mm/aaaa")},
+          {QStringLiteral("anos"), QStringLiteral("anos anteriores a imprimir (padrão 2)")},
+          {QStringLiteral("nao"), QStringLiteral("S: não mostrar produtos sem vendas nos períodos")}},
+         vendas_produtos},
         {6, QStringLiteral("6 - Contas a receber por data de recebimento"), kParametrosContas, contas_receber},
         {7, QStringLiteral("7 - Contas a receber por cliente por data de recebimento"), kParametrosContas,
          contas_clientes},

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -113,6 +114,15 @@ ui::LookupBox* TFImp_Relatorio::campo_empresa(const char* nome)
     if (!q.isOpen())
         q.open(); // the shell opens the lookups at start; a window may come first
     e->setSource(&q, QStringLiteral("COD_EMPRESA"), QStringLiteral("NOME"));
+    return e;
+}
+
+QSpinBox* TFImp_Relatorio::campo_anos(const char* nome)
+{
+    auto* e = new QSpinBox(this);
+    e->setObjectName(nome);
+    e->setRange(0, relatorio::kMaxAnosAnteriores);
+    e->setValue(2);
     return e;
 }
 

@@ -16,6 +16,7 @@
 
 class QGroupBox;
 class QPushButton;
+class QSpinBox;
 namespace ui {
 class LookupBox;
 class MaskEdit;
@@ -73,6 +74,7 @@ protected:
     ui::MaskEdit* campo_mes(const char* nome);        // "!99/9999;1; ", this month
     ui::DateEdit* campo_data(const char* nome, bool hoje);
     ui::LookupBox* campo_empresa(const char* nome);   // the companies' names
+    QSpinBox* campo_anos(const char* nome);           // previous years: 2, from 0
     // A lookup's key as a parameter, empty when nothing is chosen.
     static QString chave(const ui::LookupBox* box);
 

@@ -95,7 +95,10 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
     const QList<double> x = posicoes(dados);
     const QFont normal = fonte(7), titulo = fonte(11, true), negrito = fonte(7, true);
 
-    const int linhas_cabecalho = 1 + int(dados.parametros.size() + grupo.cabecalho.size()) + 2;
+    bool acima = false;
+    for (const Coluna& c : dados.colunas)
+        acima = acima || !c.acima.isEmpty();
+    const int linhas_cabecalho = 1 + int(dados.parametros.size() + grupo.cabecalho.size()) + 2 + (acima ? 1 : 0);
     report::Band& cab = r.addBand(report::BandKind::PageHeader, 6 + kLinha * linhas_cabecalho);
     cab.elements.append(texto(QStringLiteral("Titulo"), dados.titulo, 0, 0, titulo));
     double y = kLinha + 6;
@@ -104,6 +107,17 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
         y += kLinha;
     }
     y += kLinha / 2;
+    if (acima) {
+        for (int i = 0; i < dados.colunas.size(); ++i) {
+            if (dados.colunas[i].acima.isEmpty())
+                continue;
+            report::TextElement e = celula(dados.colunas[i], x[i], y, negrito);
+            e.name = QStringLiteral("Acima");
+            e.text = dados.colunas[i].acima;
+            cab.elements.append(e);
+        }
+        y += kLinha;
+    }
     for (int i = 0; i < dados.colunas.size(); ++i) {
         report::TextElement e = celula(dados.colunas[i], x[i], y, negrito);
         e.name = QStringLiteral("Coluna");

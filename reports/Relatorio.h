@@ -25,6 +25,7 @@ struct Coluna
     double largura = 80; // report pixels
     QString formato{};   // display format of numbers ("#,##0.00"); empty: as the value writes
     bool direita = false;
+    QString acima{}; // a heading on a line above the titles (a period over its pair of columns)
 };
 
 struct Grupo

@@ -1,0 +1,40 @@
+#include "reports/fichas_clientes/F_Imp_Fichas_Clientes.h"
+
+#include "platform/grid/LookupBox.h"
+#include "platform/ui/MaskEdit.h"
+#include "registries/clientes/Dm_Clientes.h"
+
+#include <QSpinBox>
+
+TFImp_Fichas_Clientes::TFImp_Fichas_Clientes(QWidget* parent) : TFImp_Relatorio(3, parent)
+{
+    setObjectName("FImp_Fichas_Clientes");
+    EdCliente = new ui::LookupBox(this);
+    EdCliente->setObjectName("EdCliente");
+    fb::Query& q = DmClientes->Qy_clientes;
+    if (!q.isOpen())
+        q.open();
+    EdCliente->setSource(&q, QStringLiteral("COD_CLIENTE"), QStringLiteral("NOME"));
+    EdCliente->setKey(-1);
+    EdMes = campo_mes("EdMes");
+    EdAnos = campo_anos("EdAnos");
+    monta({{{QStringLiteral("Cliente (deixe em branco para gerar ficha para todos clientes):"), EdCliente}},
+           {{QStringLiteral("Mês/Ano:"), EdMes}},
+           {{QStringLiteral("Imprimir Quantos Anos Anteriores:"), EdAnos}}});
+    liga(QStringLiteral("cliente"), EdCliente);
+    liga(QStringLiteral("mes"), EdMes);
+    liga(QStringLiteral("anos"), EdAnos);
+}
+
+relatorio::Parametros TFImp_Fichas_Clientes::parametros() const
+{
+    return {{QStringLiteral("cliente"), chave(EdCliente)},
+            {QStringLiteral("mes"), EdMes->maskedText()},
+            {QStringLiteral("anos"), QString::number(EdAnos->value())}};
+}
+
+void TFImp_Fichas_Clientes::showEvent(QShowEvent* e)
+{
+    TFImp_Relatorio::showEvent(e);
+    EdCliente->setFocus();
+}

@@ -1,0 +1,104 @@
+#include "reports/fichas_clientes/Qr_Fichas_Clientes.h"
+
+#include "reports/Dm_Relatorios.h"
+#include "reports/vendas_produtos/Qr_Vendas_Produtos.h"
+
+namespace relatorio {
+
+Resultado fichas_clientes(const Parametros& p, bool com_ipi)
+{
+    int cliente = -1;
+    if (!chave(p, QStringLiteral("cliente"), cliente))
+        return falha(QStringLiteral("Cliente inválido."), QStringLiteral("cliente"));
+    QDate mes;
+    QList<Periodo> lista;
+    if (auto erro = le_periodos(p, mes, lista))
+        return *erro;
+    const QString condicao = QStringLiteral("and n.cod_cliente = :cod_cliente");
+
+    // Quantity and average price by customer, product and period, over the whole span.
+    struct Venda
+    {
+        double quantidade = 0, preco = 0;
+    };
+    QHash<QPair<int, int>, QHash<int, Venda>> vendas;
+    fb::Query& v = DmRelatorios->Qy_fichas_clientes_periodos;
+    v.close();
+    TDmRelatorios::base_preco(v, com_ipi);
+    TDmRelatorios::condicao(v, QStringLiteral("cliente"), cliente >= 0, condicao);
+    v.clearParams();
+    if (cliente >= 0)
+        v.setInt("cod_cliente", cliente);
+    v.setDate("data1", lista.first().inicio);
+    v.setDate("data2", lista.last().fim);
+    v.setDate("meses", QDate(mes.year(), 1, 1));
+    v.open();
+    for (v.first(); !v.eof(); v.next())
+        vendas[{v.value("COD_CLIENTE").toInt(), v.value("COD_PRODUTO").toInt()}][v.value("PERIODO").toInt()] =
+            Venda{v.value("QUANT").toDouble(), v.value("PRECO").toDouble()};
+    v.close();
+
+    // The customers and products bought up to the month: a group per customer.
+    struct Linha
+    {
+        int cliente, produto;
+        QString codigo, nome;
+    };
+    QList<Grupo> cabecalhos;
+    QList<QList<Linha>> linhas;
+    fb::Query& q = DmRelatorios->Qy_fichas_clientes;
+    q.close();
+    TDmRelatorios::condicao(q, QStringLiteral("cliente"), cliente >= 0, condicao);
+    q.clearParams();
+    if (cliente >= 0)
+        q.setInt("cod_cliente", cliente);
+    q.setDate("data2", lista.last().fim);
+    q.open();
+    int anterior = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const int cod = q.value("COD_CLIENTE").toInt();
+        if (linhas.isEmpty() || cod != anterior) {
+            cabecalhos.append(Grupo{{QStringLiteral("Cliente: %1").arg(q.value("CLIENTE").toString()),
+                                     QStringLiteral("Cidade: %1      UF: %2")
+                                         .arg(q.value("CIDADE").toString(), q.value("ESTADO").toString()),
+                                     QStringLiteral("Representante: %1").arg(q.value("REPRESENTANTE").toString())}});
+            linhas.append(QList<Linha>());
+            anterior = cod;
+        }
+        linhas.last().append(
+            {cod, q.value("COD_PRODUTO").toInt(), q.value("CODIGO").toString(), q.value("PRODUTO").toString()});
+    }
+    q.close();
+
+    Resultado r;
+    const QString texto = p.value(QStringLiteral("mes")).trimmed();
+    for (const QList<Periodo>& run : partes(lista, 7)) {
+        Dados d;
+        d.titulo = QStringLiteral("Ficha do Cliente por Produto");
+        d.parametros = {QStringLiteral("Mês: %1").arg(texto)};
+        d.paisagem = true;
+        d.pagina_por_grupo = true;
+        d.colunas = {{QStringLiteral("Produto"), 45}, {QString(), 150}};
+        for (const Periodo& x : run) {
+            d.colunas.append({QStringLiteral("Quant."), 40, QString(), true, x.titulo()});
+            d.colunas.append({QStringLiteral("Preço"), 63, QStringLiteral("#,##0.00"), true});
+        }
+        for (int g = 0; g < cabecalhos.size(); ++g) {
+            Grupo grupo = cabecalhos[g];
+            for (const Linha& l : linhas[g]) {
+                QVariantList valores{l.codigo, l.nome};
+                const QHash<int, Venda> porPeriodo = vendas.value({l.cliente, l.produto});
+                for (const Periodo& x : run) {
+                    const Venda venda = porPeriodo.value(chave_periodo(x));
+                    valores << venda.quantidade << venda.preco;
+                }
+                grupo.linhas.append(valores);
+            }
+            d.grupos.append(grupo);
+        }
+        r.saidas.append(d);
+    }
+    return r;
+}
+
+} // namespace relatorio

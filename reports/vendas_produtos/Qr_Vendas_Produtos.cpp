@@ -1,0 +1,87 @@
+#include "reports/vendas_produtos/Qr_Vendas_Produtos.h"
+
+#include "reports/Dm_Relatorios.h"
+
+namespace relatorio {
+
+std::optional<Resultado> le_periodos(const Parametros& p, QDate& mes, QList<Periodo>& lista)
+{
+    mes = mes_ano(p.value(QStringLiteral("mes")));
+    if (!mes.isValid())
+        return falha(kMesInvalido, QStringLiteral("mes"));
+    int anos = 0;
+    if (!inteiro(p, QStringLiteral("anos"), 2, 0, kMaxAnosAnteriores, anos))
+        return falha(QStringLiteral("Imprimir Quantos Anos Anteriores: de 0 a %1.").arg(kMaxAnosAnteriores),
+                     QStringLiteral("anos"));
+    lista = periodos(mes.month(), mes.year(), anos);
+    return std::nullopt;
+}
+
+int chave_periodo(const Periodo& p)
+{
+    return p.inicio.year() * 100 + (p.ano_inteiro ? 0 : p.inicio.month());
+}
+
+Resultado vendas_produtos(const Parametros& p, bool com_ipi)
+{
+    QDate mes;
+    QList<Periodo> lista;
+    if (auto erro = le_periodos(p, mes, lista))
+        return *erro;
+    const bool nao = marcado(p, QStringLiteral("nao"));
+
+    // Quantities by product and period over the whole span, once for every run.
+    fb::Query& v = DmRelatorios->Qy_vendas_produtos;
+    v.close();
+    TDmRelatorios::base_preco(v, com_ipi);
+    v.clearParams();
+    v.setDate("data1", lista.first().inicio);
+    v.setDate("data2", lista.last().fim);
+    v.setDate("meses", QDate(mes.year(), 1, 1));
+    QHash<int, QHash<int, double>> vendas; // product -> period -> quantity
+    v.open();
+    for (v.first(); !v.eof(); v.next())
+        vendas[v.value("COD_PRODUTO").toInt()][v.value("PERIODO").toInt()] = v.value("QUANT").toDouble();
+    v.close();
+
+    struct Produto
+    {
+        int cod;
+        QString codigo, nome;
+    };
+    QList<Produto> produtos;
+    fb::Query& q = DmRelatorios->Qy_produtos;
+    q.close();
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const int cod = q.value("COD_PRODUTO").toInt();
+        if (nao && !vendas.contains(cod))
+            continue;
+        produtos.append({cod, q.value("CODIGO").toString(), q.value("NOME").toString()});
+    }
+    q.close();
+
+    Resultado r;
+    for (const QList<Periodo>& run : partes(lista, 13)) {
+        Dados d;
+        d.titulo = QStringLiteral("Relatório de vendas por produto mês a mês e acumulado");
+        d.parametros = {QStringLiteral("Relatório de Vendas por Produto  -  Mês: %1").arg(p.value(QStringLiteral("mes")).trimmed())};
+        d.paisagem = true;
+        d.colunas = {{QStringLiteral("Produto"), 50}, {QString(), 200}};
+        for (const Periodo& x : run)
+            d.colunas.append({x.titulo(), 50, QString(), true});
+        Grupo g;
+        for (const Produto& pr : produtos) {
+            QVariantList l{pr.codigo, pr.nome};
+            const QHash<int, double> porPeriodo = vendas.value(pr.cod);
+            for (const Periodo& x : run)
+                l.append(porPeriodo.value(chave_periodo(x), 0.0));
+            g.linhas.append(l);
+        }
+        d.grupos = {g};
+        r.saidas.append(d);
+    }
+    return r;
+}
+
+} // namespace relatorio
