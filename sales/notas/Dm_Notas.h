@@ -22,10 +22,13 @@ public:
     // The search fields are all columns of NOTAS, and an invoice's customer and company
     // cannot be deleted (their registries refuse it), so Qy_conta counts NOTAS alone:
     // the same number as the joined list, without reading a customer per invoice.
+    // "first" tells the server the list is read from its top, a page at a time: it then
+    // walks the index of the chosen order instead of sorting every invoice first, and
+    // still sorts when a selective search makes that cheaper.
     fb::Query Qy_lista{
         cx.Transaction,
         "Qy_lista",
-        "select n.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1, c.estado,"
+        "select first 1000000000 n.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1, c.estado,"
         " c.insc_estadual, e.nome as empresa\n"
         "from notas n join clientes c on c.cod_cliente = n.cod_cliente"
         " join empresas e on e.cod_empresa = n.cod_empresa\n"

@@ -15,20 +15,22 @@ public:
     // ---- The list (reading transaction) ----
     // Every order with its customer and company; the list frame puts its conditions in
     // {filtro} and the chosen order in {ordem}, and Qy_conta counts over the same filter.
+    // As the invoice list: "first" lets the server walk the order's index for the first
+    // page, and the count reads PEDIDOS alone (the search fields are its columns). A
+    // customer with orders but no invoice may be deleted, so the joins are outer: such an
+    // order is still listed, and counted, with a blank customer (and outer joins on both
+    // keep the server walking the order's index).
     fb::Query Qy_lista{cx.Transaction,
                        "Qy_lista",
-                       "select p.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1,"
+                       "select first 1000000000 p.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1,"
                        " c.estado, c.insc_estadual, c.comissao_representante, e.nome as empresa\n"
-                       "from pedidos p join clientes c on c.cod_cliente = p.cod_cliente"
-                       " join empresas e on e.cod_empresa = p.cod_empresa\n"
+                       "from pedidos p left join clientes c on c.cod_cliente = p.cod_cliente"
+                       " left join empresas e on e.cod_empresa = p.cod_empresa\n"
                        "where p.cod_pedido <> -1 {filtro}\n"
                        "{ordem}",
                        {{"ordem", "order by p.num_pedido"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
-                       "select count(*) from\n"
-                       "pedidos p join clientes c on c.cod_cliente = p.cod_cliente"
-                       " join empresas e on e.cod_empresa = p.cod_empresa\n"
-                       "where p.cod_pedido <> -1 {filtro}"};
+                       "select count(*) from pedidos p where p.cod_pedido <> -1 {filtro}"};
 
     // ---- Number proposal and check (committed rows) ----
     // A company without orders proposes 0.

@@ -230,6 +230,14 @@ TEST_F(FrPedidosTest, TheThreeOrders)
             l = l.section('|', 0, 1);
         EXPECT_EQ(linhas, k.linhas);
     }
+    // A customer with orders but no invoice may be deleted: the order stays listed, with
+    // a blank customer, and counted.
+    const int sumido = cliente("SUMIDO ORDEM");
+    cabecalho(e1, 2, sumido, QDate(2024, 2, 2));
+    exec(QStringLiteral("delete from clientes where cod_cliente=%1").arg(sumido));
+    fr->RbNum_Pedido->click();
+    EXPECT_EQ(grade(fr).value(0).section('|', 0, 1), "2|");
+    EXPECT_EQ(fr->LbTotal->text(), "5");
 }
 
 // Deleting asks; No keeps the order, Yes deletes it with its items (an order passed into
