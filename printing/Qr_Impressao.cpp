@@ -4,6 +4,7 @@
 #include "patterns/RegistryForm.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Msg.h"
+#include "printing/Fonte_Objeto.h"
 #include "printing/dm_Impressao.h"
 #include "sales/notas/Dm_Notas.h"
 
@@ -51,37 +52,15 @@ QString formato_exibicao(const QString& formato)
     return f;
 }
 
-QFont fonte(const std::optional<modelo::Fonte>& guardada)
-{
-    // An object without a font of its own prints as the designer shows it.
-    const modelo::Fonte f = guardada.value_or(modelo::Fonte{});
-    QFont font(f.nome);
-    const int pontos = f.pontos();
-    font.setPointSize(pontos > 0 ? pontos : modelo::Fonte{}.pontos());
-    font.setBold(f.negrito);
-    font.setItalic(f.italico);
-    font.setUnderline(f.sublinhado);
-    font.setStrikeOut(f.riscado);
-    return font;
-}
-
-// The toolkit's colours are 0x00BBGGRR; system colours (high byte set) print black.
-QColor cor(const std::optional<modelo::Fonte>& guardada)
-{
-    if (!guardada || (quint32(guardada->cor) & 0xFF000000u))
-        return Qt::black;
-    const quint32 c = quint32(guardada->cor);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 report::TextElement elemento(const modelo::Objeto& o)
 {
     report::TextElement e;
     e.top = o.top;
     e.left = o.left;
     e.height = o.height;
-    e.font = fonte(o.fonte);
-    e.color = cor(o.fonte);
+    // An object without a font of its own prints as the designer shows it.
+    e.font = modelo::fonte_qt(o.fonte);
+    e.color = modelo::cor_qt(o.fonte);
     return e;
 }
 
