@@ -1,6 +1,7 @@
 #include "app/Frames.h"
 
 #include "printing/Qr_Impressao.h"
+#include "printing/fConfig_Modelos_Impressao.h"
 #include "purchases/notas_compras/Fr_Notas_compras.h"
 #include "purchases/pedidos_compras/Fr_Pedidos_compras.h"
 #include "registries/clientes/Fr_Clientes.h"
@@ -119,6 +120,7 @@ QList<FrameDef> build()
     plug<TFrClientes>(defs[6]);
     plug<TFrPedidos>(defs[7]);
     TFrNotas::imprime = imprime_nota;
+    TFrNotas::configura = configura_modelo;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

@@ -61,7 +61,11 @@ TFrNotas::TFrNotas(QWidget* parent)
     connect(BtImprimir, &QPushButton::clicked, this, &TFrNotas::BtImprimirClick);
     BtConfigurar = adiciona_botao("BtConfigurar", {}, "Configurar Impressão da Nota");
     BtConfigurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    BtConfigurar->setEnabled(false);
+    BtConfigurar->setEnabled(bool(configura));
+    connect(BtConfigurar, &QPushButton::clicked, this, [this] {
+        if (configura)
+            configura(this);
+    });
 }
 
 void TFrNotas::BtinserirClick()

@@ -29,11 +29,14 @@ public:
 
     QPushButton* BtTrocar = nullptr;
     // "Im&primir" prints the current invoice through the printout the shell hands in
-    // (the printouts lie above the sales); the model's design is not yet usable.
+    // (the printouts lie above the sales); the configuration button opens the print
+    // model's designer the same way.
     QPushButton* BtImprimir = nullptr;
     QPushButton* BtConfigurar = nullptr;
     void BtImprimirClick();
 
     // Prints the invoice with the given key; set by the shell before frames are made.
     static inline std::function<void(QWidget* parent, int cod_nota)> imprime;
+    // Opens the print model's designer; set by the shell likewise.
+    static inline std::function<void(QWidget* parent)> configura;
 };

@@ -1,12 +1,15 @@
 // The print model's designer, driven with the mouse and keys headless: the surface's
 // layout to the pixel, insertion by tool, dragging and its clamps, deletion and the
 // renumbering, the panels' editing, "Formato", saving and closing, lines and pictures
-// from the database.
+// from the database, the invoice list's button, and the printout placing each object
+// where the surface showed it.
+#include "app/Frames.h"
 #include "db/Dm_Conexao.h"
 #include "platform/ui/Msg.h"
 #include "printing/Qr_Impressao.h"
 #include "printing/dm_Impressao.h"
 #include "printing/fConfig_Modelos_Impressao.h"
+#include "sales/notas/Fr_Notas.h"
 #include "support/AppFixture.h"
 #include "support/Keys.h"
 
@@ -634,4 +637,34 @@ TEST_F(DesignerTest, LinesAndPicturesFromTheDatabase)
     f->BtExcluir->click();
     ASSERT_TRUE(f->salva());
     EXPECT_EQ(guardados().filter("FIGURA").size(), 0);
+}
+
+// The invoice list's configuration button opens the designer through the shell's
+// callback; without one it stays disabled.
+TEST_F(DesignerTest, InvoiceListButton)
+{
+    const auto anterior = TFrNotas::configura;
+    TFrNotas::configura = nullptr;
+    {
+        TFrNotas frame;
+        EXPECT_FALSE(frame.BtConfigurar->isEnabled());
+    }
+    TFrNotas::configura = anterior;
+    app::frameDefs();
+    ASSERT_TRUE(bool(TFrNotas::configura));
+    TFrNotas frame;
+    frame.inicializa();
+    EXPECT_TRUE(frame.BtConfigurar->isEnabled());
+    QString titulo;
+    int textos = -1;
+    testsupport::WhenModal w([&](QWidget* modal) {
+        titulo = modal->windowTitle();
+        if (auto* d = qobject_cast<TfConfig_Modelos_Impressao*>(modal))
+            textos = int(d->Frimpressao->lista(Tipo::Texto).size());
+        modal->close();
+    });
+    abre(a4({objeto(Tipo::Texto, kCabecalho, 0, 10, 10, "UM")}));
+    frame.BtConfigurar->click();
+    EXPECT_EQ(titulo, "Configuração do Modelo de Nota para Impressão");
+    EXPECT_EQ(textos, 1);
 }
