@@ -53,6 +53,26 @@ void preenche_item(fb::Query& q, const Item& item)
     }
 }
 
+Item le_item(fb::Query& q)
+{
+    auto texto = [&q](const char* coluna) {
+        const QString c = QString::fromLatin1(coluna);
+        return q.fieldIndex(c) == -1 ? QString() : q.asString(c);
+    };
+    Item i;
+    i.cod_produto = q.asInt(QStringLiteral("COD_PRODUTO"));
+    i.quantidade = q.asDouble(QStringLiteral("QUANTIDADE"));
+    i.preco = q.asDouble(QStringLiteral("PRECO"));
+    i.ipi = q.asDouble(QStringLiteral("IPI"));
+    i.insumos = q.asDouble(QStringLiteral("INSUMOS"));
+    i.medida = texto("MEDIDA");
+    i.st = texto("ST");
+    i.cf = texto("CF");
+    i.ordem_compra = texto("ORDEM_COMPRA");
+    i.op = texto("OP");
+    return i;
+}
+
 TDocumento::TDocumento(Definicao def) : m_def(std::move(def)) {}
 
 core::TotaisItens TDocumento::totais(int cod) const

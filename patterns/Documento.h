@@ -49,6 +49,9 @@ struct Item
 // Sets the item's values on the parameters the statement names (COD_PRODUTO, QUANTIDADE,
 // PRECO, IPI, INSUMOS, MEDIDA, ST, CF, ORDEM_COMPRA, OP); the others are left alone.
 void preenche_item(fb::Query& q, const Item& item);
+// The current row of an item query as an item; a column the row lacks (OP on invoices)
+// stays empty.
+Item le_item(fb::Query& q);
 
 // A document kind's statements. Parameters are named as the columns; `chave` names the
 // header's key and the items' column that points at it.

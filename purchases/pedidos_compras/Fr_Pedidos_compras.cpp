@@ -4,6 +4,7 @@
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/Msg.h"
 #include "purchases/pedidos_compras/F_Cad_Pedidos_compras.h"
+#include "purchases/pedidos_compras/Passagem_compras.h"
 #include "purchases/pedidos_compras/dm_pedidos_compras.h"
 #include "registries/fornecedores/Dm_Fornecedores.h"
 
@@ -51,7 +52,7 @@ TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
     BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Pedido de Compra");
     BtImprimir->setEnabled(false);
     BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gera Nota de compra a partir do Pedido de Compra Selecionado");
-    BtGerar->setEnabled(false); // the passage into a purchase invoice comes next
+    connect(BtGerar, &QPushButton::clicked, this, &TFrPedidos_Compras::BtGerarClick);
     BtEnviar = adiciona_botao("BtEnviar", "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.");
     BtEnviar->setEnabled(false);
 }
@@ -82,5 +83,13 @@ void TFrPedidos_Compras::BtExcluirClick()
     } catch (const fb::Error& e) {
         ui::error(this, e.text());
     }
+    atualiza_lista();
+}
+
+// The list is refreshed whether or not an invoice was confirmed: a marked order leaves
+// "Sem Nota Gerada".
+void TFrPedidos_Compras::BtGerarClick()
+{
+    pedidos_compras::gera_nota(this, chave_atual());
     atualiza_lista();
 }

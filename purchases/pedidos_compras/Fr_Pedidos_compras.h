@@ -15,6 +15,7 @@ public:
     void BtinserirClick() override;
     void BtAlterarClick() override;
     void BtExcluirClick() override;
+    void BtGerarClick();
 
     QLineEdit* EdNum_Pedido = nullptr;
     ui::DateEdit* edde = nullptr;

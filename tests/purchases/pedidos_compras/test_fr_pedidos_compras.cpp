@@ -3,6 +3,7 @@
 #include "ComprasTest.h"
 #include "sales/ListaDocumento.h"
 
+#include "patterns/DocumentForm.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/Msg.h"
 #include "purchases/pedidos_compras/Fr_Pedidos_compras.h"
@@ -84,4 +85,42 @@ TEST_F(FrPedidosCompras, ColumnsButtonsInvoiceMarksAndDeletion)
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].text, "Você realmente deseja excluir este pedido?");
     EXPECT_EQ(grade(fr, 0), QStringList{"8"});
+}
+
+// "&Gerar Nota" opens the purchase invoice filled from the order; once it is confirmed the
+// order leaves the list of orders without an invoice.
+TEST_F(FrPedidosCompras, GeneratingAnInvoiceTakesTheOrderOutOfThoseWithout)
+{
+    const int emp = empresa("EMP GERA NOTA COMPRA");
+    const int forn = ComprasTest::fornecedor("FORNECEDOR GERA");
+    const int p = produto("GERA COMPRA", 0);
+    ComprasTest::pedido_compra(emp, 3, {item(p, 2)}, forn);
+    auto* fr = mostra<TFrPedidos_Compras>("Pedidos de Compra");
+    ASSERT_TRUE(fr);
+    FPrincipal->carrega_querys();
+    fr->CkCom->setChecked(false);
+    fr->CkSem->setChecked(true); // only the orders without an invoice
+    fr->RbNum_Pedido->click();
+    ASSERT_EQ(grade(fr, 0), QStringList{"3"});
+    EXPECT_TRUE(fr->BtGerar->isEnabled());
+    EXPECT_EQ(fr->BtGerar->toolTip(), "Gera Nota de compra a partir do Pedido de Compra Selecionado");
+
+    ui::MsgHook hook;
+    QString titulo, fornecedor;
+    {
+        testsupport::WhenModal modal([&](QWidget* w) {
+            auto* nota = qobject_cast<TFCad_Documento*>(w);
+            ASSERT_TRUE(nota);
+            titulo = nota->windowTitle();
+            fornecedor = nota->findChild<ui::LookupBox*>("EdFornecedor")->displayText();
+            nota->EdNum_Documento->setText("321");
+            nota->BtConfirmar->click();
+        });
+        fr->BtGerar->click();
+    }
+    EXPECT_EQ(titulo, "Cadastro de Notas Fiscais de Compras");
+    EXPECT_EQ(fornecedor, "FORNECEDOR GERA");
+    EXPECT_EQ(testsupport::messages(hook), QStringList{"Nota cadastrada com sucesso."});
+    EXPECT_TRUE(grade(fr, 0).isEmpty());
+    EXPECT_EQ(estoque(p), 2);
 }
