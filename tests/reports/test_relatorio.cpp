@@ -6,6 +6,8 @@
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Msg.h"
+#include "app/F_Principal.h"
+#include "reports/Janelas.h"
 #include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QAction>
 
 using namespace relatorio;
 
@@ -223,4 +227,31 @@ TEST_F(RelatoriosTest, ParameterWindowSharedRules)
     // Esc closes.
     QTest::keyClick(w.EdData, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(RelatoriosTest, MenuEntriesOpenTheirWindowsOnce)
+{
+    TFPrincipal* w = fx->startMainWindow();
+    ASSERT_NE(w, nullptr);
+    const QStringList janelas{"FImp_Faturamento_Dia",   "FImp_Faturamentos_Clientes", "FImp_Fichas_Clientes",
+                              "FImp_Faturamento_Produtos", "FImp_Vendas_Produtos",    "FImp_Contas_Receber",
+                              "FImp_Contas_Clientes"};
+    for (int n = 1; n <= 11; ++n) {
+        QAction* a = w->findChild<QAction*>(QString("Relatorio%1").arg(n));
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_EQ(a->isEnabled(), n <= 7) << n;
+        if (n > 7)
+            continue;
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                aberta = m->objectName();
+                m->close();
+            }
+        });
+        a->trigger();
+        EXPECT_EQ(aberta, janelas[n - 1]);
+        EXPECT_EQ(relatorio::janela(n), relatorio::janela(n)); // created once, kept
+    }
+    fx->closeMainWindow();
 }
