@@ -73,6 +73,23 @@ Item le_item(fb::Query& q)
     return i;
 }
 
+QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi)
+{
+    const QString total = com_ipi ? QStringLiteral("quantidade * (preco - preco * ipi / (100 + ipi))")
+                                  : QStringLiteral("quantidade * preco");
+    const QString ipi = com_ipi ? QStringLiteral("quantidade * (preco * ipi / (100 + ipi))")
+                                : QStringLiteral("quantidade * (preco * ipi / 100)");
+    const QString venda = !com_ipi && venda_soma_ipi
+                              ? QStringLiteral("quantidade * preco + quantidade * preco * ipi / 100")
+                              : QStringLiteral("quantidade * preco");
+    return QStringLiteral("select coalesce(sum(%1), 0) as total,\n"
+                          "  coalesce(sum(%2), 0) as total_ipi,\n"
+                          "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+                          "  coalesce(sum(%3), 0) as valor_venda_total\n"
+                          "from %4 where %5 = :%5")
+        .arg(total, ipi, venda, itens, chave);
+}
+
 TDocumento::TDocumento(Definicao def) : m_def(std::move(def)) {}
 
 core::TotaisItens TDocumento::totais(int cod) const

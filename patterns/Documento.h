@@ -53,6 +53,11 @@ void preenche_item(fb::Query& q, const Item& item);
 // stays empty.
 Item le_item(fb::Query& q);
 
+// The item sums' statement (total, total_ipi, insumos_total, valor_venda_total) over the
+// items in table `itens` of document :<chave>, with prices that include IPI or with IPI on
+// top; `venda_soma_ipi`: with IPI on top the sale value carries it too (orders).
+QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi = false);
+
 // A document kind's statements. Parameters are named as the columns; `chave` names the
 // header's key and the items' column that points at it.
 struct Definicao

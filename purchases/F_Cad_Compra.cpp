@@ -11,8 +11,7 @@
 
 using documento::cria;
 
-TFCad_Compra::TFCad_Compra(QWidget* parent, documento::TDocumento& d, const Textos& t, const Regras& r,
-                           const Compra& c)
+TFCad_Compra::TFCad_Compra(QWidget* parent, documento::TDocumento& d, const Textos& t, const Regras& r, const Compra& c)
     : TFCad_Documento(parent, d, fontes_documento(), t, r), m_compra(c)
 {
     EdFornecedor = cria<ui::LookupBox>(GrDados, "EdFornecedor");

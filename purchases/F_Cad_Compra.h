@@ -24,7 +24,7 @@ protected:
     };
     TFCad_Compra(QWidget* parent, documento::TDocumento& doc, const Textos& t, const Regras& r, const Compra& c);
 
-    ui::NumberEdit* EdTotal = nullptr;    // the document's total, in bold
+    ui::NumberEdit* EdTotal = nullptr;   // the document's total, in bold
     QLayout* linha_fornecedor = nullptr; // the supplier with its two buttons
 
     // The kind's data group (its rows and keyboard order) with the values group every

@@ -34,12 +34,11 @@ TFCad_Notas_compras::TFCad_Notas_compras(QWidget* parent)
     EdData_Saida = cria<ui::DateEdit>(GrDados, "EdData_Saida");
     EdData_Saida->setMaximumWidth(140);
     EdTotal_Nota = EdTotal;
-    dispoe_compra(
-        {{{QStringLiteral("Empresa:"), linha_empresa}, {QStringLiteral("Nº Nota:"), EdNum_Nota}},
-         {{QStringLiteral("Data Emissão:"), EdData_Emissao}, {QStringLiteral("Data Saída:"), EdData_Saida}},
-         {{QStringLiteral("Natureza:"), linha_natureza, 3}},
-         {{QStringLiteral("Fornecedor:"), linha_fornecedor, 3}}},
-        {edempresa, EdNum_Nota, EdData_Emissao, EdData_Saida, EdCFOP, EdNatureza, EdFornecedor});
+    dispoe_compra({{{QStringLiteral("Empresa:"), linha_empresa}, {QStringLiteral("Nº Nota:"), EdNum_Nota}},
+                   {{QStringLiteral("Data Emissão:"), EdData_Emissao}, {QStringLiteral("Data Saída:"), EdData_Saida}},
+                   {{QStringLiteral("Natureza:"), linha_natureza, 3}},
+                   {{QStringLiteral("Fornecedor:"), linha_fornecedor, 3}}},
+                  {edempresa, EdNum_Nota, EdData_Emissao, EdData_Saida, EdCFOP, EdNatureza, EdFornecedor});
     campos.acrescenta({{QStringLiteral("DATA_SAIDA"), EdData_Saida}});
 }
 

@@ -78,20 +78,11 @@ public:
                           "select i.*, p.codigo, p.nome as produto from itens_compras i\n"
                           "  left join produtos p on p.cod_produto = i.cod_produto\n"
                           "where i.cod_nota = :cod_nota order by i.cod_item"};
-    // The item sums when purchase prices include IPI ...
+    // The item sums when purchase prices include IPI, and when IPI comes on top.
     fb::Query Qy_Totais1{cx.trans_Notas_Compras, "Qy_Totais1",
-                         "select coalesce(sum(quantidade * (preco - preco * ipi / (100 + ipi))), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / (100 + ipi))), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
-                         "from itens_compras where cod_nota = :cod_nota"};
-    // ... and when IPI comes on top.
+                         documento::sql_totais("itens_compras", "cod_nota", true)};
     fb::Query Qy_Totais2{cx.trans_Notas_Compras, "Qy_Totais2",
-                         "select coalesce(sum(quantidade * preco), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
-                         "from itens_compras where cod_nota = :cod_nota"};
+                         documento::sql_totais("itens_compras", "cod_nota", false)};
     fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
                           "insert into itens_compras (CF, COD_NOTA, COD_PRODUTO, IPI, MEDIDA, PRECO, QUANTIDADE, ST,"
                           " ORDEM_COMPRA, INSUMOS)\n"

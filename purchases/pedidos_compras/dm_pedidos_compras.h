@@ -79,20 +79,12 @@ public:
                        "select i.*, p.codigo, p.nome as produto from itens_pedidos_compras i\n"
                        "  left join produtos p on p.cod_produto = i.cod_produto\n"
                        "where i.cod_pedido = :cod_pedido order by i.cod_item"};
-    // The item sums when purchase prices include IPI ...
+    // The item sums when purchase prices include IPI, and when IPI comes on top (the sale
+    // value then carrying it too).
     fb::Query Qy_totais1{cx.trans_Notas_Compras, "Qy_totais1",
-                         "select coalesce(sum(quantidade * (preco - preco * ipi / (100 + ipi))), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / (100 + ipi))), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
-                         "from itens_pedidos_compras where cod_pedido = :cod_pedido"};
-    // ... and when IPI comes on top.
+                         documento::sql_totais("itens_pedidos_compras", "cod_pedido", true)};
     fb::Query Qy_totais2{cx.trans_Notas_Compras, "Qy_totais2",
-                         "select coalesce(sum(quantidade * preco), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco + quantidade * preco * ipi / 100), 0) as valor_venda_total\n"
-                         "from itens_pedidos_compras where cod_pedido = :cod_pedido"};
+                         documento::sql_totais("itens_pedidos_compras", "cod_pedido", false, true)};
     fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
                           "insert into itens_pedidos_compras (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO,"
                           " INSUMOS, IPI, ST, CF, ORDEM_COMPRA, OP)\n"

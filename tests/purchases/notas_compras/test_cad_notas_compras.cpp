@@ -14,8 +14,8 @@ class CadNotasCompras : public JanelaDocumento<TFCad_Notas_compras>
 protected:
     void SetUp() override
     {
-        prepara({"itens_compras", "notas_compras", "empresas", "icms", "especies", "naturezas", "transportadoras",
-                 "obs"});
+        prepara(
+            {"itens_compras", "notas_compras", "empresas", "icms", "especies", "naturezas", "transportadoras", "obs"});
         s_ipi_compra = false;
         documento::define_opcoes_preco([] { return false; }, [] { return s_ipi_compra; });
         fornecedor = ComprasTest::fornecedor("FORNECEDOR JANELA");
@@ -49,8 +49,8 @@ TEST_F(CadNotasCompras, SupplierInPlaceOfCustomerAndTheValuesInTheirKeyboardOrde
 
     janela->PageControl1->setCurrentIndex(1);
     janela->EdCasas_Decimais->setFocus(Qt::TabFocusReason);
-    const QStringList ordem = {"EdValor_Frete",     "EdValor_Seguro", "EdICMS",     "EdOutras_Despesas",
-                               "EdBase_Reduzida_ICMS", "EdTipo_ICMS", "EdFaturas"};
+    const QStringList ordem = {"EdValor_Frete",        "EdValor_Seguro", "EdICMS",   "EdOutras_Despesas",
+                               "EdBase_Reduzida_ICMS", "EdTipo_ICMS",    "EdFaturas"};
     for (const QString& nome : ordem) {
         tecla(Qt::Key_Tab);
         EXPECT_EQ(focusName(), nome);

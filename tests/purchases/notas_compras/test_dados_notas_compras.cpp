@@ -32,9 +32,8 @@ TEST_F(DadosNotasCompras, StockEntersOnConfirmingStaysOnAbandoningAndLeavesOnDel
     EXPECT_EQ(itens_compra(cod), QStringList{linha(p, 10)});
 
     // An item altered in the saved invoice: the old quantity out, the new one in.
-    const int cod_item = rows(QStringLiteral("select cod_item from itens_compras where cod_nota=%1").arg(cod))
-                             .value(0)
-                             .toInt();
+    const int cod_item =
+        rows(QStringLiteral("select cod_item from itens_compras where cod_nota=%1").arg(cod)).value(0).toInt();
     doc().altera_item(cod_item, cod, item(p, 4));
     doc().grava_alteracao(cod, compra(emp, 1));
     EXPECT_EQ(estoque(p), 7);
@@ -108,8 +107,7 @@ TEST_F(DadosNotasCompras, NumberIsUniquePerCompanyAndSupplier)
         {"another number", emp, s_fornecedor, 51, false},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(doc().numero_usado(documento::kChaveTrabalho, c.numero, c.empresa, c.fornecedor), c.usado)
-            << c.nome;
+        EXPECT_EQ(doc().numero_usado(documento::kChaveTrabalho, c.numero, c.empresa, c.fornecedor), c.usado) << c.nome;
         try {
             doc().grava_novo(compra(c.empresa, c.numero, c.fornecedor));
             EXPECT_FALSE(c.usado) << c.nome << ": saved";
@@ -142,4 +140,39 @@ TEST_F(DadosNotasCompras, DeletionUnlinksItsPurchaseOrdersAndAFailedOneChangesNo
     doc().exclui(cod);
     EXPECT_EQ(estoque(p), 0);
     EXPECT_EQ(rows(marca), QStringList{"-1"});
+}
+
+// The item sums with the purchase price option on and off: 2 units at 110.00 with IPI
+// 10 %, and 1 unit at 50.00 without IPI and 3.00 of external costs.
+TEST_F(DadosNotasCompras, ItemSumsFollowThePurchasePriceOption)
+{
+    const int a = produto("SOMA A", 0);
+    const int b = produto("SOMA B", 0);
+    documento::Item sem_ipi = item(b, 1, 50);
+    sem_ipi.insumos = 3;
+    struct Caso
+    {
+        documento::TDocumento& doc;
+        bool com_ipi;
+        double total, total_ipi, valor_venda;
+    };
+    const QList<Caso> casos = {
+        {doc(), true, 250, 20, 270},
+        {doc(), false, 270, 22, 270},
+        {dmpedidos_compras->documento, true, 250, 20, 270},
+        {dmpedidos_compras->documento, false, 270, 22, 292}, // an order's sale value carries the IPI
+    };
+    for (const Caso& c : casos) {
+        documento::define_opcoes_preco([] { return false; }, [com = c.com_ipi] { return com; });
+        c.doc.insere_item(documento::kChaveTrabalho, item(a, 2, 110, 10));
+        c.doc.insere_item(documento::kChaveTrabalho, sem_ipi);
+        const core::TotaisItens t = c.doc.totais(documento::kChaveTrabalho);
+        const std::string caso = c.doc.def().chave.toStdString() + (c.com_ipi ? " with IPI" : " without IPI");
+        EXPECT_DOUBLE_EQ(t.total, c.total) << caso;
+        EXPECT_DOUBLE_EQ(t.total_ipi, c.total_ipi) << caso;
+        EXPECT_DOUBLE_EQ(t.insumos_total, 3) << caso;
+        EXPECT_DOUBLE_EQ(t.valor_venda_total, c.valor_venda) << caso;
+        c.doc.abandona();
+    }
+    documento::define_opcoes_preco([] { return false; }, [] { return false; });
 }

@@ -46,8 +46,10 @@ TEST_F(CadPedidosCompras, CaptionsAndAmountsWithThePurchasePriceOption)
     digita(janela->GrupoICMS->EdICMS, "12");
     digita(janela->EdValor_Frete, "10");
     sai();
-    const QList<QPair<const char*, QString>> esperadas = {{"EdTotal_Produtos", "200,00"}, {"EdValor_IPI", "20,00"},
-                                                          {"EdBase_ICMS", "200,00"},      {"EdValor_ICMS", "24,00"},
+    const QList<QPair<const char*, QString>> esperadas = {{"EdTotal_Produtos", "200,00"},
+                                                          {"EdValor_IPI", "20,00"},
+                                                          {"EdBase_ICMS", "200,00"},
+                                                          {"EdValor_ICMS", "24,00"},
                                                           {"EdTotal_Pedido", "230,00"}};
     for (const auto& [nome, valor] : esperadas)
         EXPECT_EQ(caixa(nome), valor) << nome;
