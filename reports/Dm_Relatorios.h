@@ -85,6 +85,8 @@ public:
         "from " MVX_NOTAS_VENDA("") "group by nf.cod_cliente"};
 
     // Report 3: each customer and product the customer bought up to :data2 ({cliente}).
+    // The date range is closed below on the smallest date the server holds: with an
+    // open range the server reads every item instead of the customer's invoices.
     fb::Query Qy_fichas_clientes{
         cx.Transaction, "Qy_fichas_clientes",
         "select c.cod_cliente, c.nome as cliente, c.cidade, c.estado, r.nome as representante,\n"
@@ -92,7 +94,7 @@ public:
         "from (select distinct n.cod_cliente, i.cod_produto\n"
         "      from notas n join naturezas na on na.cod_natureza = n.cod_natureza\n"
         "        join itens i on i.cod_nota = n.cod_nota\n"
-        "      where na.venda = 'S' and n.data_emissao <= :data2 {cliente}) x\n"
+        "      where na.venda = 'S' and n.data_emissao between cast('0001-01-01' as date) and :data2 {cliente}) x\n"
         "  join clientes c on c.cod_cliente = x.cod_cliente\n"
         "  left join representantes r on r.cod_representante = c.cod_representante\n"
         "  left join produtos p on p.cod_produto = x.cod_produto\n"
