@@ -18,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -75,6 +76,31 @@ QStringList guardados()
     for (bool ha = q.first(); ha; ha = q.next())
         r << q.asString("TIPO") + "|" + QString::number(q.asInt("COD_BANDA")) + "|"
                  + QString::fromLatin1(q.asBytes("INI").toHex());
+    return r;
+}
+
+int insere_linha(const QString& sql)
+{
+    fb::Query q(DmConexao->Trans_Update, "insere", sql);
+    q.execute();
+    const int cod = q.value(0).toInt();
+    DmConexao->Trans_Update.commit();
+    return cod;
+}
+
+// Words of a PDF ("word" -> top-left corner in report pixels), from pdftotext -bbox.
+QMap<QString, QPointF> palavras(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.waitForFinished(30000);
+    const double px = 25.4 * kPixelsPorMm / 72.0; // report pixels per point
+    QMap<QString, QPointF> r;
+    static const QRegularExpression re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        r.insert(m.captured(3), QPointF(m.captured(1).toDouble() * px, m.captured(2).toDouble() * px));
+    }
     return r;
 }
 
@@ -667,4 +693,52 @@ TEST_F(DesignerTest, InvoiceListButton)
     frame.BtConfigurar->click();
     EXPECT_EQ(titulo, "Configuração do Modelo de Nota para Impressão");
     EXPECT_EQ(textos, 1);
+}
+
+// A model laid out in the designer prints each object where the surface showed it, measured
+// from the paper's corner (on the surface the panels stand 4 px right of and below the
+// margins): across to the pixel; down to the pixel on the header, and within the 2 px
+// frames the surface draws between its bands on the product line and the footer.
+TEST_F(DesignerTest, PrintsWhereTheSurfaceShows)
+{
+    abre(a4());
+    insere(f->BtTexto, s->PaFolha, {100, 50});
+    f->EdTexto->setText("CABECALHOX");
+    QTest::mouseClick(s->PaDetail, Qt::LeftButton, {}, {300, 5}); // deselects
+    f->Edbanco1->setCurrentIndex(f->Edbanco1->findText("<Produto>"));
+    insere(f->BtBanco, s->PaDetail, {150, 12});
+    insere(f->BtTexto, s->PaFooter, {60, 120});
+    f->EdTexto->setText("RODAPEX");
+    ASSERT_TRUE(f->salva());
+    const QMap<QString, QWidget*> objetos = {{"CABECALHOX", s->lista(Tipo::Texto)[0]},
+                                             {"PRODUTOPDF", s->lista(Tipo::Banco)[0]},
+                                             {"RODAPEX", s->lista(Tipo::Texto)[1]}};
+
+    const int empresa = insere_linha("insert into empresas (nome) values ('FIRMA PDF') returning cod_empresa");
+    const int cliente = insere_linha("insert into clientes (nome) values ('CLIENTE PDF') returning cod_cliente");
+    const int nota =
+        insere_linha(QString("insert into notas (cod_empresa, num_nota, cod_cliente, data_emissao, st, faturas)"
+                             " values (%1, 9901, %2, '2009-03-05', 'N', 0) returning cod_nota")
+                         .arg(empresa)
+                         .arg(cliente));
+    const int produto =
+        insere_linha("insert into produtos (nome, codigo) values ('PRODUTOPDF', 'PDF1') returning cod_produto");
+    insere_linha(QString("insert into itens (cod_nota, cod_produto, quantidade, preco, ipi) values (%1, %2, 1, 5, 0)"
+                         " returning cod_item")
+                     .arg(nota)
+                     .arg(produto));
+    TQrImpressao qr(*DmConexao);
+    QTemporaryDir dir;
+    QString erro;
+    ASSERT_TRUE(qr.grava_pdf(nota, dir.filePath("n.pdf"), &erro)) << erro.toStdString();
+    const QMap<QString, QPointF> ps = palavras(dir.filePath("n.pdf"));
+
+    auto na_tela = [&](const QString& palavra) { return QPointF(objetos[palavra]->mapTo(s->fundo, QPoint(-4, -4))); };
+    for (const QString& p : objetos.keys())
+        ASSERT_TRUE(ps.contains(p)) << p.toStdString();
+    const QMap<QString, double> margem_y = {{"CABECALHOX", 1.0}, {"PRODUTOPDF", 3.0}, {"RODAPEX", 3.0}};
+    for (const QString& p : objetos.keys()) {
+        EXPECT_NEAR(ps[p].x(), na_tela(p).x(), 1.0) << p.toStdString();
+        EXPECT_NEAR(ps[p].y(), na_tela(p).y(), margem_y[p]) << p.toStdString();
+    }
 }
