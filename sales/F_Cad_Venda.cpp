@@ -58,7 +58,7 @@ void TFCad_Venda::dispoe_venda(const QList<QList<ui::Cell>>& dados, const QList<
            {{{QStringLiteral("Base de Cálculo do ICMS:"), EdBase_ICMS},
              {QStringLiteral("Valor do ICMS:"), EdValor_ICMS},
              {.field = icms->EdTipo_ICMS, .span = 2, .bare = true}},
-            {{QStringLiteral("Alíquota ICMS (%):"), icms->EdICMS},
+            {{m_venda.legendaAliquota, icms->EdICMS},
              {QStringLiteral("Base Reduzida ICMS (%):"), icms->EdBase_Reduzida_ICMS},
              {.field = m_tipoVenda, .span = 2, .bare = true}},
             {{QStringLiteral("Valor Total dos Produtos:"), EdTotal_Produtos},

@@ -26,7 +26,8 @@ TFCad_Pedidos::TFCad_Pedidos(QWidget* parent)
                   // An order stores no tax value: its ICMS is always computed.
                   {.icmsDigitavel = false,
                    .nomeTotal = "EdTotal_Pedido",
-                   .legendaTotal = QStringLiteral("Valor Total do Pedido:")})
+                   .legendaTotal = QStringLiteral("Valor Total do Pedido:"),
+                   .legendaAliquota = QStringLiteral("Alíquota            ICMS (%):")})
 {
     setObjectName(QStringLiteral("FCad_Pedidos"));
     EdNum_Pedido = EdNum_Documento;

@@ -54,6 +54,7 @@ TEST_F(CadPedidos, CaptionsHintsAndTheKeyboardOrderOfBothPages)
                                 "Total:",
                                 "Base de Cálculo do ICMS:",
                                 "Valor do ICMS:",
+                                "Alíquota            ICMS (%):",
                                 "Base Reduzida ICMS (%):",
                                 "Valor Total dos Produtos:",
                                 "Valor Total do IPI:",
