@@ -104,7 +104,7 @@ TEST_F(FrNotasTest, CaptionsHintsColumnsAndTabOrder)
         {fr->BtExcluir, "BtExcluir", "&Excluir", "Excluir Nota", true},
         {fr->BtTrocar, "BtTrocar", "&Trocar Prod.", "Trocar Produtos nas Notas", true},
         {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Nota", true},
-        {fr->BtConfigurar, "BtConfigurar", "", "Configurar Impressão da Nota", false},
+        {fr->BtConfigurar, "BtConfigurar", "", "Configurar Impressão da Nota", true},
     };
     for (const Botao& b : botoes) {
         SCOPED_TRACE(b.nome);
