@@ -8,11 +8,15 @@
 #include "platform/ui/Msg.h"
 #include "app/F_Principal.h"
 #include "reports/Janelas.h"
+#include "platform/ui/MaskEdit.h"
+#include "reports/contas_receber/F_Imp_Contas_Receber.h"
 #include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
+#include "reports/faturamentos_clientes/F_Imp_Faturamentos_Clientes.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -254,4 +258,57 @@ TEST_F(RelatoriosTest, MenuEntriesOpenTheirWindowsOnce)
         EXPECT_EQ(relatorio::janela(n), relatorio::janela(n)); // created once, kept
     }
     fx->closeMainWindow();
+}
+
+TEST_F(RelatoriosTest, ParameterWindowsTellTheirOwnMessages)
+{
+    TFImp_Faturamentos_Clientes clientes;
+    TFImp_Contas_Receber contas;
+    struct Caso
+    {
+        TFImp_Relatorio* janela;
+        std::function<void()> preenche;
+        QString mensagem;
+        QWidget* foco;
+    };
+    const QList<Caso> casos{
+        {&clientes, [&] { clientes.EdMes->setMaskedText("13/2009"); }, kMesInvalido, clientes.EdMes},
+        {&clientes, [&] { clientes.EdMes->setMaskedText("  /    "); }, kMesInvalido, clientes.EdMes},
+        {&contas, [&] { contas.edempresa->setKey(-1); }, kSemEmpresa, contas.edempresa},
+        {&contas,
+         [&] {
+             contas.edempresa->setKey(b().empresa_a);
+             contas.EdData2->setMaskedText("12/  /    ");
+         },
+         kDataInvalida, contas.EdData2},
+    };
+    for (const Caso& c : casos) {
+        c.janela->show();
+        c.janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.janela));
+        c.preenche();
+        c.janela->BtVoltar->setFocus();
+        ui::MsgHook hook;
+        EXPECT_FALSE(c.janela->imprime());
+        EXPECT_EQ(testsupport::messages(hook), QStringList{c.mensagem});
+        EXPECT_EQ(c.janela->focusWidget(), c.foco);
+        c.janela->hide();
+    }
+    // The month field starts at this month; Delete clears the representative.
+    TFImp_Faturamentos_Clientes nova;
+    EXPECT_EQ(nova.EdMes->maskedText(), QDate::currentDate().toString("MM/yyyy"));
+    nova.EdRepresentante->setKey(b().rep_ana);
+    QTest::keyClick(nova.EdRepresentante, Qt::Key_Backspace);
+    EXPECT_EQ(nova.EdRepresentante->key(), -1);
+    // Paid, not paid and all reach the report.
+    int previews = 0;
+    TPreviewRelatorio::ao_mostrar = [&](TPreviewRelatorio& p) {
+        ++previews;
+        EXPECT_EQ(p.dados().parametros.value(1), "Contas: Não Pagas");
+    };
+    contas.EdData2->setMaskedText("  /  /    ");
+    contas.CkNao_Pagas->setChecked(true);
+    EXPECT_TRUE(contas.imprime());
+    TPreviewRelatorio::ao_mostrar = nullptr;
+    EXPECT_EQ(previews, 1);
 }
