@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,6 +314,30 @@ TEST_F(DesignerTest, SecondClickDeselects)
     EXPECT_FALSE(f->PaTexto->isVisible());
     EXPECT_FALSE(f->BtExcluir->isEnabled());
     EXPECT_EQ(f->Status->currentMessage(), "Cabeçalho.");
+}
+
+// The wheel scrolls the surface by 10 pixels a notch, down and up; a press on its free
+// area gives it the keyboard.
+TEST_F(DesignerTest, WheelAndFocus)
+{
+    QScrollBar* barra = s->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 100);
+    barra->setValue(50);
+    struct Caso
+    {
+        int delta; // angle, 120 a notch
+        int valor;
+    } casos[] = {{-120, 60}, {-360, 90}, {240, 70}};
+    for (const Caso& c : casos) {
+        const QPointF p(20, 20);
+        QWheelEvent e(p, s->viewport()->mapToGlobal(p), {}, {0, c.delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s->viewport(), &e);
+        EXPECT_EQ(barra->value(), c.valor) << c.delta;
+    }
+    f->EdMargem_Folha_Sup->setFocus();
+    QTest::mouseClick(s->viewport(), Qt::LeftButton, {}, {s->viewport()->width() - 5, 5});
+    EXPECT_EQ(QApplication::focusWidget(), s);
 }
 
 // One box per model: a second is refused with its message; deleted, it may come again.
