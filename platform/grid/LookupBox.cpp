@@ -43,11 +43,11 @@ QStyle* dropDownStyle()
 
 } // namespace
 
-LookupBox::LookupBox(QWidget* parent) : QComboBox(parent), m_model(new LookupModel(this))
+LookupBox::LookupBox(QWidget* parent) : QComboBox(parent), m_vazio(std::make_unique<LookupModel>())
 {
     setStyle(dropDownStyle());
     setEditable(false);
-    setModel(m_model);
+    setModel(m_vazio.get());
     // Measuring every entry for the size hint would cost a pass over 50,000 names.
     setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
@@ -65,6 +65,13 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent), m_model(new LookupMod
     });
 }
 
+LookupBox::~LookupBox() = default;
+
+LookupModel* LookupBox::modelo() const
+{
+    return m_model ? m_model.data() : m_vazio.get();
+}
+
 void LookupBox::setSource(fb::Query* query, const QString& keyField, const QString& displayField)
 {
     for (const auto& link : std::as_const(m_links))
@@ -73,58 +80,34 @@ void LookupBox::setSource(fb::Query* query, const QString& keyField, const QStri
     m_query = query;
     m_keyField = keyField;
     m_displayField = displayField;
-    m_inStep = false;
-    if (query) {
-        m_links << connect(query, &fb::Query::opened, this, &LookupBox::reload)
-                << connect(query, &fb::Query::aboutToClose, this, [this] { m_inStep = false; });
-    }
-    if (query && query->isOpen()) {
-        reload();
-    } else {
-        m_populating = true;
-        m_model->clear();
-        setCurrentIndex(-1);
-        m_populating = false;
-        m_listWidth = -1;
-        updateKey();
-    }
+    m_wanted = m_pendingKey.value_or(m_key);
+    m_pendingKey.reset();
+    m_populating = true;
+    m_model = query ? LookupModel::shared(query, keyField, displayField) : nullptr;
+    if (!query)
+        m_vazio->clear();
+    setModel(modelo());
+    // Reading the list again resets the model under every box that shows it; each box
+    // then goes back to its own key.
+    m_links << connect(modelo(), &QAbstractItemModel::modelAboutToBeReset, this,
+                       [this] {
+                           m_wanted = m_pendingKey.value_or(m_key);
+                           m_pendingKey.reset();
+                           m_populating = true;
+                       })
+            << connect(modelo(), &QAbstractItemModel::modelReset, this, &LookupBox::relido);
+    relido();
 }
 
-void LookupBox::reload()
+void LookupBox::relido()
 {
-    const int wanted = m_pendingKey.value_or(m_key);
-    m_pendingKey.reset();
-    QStringList texts;
-    QList<int> keys;
-    bool ok = false;
-    if (m_query && m_query->isOpen()) {
-        const int keyField = m_query->fieldIndex(m_keyField);
-        const int displayField = m_query->fieldIndex(m_displayField);
-        if (keyField < 0 || displayField < 0) {
-            qWarning() << "LookupBox:" << m_query->name() << "has no field"
-                       << (keyField < 0 ? m_keyField : m_displayField);
-        } else {
-            try {
-                const int n = m_query->recordCount(); // the whole list, read once
-                texts.reserve(n);
-                keys.reserve(n);
-                for (int row = 0; row < n; ++row) {
-                    texts << cellText(m_query->cell(row, displayField));
-                    keys << m_query->cell(row, keyField).toInt();
-                }
-                ok = true;
-            } catch (const fb::Error& e) {
-                qWarning() << "LookupBox:" << e.text();
-                texts.clear();
-                keys.clear();
-            }
-        }
-    }
-    m_populating = true;
-    m_model->reset(std::move(texts), std::move(keys));
-    setCurrentIndex(wanted == -1 ? -1 : m_model->rowOfKey(wanted));
+    LookupModel* m = modelo();
+    const int row = m_wanted == -1 ? -1 : m->rowOfKey(m_wanted);
+    // A key the list does not hold yet waits for the query to open.
+    if (row < 0 && m_wanted != -1 && !m->inStep())
+        m_pendingKey = m_wanted;
+    setCurrentIndex(row);
     m_populating = false;
-    m_inStep = ok;
     m_listWidth = -1;
     m_typed.clear();
     updateKey();
@@ -135,17 +118,17 @@ void LookupBox::showPopup()
     if (m_listWidth < 0) {
         // Measuring 50,000 names would delay the list; the longest by length decide.
         constexpr int kMeasured = 200;
-        QList<int> rows(m_model->size());
+        QList<int> rows(modelo()->size());
         std::iota(rows.begin(), rows.end(), 0);
         if (rows.size() > kMeasured) {
             std::nth_element(rows.begin(), rows.begin() + kMeasured, rows.end(),
-                             [this](int a, int b) { return m_model->text(a).size() > m_model->text(b).size(); });
+                             [this](int a, int b) { return modelo()->text(a).size() > modelo()->text(b).size(); });
             rows.resize(kMeasured);
         }
         const QFontMetrics metrics(view()->font());
         int widest = 0;
         for (const int row : std::as_const(rows))
-            widest = qMax(widest, metrics.horizontalAdvance(m_model->text(row)));
+            widest = qMax(widest, metrics.horizontalAdvance(modelo()->text(row)));
         m_listWidth = widest + 2 * view()->frameWidth() + 2 * metrics.averageCharWidth()
                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
         if (const QScreen* s = screen())
@@ -158,7 +141,7 @@ void LookupBox::showPopup()
 void LookupBox::updateKey()
 {
     const int row = currentIndex();
-    const int k = row >= 0 ? m_model->key(row) : -1;
+    const int k = row >= 0 ? modelo()->key(row) : -1;
     if (k == m_key)
         return;
     m_key = k;
@@ -168,7 +151,7 @@ void LookupBox::updateKey()
 void LookupBox::setKey(int key)
 {
     m_pendingKey.reset();
-    const int row = key == -1 ? -1 : m_model->rowOfKey(key);
+    const int row = key == -1 ? -1 : modelo()->rowOfKey(key);
     if (row < 0 && key != -1 && !(m_query && m_query->isOpen()))
         m_pendingKey = key;
     setCurrentIndex(row);
@@ -178,13 +161,13 @@ void LookupBox::setKey(int key)
 QString LookupBox::displayText() const
 {
     const int row = currentIndex();
-    return row >= 0 ? m_model->text(row) : QString();
+    return row >= 0 ? modelo()->text(row) : QString();
 }
 
 QVariant LookupBox::value(const QString& field) const
 {
     const int row = currentIndex();
-    if (row < 0 || !m_inStep || !m_query || !m_query->isOpen())
+    if (row < 0 || !modelo()->inStep() || !m_query)
         return {};
     const int f = m_query->fieldIndex(field);
     if (f < 0) {
@@ -202,9 +185,9 @@ bool LookupBox::typeAhead(const QString& text)
     int row = -1;
     const bool repeated = candidate.size() > 1 && candidate.count(candidate[0]) == candidate.size();
     if (repeated)
-        row = m_model->findPrefix(candidate.left(1), currentIndex() + 1);
+        row = modelo()->findPrefix(candidate.left(1), currentIndex() + 1);
     if (row < 0)
-        row = m_model->findPrefix(candidate, 0);
+        row = modelo()->findPrefix(candidate, 0);
     if (row < 0)
         return false;
     m_typed = candidate;

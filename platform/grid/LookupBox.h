@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "platform/fb/Fb.h"
@@ -20,9 +21,10 @@ class LookupBox : public QComboBox
     Q_OBJECT
 public:
     explicit LookupBox(QWidget* parent = nullptr);
+    ~LookupBox() override;
 
-    // The list is read again, whole, each time the query opens; the chosen key is kept
-    // when it is still in the list.
+    // The list is read again, whole, each time the query opens (once for every box over
+    // the same query and columns); the chosen key is kept when it is still in the list.
     void setSource(fb::Query* query, const QString& keyField, const QString& displayField);
     fb::Query* source() const { return m_query; }
 
@@ -37,7 +39,7 @@ public:
     void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
     int dropDownRows() const { return maxVisibleItems(); }
 
-    LookupModel* lookupModel() const { return m_model; }
+    LookupModel* lookupModel() const { return modelo(); }
 
     // Drops the list below the box, dropDownRows() high and wide enough for the longest
     // entries.
@@ -55,18 +57,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void reload();
+    LookupModel* modelo() const;
+    // The list was read again: the box goes back to the key it had (or was waiting for).
+    void relido();
     void updateKey();
     bool typeAhead(const QString& text);
 
-    LookupModel* m_model;
+    std::unique_ptr<LookupModel> m_vazio; // the list without a source
+    QPointer<LookupModel> m_model;        // shared with the other boxes over the source
     QPointer<fb::Query> m_query;
     QString m_keyField, m_displayField;
     QList<QMetaObject::Connection> m_links;
     int m_key = -1;
     std::optional<int> m_pendingKey;
+    int m_wanted = -1; // the key to go back to while the list is read again
     bool m_populating = false;
-    bool m_inStep = false; // model rows are the open query's rows, one for one
     int m_listWidth = -1;  // widest entry, measured at the first drop-down after a reload
     QString m_typed;
     QElapsedTimer m_typedClock;

@@ -1,10 +1,64 @@
 #include "platform/grid/LookupModel.h"
 
+#include "platform/fb/Fb.h"
+#include "platform/grid/CellText.h"
 #include "platform/grid/SearchText.h"
+
+#include <QDebug>
 
 namespace ui {
 
 LookupModel::LookupModel(QObject* parent) : QAbstractListModel(parent) {}
+
+LookupModel* LookupModel::shared(fb::Query* query, const QString& keyField, const QString& displayField)
+{
+    const QString name = keyField.toUpper() + '|' + displayField.toUpper();
+    if (auto* m = query->findChild<LookupModel*>(name, Qt::FindDirectChildrenOnly))
+        return m;
+    auto* m = new LookupModel(query);
+    m->setObjectName(name);
+    m->m_query = query;
+    m->m_keyField = keyField;
+    m->m_displayField = displayField;
+    connect(query, &fb::Query::opened, m, &LookupModel::load);
+    if (query->isOpen())
+        m->load();
+    return m;
+}
+
+bool LookupModel::inStep() const
+{
+    return m_loaded && m_query && m_query->isOpen();
+}
+
+void LookupModel::load()
+{
+    QStringList texts;
+    QList<int> keys;
+    m_loaded = false;
+    const int keyField = m_query->fieldIndex(m_keyField);
+    const int displayField = m_query->fieldIndex(m_displayField);
+    if (keyField < 0 || displayField < 0) {
+        qWarning() << "LookupBox:" << m_query->name() << "has no field"
+                   << (keyField < 0 ? m_keyField : m_displayField);
+    } else {
+        try {
+            const int n = m_query->recordCount(); // the whole list, read once
+            texts.reserve(n);
+            keys.reserve(n);
+            for (int row = 0; row < n; ++row) {
+                texts << cellText(m_query->cell(row, displayField));
+                keys << m_query->cell(row, keyField).toInt();
+            }
+            m_loaded = true;
+        } catch (const fb::Error& e) {
+            qWarning() << "LookupBox:" << e.text();
+            texts.clear();
+            keys.clear();
+        }
+    }
+    reset(std::move(texts), std::move(keys));
+}
 
 void LookupModel::reset(QStringList texts, QList<int> keys)
 {

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -317,4 +318,47 @@ TEST_F(LookupReopenTest, TheChosenKeySurvivesAReopenWhileItsRowExists)
     reps.sql()[1] = "";
     reps.open();
     EXPECT_EQ(box.count(), kReps.size()) << "ZULEICA in, CARLOS ALBERTO out";
+}
+
+// Boxes over one query share its list: it is read once per opening, and each box goes
+// back to its own key; another pair of columns is a list of its own.
+TEST_F(LookupBoxTest, BoxesOverOneQueryShareItsList)
+{
+    // The suite's other tests expect its rows as seeded.
+    const auto restaura = qScopeGuard([this] {
+        exec("delete from representantes where nome = 'ZÉ NOVO'");
+        exec("update or insert into representantes (nome, comissao) values ('DANIEL', 1.75) matching (nome)");
+    });
+    ui::LookupBox a, b, c;
+    a.setSource(&reps, "cod_representante", "nome");
+    b.setSource(&reps, "COD_REPRESENTANTE", "NOME");
+    c.setSource(&reps, "cod_representante", "comissao");
+    EXPECT_EQ(a.lookupModel(), b.lookupModel());
+    EXPECT_NE(a.lookupModel(), c.lookupModel());
+    a.setKey(keyOf.value("DANIEL"));
+    b.setKey(keyOf.value("BRUNO SOUZA"));
+    QSignalSpy leituras(a.lookupModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy mudancas(&a, &ui::LookupBox::keyChanged);
+
+    fb::Query ins(update, "ins", "insert into representantes (nome, comissao) values ('ZÉ NOVO', 9)");
+    ins.execute();
+    update.commit();
+    reps.close();
+    reps.open();
+    EXPECT_EQ(leituras.count(), 1);
+    EXPECT_EQ(a.itemText(0), "ZÉ NOVO");
+    EXPECT_EQ(a.displayText(), "DANIEL");
+    EXPECT_EQ(b.displayText(), "BRUNO SOUZA");
+    EXPECT_EQ(a.value("comissao").toDouble(), 1.75) << "the row under the key, in the reopened query";
+    EXPECT_TRUE(mudancas.isEmpty()) << "the key did not change";
+
+    // Gone from the list: nothing chosen, and the box says so.
+    fb::Query del(update, "del", "delete from representantes where nome = 'DANIEL'");
+    del.execute();
+    update.commit();
+    reps.close();
+    reps.open();
+    EXPECT_EQ(a.key(), -1);
+    EXPECT_EQ(mudancas.count(), 1);
+    EXPECT_EQ(b.displayText(), "BRUNO SOUZA");
 }
