@@ -327,12 +327,17 @@ void TfConfig_Modelos_Impressao::abrir()
     Status->showMessage(impressao::kPaginaStatus);
     // The stored measures as they are (the fields show them with one decimal).
     Frimpressao->setaMargens(m);
+    QStringList erros = leitura.erros;
     for (const modelo::Objeto& o : m.objetos)
-        Frimpressao->carrega_objeto(o);
+        if (!Frimpressao->carrega_objeto(o))
+            erros << QStringLiteral("Objeto %1 deixado de fora: o modelo já possui %2 objetos do tipo %3.")
+                         .arg(o.nome())
+                         .arg(impressao::kMaxPorTipo)
+                         .arg(modelo::palavra(o.tipo));
     Frimpressao->modificado = false;
     BtSelecionarClick(BtSelecionar);
-    if (!leitura.erros.isEmpty())
-        ui::error(this, leitura.erros.join('\n'));
+    if (!erros.isEmpty())
+        ui::error(this, erros.join('\n'));
 }
 
 bool TfConfig_Modelos_Impressao::salva()

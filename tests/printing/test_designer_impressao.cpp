@@ -341,7 +341,8 @@ TEST_F(DesignerTest, WheelAndFocus)
 }
 
 // One box per model: a second is refused with its message; deleted, it may come again.
-// Each kind holds at most 51 objects: the 52nd is refused with a message naming the limit.
+// Each kind holds at most 51 objects: the 52nd is refused with a message naming the limit,
+// and one read from the database is named as left out.
 TEST_F(DesignerTest, LimitsOfEachKind)
 {
     insere(f->btinfo, s->PaFolha, {10, 10});
@@ -366,6 +367,15 @@ TEST_F(DesignerTest, LimitsOfEachKind)
     EXPECT_EQ(testsupport::messages(*hook), QStringList{impressao::erro_limite(Tipo::Texto)});
     EXPECT_TRUE(impressao::erro_limite(Tipo::Texto).contains("51"));
     EXPECT_EQ(s->ferramenta, "SELECAO");
+
+    // A stored model past the limit loads 51 and names the one left out.
+    QList<Objeto> muitos;
+    for (int i = 0; i < 52; ++i)
+        muitos << objeto(Tipo::Banco, kCabecalho, i, i, i, "<Cliente>");
+    abre(a4(muitos));
+    EXPECT_EQ(s->lista(Tipo::Banco).size(), 51);
+    EXPECT_EQ(testsupport::messages(*hook),
+              QStringList{"Objeto Banco51 deixado de fora: o modelo já possui 51 objetos do tipo BANCO."});
 }
 
 // Deleting Texto1 of four moves Texto3 into its place as Texto1 (Tag 1); the save writes
