@@ -5,6 +5,7 @@
 #include "app/F_Cad_Empresas2.h"
 #include "app/F_Opcoes.h"
 #include "app/F_Sobre.h"
+#include "app/F_Wait.h"
 #include "app/Frames.h"
 #include "app/WindowRules.h"
 #include "db/Dm_Conexao.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/geral/Dm_Geral.h"
+#include "reports/F_Imp_Relatorio.h"
 #include "reports/Janelas.h"
 
 #include <QAction>
@@ -53,6 +55,13 @@ TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWind
     // A window gone reads as unticked.
     const QPointer<TFPrincipal> eu(this);
     documento::define_opcoes_preco([eu] { return eu && eu->Com_IPI1; }, [eu] { return eu && eu->Com_IPI2; });
+    // A report's statements run while the wait window shows.
+    TFImp_Relatorio::define_espera([](const std::function<void()>& trabalho) {
+        if (FWait)
+            FWait->executa(trabalho);
+        else
+            trabalho();
+    });
     // Single border, system menu and minimise box (the close box hides it to the tray);
     // its fixed size, set once the placement is read, keeps it from being resized or
     // maximised.

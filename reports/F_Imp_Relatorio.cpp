@@ -20,6 +20,15 @@
 
 std::function<void(TPreviewRelatorio&)> TPreviewRelatorio::ao_mostrar;
 
+namespace {
+std::function<void(const std::function<void()>&)> g_espera;
+}
+
+void TFImp_Relatorio::define_espera(std::function<void(const std::function<void()>&)> espera)
+{
+    g_espera = std::move(espera);
+}
+
 TPreviewRelatorio::TPreviewRelatorio(QWidget* parent) : report::PreviewWindow(parent)
 {
     AcPlanilha = Barra->addAction(QStringLiteral("Salvar planilha"));
@@ -137,10 +146,22 @@ bool TFImp_Relatorio::imprime()
     if (!d)
         return false;
     relatorio::Resultado r;
-    try {
-        r = d->executa(parametros(), documento::com_ipi(documento::Lado::Venda));
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
+    QString falha;
+    const relatorio::Parametros p = parametros();
+    const bool com_ipi = documento::com_ipi(documento::Lado::Venda);
+    const auto trabalho = [&] {
+        try {
+            r = d->executa(p, com_ipi);
+        } catch (const fb::Error& e) {
+            falha = e.text();
+        }
+    };
+    if (g_espera)
+        g_espera(trabalho);
+    else
+        trabalho();
+    if (!falha.isEmpty()) {
+        ui::error(this, falha);
         return false;
     }
     if (!r.ok()) {

@@ -59,6 +59,10 @@ public:
     // Runs the report with the fields' values; false when a parameter was refused or
     // the database failed (both told).
     bool imprime();
+    // The shell hands over how to run the report's statements while the wait window
+    // shows (off the window thread); without it they run at once.
+    static void define_espera(std::function<void(const std::function<void()>&)> espera);
+
     // The outputs of the last run.
     const QList<relatorio::Dados>& saidas() const { return saidas_; }
 

@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QThread>
+
+#include <thread>
 #include <QAction>
 
 using namespace relatorio;
@@ -311,4 +314,28 @@ TEST_F(RelatoriosTest, ParameterWindowsTellTheirOwnMessages)
     EXPECT_TRUE(contas.imprime());
     TPreviewRelatorio::ao_mostrar = nullptr;
     EXPECT_EQ(previews, 1);
+}
+
+TEST_F(RelatoriosTest, StatementsRunThroughTheShellsWaitOffTheWindowThread)
+{
+    TFImp_Faturamento_Dia w;
+    w.EdData->setDate(QDate(2009, 3, 5));
+    int esperas = 0;
+    bool fora = false;
+    TFImp_Relatorio::define_espera([&](const std::function<void()>& trabalho) {
+        ++esperas;
+        std::thread t([&] {
+            fora = QThread::currentThread() != qApp->thread();
+            trabalho();
+        });
+        t.join();
+    });
+    TPreviewRelatorio::ao_mostrar = [](TPreviewRelatorio&) {};
+    EXPECT_TRUE(w.imprime());
+    TPreviewRelatorio::ao_mostrar = nullptr;
+    TFImp_Relatorio::define_espera(nullptr);
+    EXPECT_EQ(esperas, 1);
+    EXPECT_TRUE(fora);
+    ASSERT_EQ(w.saidas().size(), 1);
+    EXPECT_EQ(w.saidas()[0].linhas().size(), 3);
 }
