@@ -21,7 +21,7 @@ namespace ui {
 class LookupBox;
 class MaskEdit;
 class DateEdit;
-}
+} // namespace ui
 
 // The preview of a report: maximised, the whole page in view, and the spreadsheet
 // beside print and PDF.
@@ -75,10 +75,10 @@ protected:
     void liga(const QString& nome, QWidget* campo) { campos_.insert(nome, campo); }
 
     // The shared fields.
-    ui::MaskEdit* campo_mes(const char* nome);        // "!99/9999;1; ", this month
+    ui::MaskEdit* campo_mes(const char* nome); // "!99/9999;1; ", this month
     ui::DateEdit* campo_data(const char* nome, bool hoje);
-    ui::LookupBox* campo_empresa(const char* nome);   // the companies' names
-    QSpinBox* campo_anos(const char* nome);           // previous years: 2, from 0
+    ui::LookupBox* campo_empresa(const char* nome); // the companies' names
+    QSpinBox* campo_anos(const char* nome);         // previous years: 2, from 0
     // A lookup's key as a parameter, empty when nothing is chosen.
     static QString chave(const ui::LookupBox* box);
 

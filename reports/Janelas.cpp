@@ -25,12 +25,9 @@ QDialog* instancia()
 }
 
 const Janela kJanelas[] = {
-    {1, instancia<TFImp_Faturamento_Dia>},
-    {2, instancia<TFImp_Faturamentos_Clientes>},
-    {3, instancia<TFImp_Fichas_Clientes>},
-    {4, instancia<TFImp_Faturamento_Produtos>},
-    {5, instancia<TFImp_Vendas_Produtos>},
-    {6, instancia<TFImp_Contas_Receber>},
+    {1, instancia<TFImp_Faturamento_Dia>}, {2, instancia<TFImp_Faturamentos_Clientes>},
+    {3, instancia<TFImp_Fichas_Clientes>}, {4, instancia<TFImp_Faturamento_Produtos>},
+    {5, instancia<TFImp_Vendas_Produtos>}, {6, instancia<TFImp_Contas_Receber>},
     {7, instancia<TFImp_Contas_Clientes>},
 };
 

@@ -40,9 +40,9 @@ report::DocumentInfo informacoes(const Dados& dados)
 
 namespace {
 
-constexpr double kLinha = 15;    // a detail line
-constexpr double kEspaco = 6;    // between columns
-constexpr double kRotulo = 190;  // the caption of a total line, before the first amount
+constexpr double kLinha = 15;   // a detail line
+constexpr double kEspaco = 6;   // between columns
+constexpr double kRotulo = 190; // the caption of a total line, before the first amount
 
 QFont fonte(int pontos, bool negrito = false)
 {

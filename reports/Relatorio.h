@@ -49,7 +49,7 @@ struct Dados
     QStringList parametros{}; // header lines below the title
     bool paisagem = false;
     QList<Coluna> colunas{};
-    QList<Grupo> grupos{};        // a report without groups has one, without header lines
+    QList<Grupo> grupos{};         // a report without groups has one, without header lines
     bool pagina_por_grupo = false; // each group starts a page
     QList<Total> totais{};
 

@@ -122,9 +122,12 @@ Resultado contas_clientes(const Parametros& p, bool)
     d.parametros = f.cabecalho;
     d.paisagem = true;
     const QString dinheiro = QStringLiteral("#,##0.00");
-    d.colunas = {{QStringLiteral("Cliente"), 280},      {QStringLiteral("Cidade"), 150},
-                 {QStringLiteral("UF"), 25},            {QStringLiteral("Representante"), 180},
-                 {QStringLiteral("Data"), 70},          {QStringLiteral("Valor"), 100, dinheiro, true},
+    d.colunas = {{QStringLiteral("Cliente"), 280},
+                 {QStringLiteral("Cidade"), 150},
+                 {QStringLiteral("UF"), 25},
+                 {QStringLiteral("Representante"), 180},
+                 {QStringLiteral("Data"), 70},
+                 {QStringLiteral("Valor"), 100, dinheiro, true},
                  {QStringLiteral("Nº NF"), 60, QString(), true}};
     Grupo g;
     Soma acumulado;
@@ -137,7 +140,8 @@ Resultado contas_clientes(const Parametros& p, bool)
     }
     q.close();
     d.grupos = {g};
-    d.totais = {{QStringLiteral("Total:"), {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), acumulado.valor()}}};
+    d.totais = {
+        {QStringLiteral("Total:"), {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), acumulado.valor()}}};
     Resultado r;
     r.saidas = {d};
     return r;

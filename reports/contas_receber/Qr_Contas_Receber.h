@@ -9,4 +9,4 @@
 namespace relatorio {
 Resultado contas_receber(const Parametros& p, bool com_ipi);
 Resultado contas_clientes(const Parametros& p, bool com_ipi);
-}
+} // namespace relatorio

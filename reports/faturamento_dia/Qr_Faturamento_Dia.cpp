@@ -49,7 +49,8 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
     fb::Query& q = DmRelatorios->Qy_faturamento_diario;
     q.close();
     TDmRelatorios::base_preco(q, com_ipi);
-    TDmRelatorios::condicao(q, QStringLiteral("empresa"), empresa >= 0, QStringLiteral("and n.cod_empresa = :cod_empresa"));
+    TDmRelatorios::condicao(q, QStringLiteral("empresa"), empresa >= 0,
+                            QStringLiteral("and n.cod_empresa = :cod_empresa"));
     q.clearParams();
     if (empresa >= 0)
         q.setInt("cod_empresa", empresa);
@@ -63,10 +64,14 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
                     QStringLiteral("Empresa: %1").arg(nome)};
     d.paisagem = true;
     const QString dinheiro = QStringLiteral("#,##0.00");
-    d.colunas = {{QStringLiteral("Cliente"), 270},        {QStringLiteral("Cidade"), 150},
-                 {QStringLiteral("UF"), 25},              {QStringLiteral("Representante"), 180},
-                 {QStringLiteral("Valor Total"), 90, dinheiro, true}, {QStringLiteral("IPI"), 80, dinheiro, true},
-                 {QStringLiteral("ICMS"), 80, dinheiro, true},        {QStringLiteral("Comissão"), 80, dinheiro, true}};
+    d.colunas = {{QStringLiteral("Cliente"), 270},
+                 {QStringLiteral("Cidade"), 150},
+                 {QStringLiteral("UF"), 25},
+                 {QStringLiteral("Representante"), 180},
+                 {QStringLiteral("Valor Total"), 90, dinheiro, true},
+                 {QStringLiteral("IPI"), 80, dinheiro, true},
+                 {QStringLiteral("ICMS"), 80, dinheiro, true},
+                 {QStringLiteral("Comissão"), 80, dinheiro, true}};
     Grupo g;
     Somas do_dia, do_mes;
     for (q.first(); !q.eof(); q.next()) {

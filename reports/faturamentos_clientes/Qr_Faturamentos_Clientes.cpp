@@ -41,9 +41,12 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
     d.parametros = {QStringLiteral("Relatório de faturamento acumulado por cliente   -   Mês: %1").arg(texto)};
     d.paisagem = true;
     const QString dinheiro = QStringLiteral("#,##0.00");
-    d.colunas = {{QStringLiteral("Cliente"), 300},       {QStringLiteral("Cidade"), 170},
-                 {QStringLiteral("UF"), 25},             {QStringLiteral("Representante"), 200},
-                 {QStringLiteral("Valor Mês"), 110, dinheiro, true}, {QStringLiteral("Valor Ano"), 110, dinheiro, true}};
+    d.colunas = {{QStringLiteral("Cliente"), 300},
+                 {QStringLiteral("Cidade"), 170},
+                 {QStringLiteral("UF"), 25},
+                 {QStringLiteral("Representante"), 200},
+                 {QStringLiteral("Valor Mês"), 110, dinheiro, true},
+                 {QStringLiteral("Valor Ano"), 110, dinheiro, true}};
     Grupo g;
     Soma total_mes, total_ano;
     for (q.first(); !q.eof(); q.next()) {

@@ -65,7 +65,8 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
     for (const QList<Periodo>& run : partes(lista, 13)) {
         Dados d;
         d.titulo = QStringLiteral("Relatório de vendas por produto mês a mês e acumulado");
-        d.parametros = {QStringLiteral("Relatório de Vendas por Produto  -  Mês: %1").arg(p.value(QStringLiteral("mes")).trimmed())};
+        d.parametros = {QStringLiteral("Relatório de Vendas por Produto  -  Mês: %1")
+                            .arg(p.value(QStringLiteral("mes")).trimmed())};
         d.paisagem = true;
         d.colunas = {{QStringLiteral("Produto"), 50}, {QString(), 200}};
         for (const Periodo& x : run)

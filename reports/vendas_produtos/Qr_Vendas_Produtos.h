@@ -12,4 +12,4 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi);
 std::optional<Resultado> le_periodos(const Parametros& p, QDate& mes, QList<Periodo>& lista);
 // The key the period statements group by: year * 100 for a whole year, year * 100 + month.
 int chave_periodo(const Periodo& p);
-}
+} // namespace relatorio

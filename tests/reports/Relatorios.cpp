@@ -79,7 +79,8 @@ QMap<QString, QString> celulas_xlsx(const QString& arquivo)
     static const QRegularExpression c(R"re(<c r="([A-Z]+\d+)"([^>]*)><v>([^<]*)</v></c>)re");
     for (auto it = c.globalMatch(parte("xl/worksheets/sheet1.xml")); it.hasNext();) {
         const auto m = it.next();
-        celulas[m.captured(1)] = m.captured(2).contains("t=\"s\"") ? textos.value(m.captured(3).toInt()) : m.captured(3);
+        celulas[m.captured(1)] =
+            m.captured(2).contains("t=\"s\"") ? textos.value(m.captured(3).toInt()) : m.captured(3);
     }
     return celulas;
 }

@@ -19,21 +19,28 @@ struct Parcela
 
 QList<Parcela> referencia(int empresa, const QDate& d1, const QDate& d2, const QString& contas)
 {
-    const QStringList notas = testsupport::AppFixture::rows(QString(
-        "select n.num_nota, n.faturas, c.nome, c.cidade, c.estado, coalesce(r.nome, '') as rep,"
-        " n.fatura1_venc, n.fatura1_valor, coalesce(n.fatura1_pago, '') as pago1,"
-        " n.fatura2_venc, n.fatura2_valor, coalesce(n.fatura2_pago, '') as pago2,"
-        " n.fatura3_venc, n.fatura3_valor, coalesce(n.fatura3_pago, '') as pago3"
-        " from notas n join naturezas na on na.cod_natureza = n.cod_natureza"
-        " left join clientes c on c.cod_cliente = n.cod_cliente"
-        " left join representantes r on r.cod_representante = c.cod_representante"
-        " where na.venda = 'S' and n.cod_empresa = %1").arg(empresa));
+    const QStringList notas = testsupport::AppFixture::rows(
+        QString("select n.num_nota, n.faturas, c.nome, c.cidade, c.estado, coalesce(r.nome, '') as rep,"
+                " n.fatura1_venc, n.fatura1_valor, coalesce(n.fatura1_pago, '') as pago1,"
+                " n.fatura2_venc, n.fatura2_valor, coalesce(n.fatura2_pago, '') as pago2,"
+                " n.fatura3_venc, n.fatura3_valor, coalesce(n.fatura3_pago, '') as pago3"
+                " from notas n join naturezas na on na.cod_natureza = n.cod_natureza"
+                " left join clientes c on c.cod_cliente = n.cod_cliente"
+                " left join representantes r on r.cod_representante = c.cod_representante"
+                " where na.venda = 'S' and n.cod_empresa = %1")
+            .arg(empresa));
     QList<Parcela> r;
     for (const QString& linha : notas) {
         const QStringList c = linha.split('|');
         for (int k = 0; k < c[1].toInt() && k < 3; ++k) {
-            const Parcela p{QDate::fromString(c[6 + 3 * k], Qt::ISODate), c[7 + 3 * k].toDouble(), c[0].toInt(), c[2],
-                            c[3], c[4], c[5], c[8 + 3 * k]};
+            const Parcela p{QDate::fromString(c[6 + 3 * k], Qt::ISODate),
+                            c[7 + 3 * k].toDouble(),
+                            c[0].toInt(),
+                            c[2],
+                            c[3],
+                            c[4],
+                            c[5],
+                            c[8 + 3 * k]};
             if ((d1.isValid() && p.venc < d1) || (d2.isValid() && p.venc > d2))
                 continue;
             if ((contas == "pagas" && p.pago != "S") || (contas == "nao_pagas" && p.pago != "N"))

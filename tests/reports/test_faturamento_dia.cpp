@@ -57,9 +57,17 @@ TEST_F(RelatoriosTest, FaturamentoDiaAgainstInvoicesOneByOne)
         QString cabecalho_empresa;
     };
     const QList<Caso> casos{
-        {"day, all companies, one without representative", QDate(2009, 3, 5), -1, true,
-         {"ALFA LTDA", "BRAVO SA", "CHARLIE ME"}, "Empresa: Todas"},
-        {"day, one company, IPI on top", QDate(2009, 3, 5), b().empresa_a, false, {"ALFA LTDA", "CHARLIE ME"},
+        {"day, all companies, one without representative",
+         QDate(2009, 3, 5),
+         -1,
+         true,
+         {"ALFA LTDA", "BRAVO SA", "CHARLIE ME"},
+         "Empresa: Todas"},
+        {"day, one company, IPI on top",
+         QDate(2009, 3, 5),
+         b().empresa_a,
+         false,
+         {"ALFA LTDA", "CHARLIE ME"},
          "Empresa: FIRMA A"},
         {"first day of the month", QDate(2009, 3, 1), -1, true, {"BRAVO SA"}, "Empresa: Todas"},
         {"day without invoices", QDate(2009, 3, 6), -1, true, {}, "Empresa: Todas"},

@@ -15,7 +15,8 @@ namespace {
 QList<QVariantList> referencia_clientes(const QDate& mes, int representante, bool nao, bool com_ipi)
 {
     const QStringList clientes = testsupport::AppFixture::rows(
-        "select c.cod_cliente, c.nome, c.cidade, c.estado, coalesce(r.nome, '') as rep, coalesce(c.cod_representante, -1) as cod_rep"
+        "select c.cod_cliente, c.nome, c.cidade, c.estado, coalesce(r.nome, '') as rep, coalesce(c.cod_representante, "
+        "-1) as cod_rep"
         " from clientes c left join representantes r on r.cod_representante = c.cod_representante order by c.nome");
     QList<QVariantList> linhas;
     for (const QString& cl : clientes) {
@@ -24,8 +25,9 @@ QList<QVariantList> referencia_clientes(const QDate& mes, int representante, boo
             continue;
         double vm = 0, va = 0;
         const QStringList notas = testsupport::AppFixture::rows(
-            QString("select n.cod_nota, n.data_emissao from notas n join naturezas na on na.cod_natureza = n.cod_natureza"
-                    " where na.venda = 'S' and n.cod_cliente = %1")
+            QString(
+                "select n.cod_nota, n.data_emissao from notas n join naturezas na on na.cod_natureza = n.cod_natureza"
+                " where na.venda = 'S' and n.cod_cliente = %1")
                 .arg(c[0]));
         for (const QString& n : notas) {
             const QDate d = QDate::fromString(n.split('|')[1], Qt::ISODate);
@@ -48,14 +50,17 @@ QList<QVariantList> referencia_clientes(const QDate& mes, int representante, boo
 // Report 4 the plain way: every product by code, its items one at a time.
 QList<QVariantList> referencia_produtos(const QDate& mes, bool com_ipi)
 {
-    const QStringList produtos = testsupport::AppFixture::rows("select cod_produto, codigo, nome from produtos order by codigo");
+    const QStringList produtos =
+        testsupport::AppFixture::rows("select cod_produto, codigo, nome from produtos order by codigo");
     QList<QVariantList> linhas;
     for (const QString& pr : produtos) {
         const QStringList p = pr.split('|');
         double vm = 0, qm = 0, va = 0, qa = 0;
         const QStringList itens = testsupport::AppFixture::rows(
-            QString("select n.data_emissao, i.quantidade, i.preco, i.ipi from itens i join notas n on n.cod_nota = i.cod_nota"
-                    " join naturezas na on na.cod_natureza = n.cod_natureza where na.venda = 'S' and i.cod_produto = %1")
+            QString(
+                "select n.data_emissao, i.quantidade, i.preco, i.ipi from itens i join notas n on n.cod_nota = "
+                "i.cod_nota"
+                " join naturezas na on na.cod_natureza = n.cod_natureza where na.venda = 'S' and i.cod_produto = %1")
                 .arg(p[0]));
         for (const QString& it : itens) {
             const QStringList i = it.split('|');

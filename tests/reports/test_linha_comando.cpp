@@ -29,11 +29,17 @@ TEST_F(RelatoriosTest, CommandLine)
         {{"--report", "1", "--param", "data=05/03/2009", "--pdf", pdf}, 0, "Relatório 1 gravado em", pdf},
         {{"--report", "1", "--param", "data=05/03/2009", "--param", QString("empresa=%1").arg(b().empresa_b), "--xlsx",
           xlsx},
-         0, "Relatório 1 gravado em", xlsx},
+         0,
+         "Relatório 1 gravado em",
+         xlsx},
         {{"--help"}, 0, "data: dia das notas", {}},
-        {{"--report", "1", "--param", "data=31/02/2009", "--pdf", pasta.filePath("x.pdf")}, 2,
-         "Você deve informar uma data válida.", pasta.filePath("x.pdf")},
-        {{"--report", "1", "--param", "dia=05/03/2009", "--pdf", pasta.filePath("y.pdf")}, 2, "Parâmetro desconhecido: dia",
+        {{"--report", "1", "--param", "data=31/02/2009", "--pdf", pasta.filePath("x.pdf")},
+         2,
+         "Você deve informar uma data válida.",
+         pasta.filePath("x.pdf")},
+        {{"--report", "1", "--param", "dia=05/03/2009", "--pdf", pasta.filePath("y.pdf")},
+         2,
+         "Parâmetro desconhecido: dia",
          pasta.filePath("y.pdf")},
         {{"--report", "99", "--pdf", pasta.filePath("z.pdf")}, 2, "", pasta.filePath("z.pdf")},
         {{"--report", "1", "--param", "data=05/03/2009"}, 2, "", {}},
@@ -48,7 +54,8 @@ TEST_F(RelatoriosTest, CommandLine)
         p.setProcessEnvironment(env);
         p.start(pasta.filePath("merovix"), c.args);
         ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out = QString::fromLocal8Bit(p.exitCode() == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        const QString out =
+            QString::fromLocal8Bit(p.exitCode() == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString() << out.toStdString();
         EXPECT_TRUE(out.contains(c.saida)) << out.toStdString();
         if (!c.arquivo.isEmpty()) {

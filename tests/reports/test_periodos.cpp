@@ -58,12 +58,14 @@ TEST_F(RelatoriosTest, VendasProdutosAgainstItemsOneByOne)
         {"02/2009", 0, false, {2}, {"A01", "B02", "C03", "D04"}},
     };
     const QList<ItemVendido> itens = itens_vendidos();
-    const QStringList produtos = testsupport::AppFixture::rows("select cod_produto, codigo, nome from produtos order by codigo");
+    const QStringList produtos =
+        testsupport::AppFixture::rows("select cod_produto, codigo, nome from produtos order by codigo");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mes.toStdString() + " " + std::to_string(c.anos) + (c.nao ? " CkNao" : ""));
         const QDate mes = relatorio::mes_ano(c.mes);
         const QList<relatorio::Periodo> lista = relatorio::periodos(mes.month(), mes.year(), c.anos);
-        const QList<relatorio::Dados> saidas = roda(5, {{"mes", c.mes}, {"anos", QString::number(c.anos)}, {"nao", c.nao ? "S" : "N"}});
+        const QList<relatorio::Dados> saidas =
+            roda(5, {{"mes", c.mes}, {"anos", QString::number(c.anos)}, {"nao", c.nao ? "S" : "N"}});
         ASSERT_EQ(saidas.size(), c.colunas_por_run.size());
         int primeiro = 0;
         for (int run = 0; run < saidas.size(); ++run) {
@@ -84,7 +86,9 @@ TEST_F(RelatoriosTest, VendasProdutosAgainstItemsOneByOne)
                     l.append(q);
                 }
                 for (const ItemVendido& i : itens)
-                    vendido = vendido || (i.produto == p[0].toInt() && i.data >= lista.first().inicio && i.data <= lista.last().fim);
+                    vendido =
+                        vendido
+                        || (i.produto == p[0].toInt() && i.data >= lista.first().inicio && i.data <= lista.last().fim);
                 if (!c.nao || vendido)
                     esperado.append(l);
             }
@@ -118,7 +122,8 @@ TEST_F(RelatoriosTest, FichasClientesAgainstItemsOneByOne)
     };
     const QList<ItemVendido> itens = itens_vendidos();
     const QStringList clientes = testsupport::AppFixture::rows("select cod_cliente, nome from clientes order by nome");
-    const QStringList produtos = testsupport::AppFixture::rows("select cod_produto, codigo, nome from produtos order by codigo");
+    const QStringList produtos =
+        testsupport::AppFixture::rows("select cod_produto, codigo, nome from produtos order by codigo");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mes.toStdString() + " " + std::to_string(c.anos));
         const QDate mes = relatorio::mes_ano(c.mes);

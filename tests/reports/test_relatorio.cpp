@@ -37,10 +37,13 @@ TEST(Periodos, YearsThenMonthsAndRuns)
     };
     const QList<Caso> casos{
         {3, 2009, 2, {"2007", "2008", "1/2009", "2/2009", "3/2009"}, 1, 1},
-        {12, 2009, 2,
+        {12,
+         2009,
+         2,
          {"2007", "2008", "1/2009", "2/2009", "3/2009", "4/2009", "5/2009", "6/2009", "7/2009", "8/2009", "9/2009",
           "10/2009", "11/2009", "12/2009"},
-         2, 2},
+         2,
+         2},
         {2, 2009, 0, {"1/2009", "2/2009"}, 1, 1},
     };
     for (const Caso& c : casos) {
@@ -66,8 +69,12 @@ TEST(Periodos, YearsThenMonthsAndRuns)
 TEST(MesAno, ValidWhenTheFirstOfTheMonthIsADate)
 {
     const QList<QPair<QString, QDate>> casos{
-        {"03/2009", QDate(2009, 3, 1)}, {"12/2009", QDate(2009, 12, 1)}, {"13/2009", {}},
-        {"00/2009", {}},                {"  /    ", {}},                 {"3/2009", {}},
+        {"03/2009", QDate(2009, 3, 1)},
+        {"12/2009", QDate(2009, 12, 1)},
+        {"13/2009", {}},
+        {"00/2009", {}},
+        {"  /    ", {}},
+        {"3/2009", {}},
     };
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(mes_ano(texto), esperado) << texto.toStdString();
@@ -240,8 +247,8 @@ TEST_F(RelatoriosTest, MenuEntriesOpenTheirWindowsOnce)
 {
     TFPrincipal* w = fx->startMainWindow();
     ASSERT_NE(w, nullptr);
-    const QStringList janelas{"FImp_Faturamento_Dia",   "FImp_Faturamentos_Clientes", "FImp_Fichas_Clientes",
-                              "FImp_Faturamento_Produtos", "FImp_Vendas_Produtos",    "FImp_Contas_Receber",
+    const QStringList janelas{"FImp_Faturamento_Dia",      "FImp_Faturamentos_Clientes", "FImp_Fichas_Clientes",
+                              "FImp_Faturamento_Produtos", "FImp_Vendas_Produtos",       "FImp_Contas_Receber",
                               "FImp_Contas_Clientes"};
     for (int n = 1; n <= 11; ++n) {
         QAction* a = w->findChild<QAction*>(QString("Relatorio%1").arg(n));
