@@ -262,27 +262,11 @@ void TFrDocumento::atualiza_lista()
         LbTotal->setText(QString::number(contagem.value(0).toInt()));
         contagem.close();
         lista.open();
-        if (!volta_para(lembrada, lidas + ui::QueryModel::FetchBatch))
+        if (!ui::locateWithin(lista, m_def.chave, lembrada, lidas + ui::QueryModel::FetchBatch))
             lista.first();
     } catch (const fb::Error& e) {
         ui::error(this, e.text());
     }
-}
-
-bool TFrDocumento::volta_para(int chave, int limite)
-{
-    fb::Query& lista = *m_def.lista;
-    const int campo = lista.fieldIndex(m_def.chave);
-    if (chave == -1 || campo < 0)
-        return false;
-    for (int linha = 0; linha < limite; ++linha) {
-        if (linha >= lista.fetchedCount()
-            && (lista.allFetched() || lista.fetchMore(std::min(ui::QueryModel::FetchBatch, limite - linha)) == 0))
-            return false;
-        if (lista.cell(linha, campo).toInt() == chave)
-            return lista.moveTo(linha);
-    }
-    return false;
 }
 
 int TFrDocumento::chave_atual() const

@@ -113,8 +113,6 @@ protected:
 
 private:
     void segue_na_tabulacao(QWidget* w, QWidget*& ultimo);
-    // Puts the list on the row whose key is `chave`, reading at most `limite` rows.
-    bool volta_para(int chave, int limite);
 
     Definicao m_def;
     QFormLayout* m_pesquisa = nullptr;

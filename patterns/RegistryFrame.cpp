@@ -4,6 +4,7 @@
 #include "patterns/RegistryForm.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/QueryGrid.h"
+#include "platform/grid/QueryModel.h"
 #include "platform/ui/Msg.h"
 #include "platform/ui/TextCase.h"
 
@@ -141,6 +142,8 @@ void TFrRegistro::atualiza_lista()
     ui::QueryGrid::Detached detached(*Grid);
     try {
         const int lembrada = chave_atual();
+        // The remembered row was among the rows read so far, since the user reached it.
+        const int lidas = lista.isOpen() ? lista.fetchedCount() : 0;
         lista.close();
         TFiltro filtro;
         if (m_pesquisaNome && !m_pesquisaNome->text().trimmed().isEmpty())
@@ -151,11 +154,22 @@ void TFrRegistro::atualiza_lista()
             if (rb->isChecked())
                 lista.setSlot(QStringLiteral("ordem"), ordem);
         }
-        lista.open();
-        lista.last();
-        LbTotal->setText(QString::number(lista.recNo()));
-        if (!lista.locate(m_def.chave, lembrada))
-            lista.first();
+        if (fb::Query* contagem = m_def.contagem) {
+            contagem->close();
+            filtro.aplica(*contagem);
+            contagem->open();
+            LbTotal->setText(QString::number(contagem->value(0).toInt()));
+            contagem->close();
+            lista.open();
+            if (!ui::locateWithin(lista, m_def.chave, lembrada, lidas + ui::QueryModel::FetchBatch))
+                lista.first();
+        } else {
+            lista.open();
+            lista.last();
+            LbTotal->setText(QString::number(lista.recNo()));
+            if (!lista.locate(m_def.chave, lembrada))
+                lista.first();
+        }
     } catch (const fb::Error& e) {
         ui::error(this, e.text());
     }

@@ -1,5 +1,7 @@
 #include "platform/grid/QueryModel.h"
 
+#include <algorithm>
+
 #include "platform/fb/Fb.h"
 #include "platform/grid/CellText.h"
 
@@ -157,6 +159,21 @@ bool QueryModel::exposeUpTo(int row)
             break;
     showCached();
     return row < m_rows;
+}
+
+bool locateWithin(fb::Query& query, const QString& field, int key, int limit)
+{
+    const int column = query.fieldIndex(field);
+    if (key == -1 || column < 0)
+        return false;
+    for (int row = 0; row < limit; ++row) {
+        if (row >= query.fetchedCount()
+            && (query.allFetched() || query.fetchMore(std::min(QueryModel::FetchBatch, limit - row)) == 0))
+            return false;
+        if (query.cell(row, column).toInt() == key)
+            return query.moveTo(row);
+    }
+    return false;
 }
 
 } // namespace ui

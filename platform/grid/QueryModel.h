@@ -61,4 +61,9 @@ private:
     bool m_live = false;
 };
 
+// Puts the query on the row whose `field` holds `key`, reading at most `limit` rows (the
+// rows a user had scrolled through, say), so that going back to a row of a long list
+// never reads it to its end. False when the row is not within them.
+bool locateWithin(fb::Query& query, const QString& field, int key, int limit);
+
 } // namespace ui

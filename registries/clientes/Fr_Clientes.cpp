@@ -16,6 +16,7 @@ TFrClientes::TFrClientes(QWidget* parent)
     : TFrRegistro(
         parent, {.titulo = " Listagem de Clientes ",
                  .lista = &DmClientes->Qy_lista,
+                 .contagem = &DmClientes->Qy_conta,
                  .chave = "COD_CLIENTE",
                  .campoNome = "NOME",
                  .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE1"}},

@@ -7,6 +7,7 @@ TFrFornecedores::TFrFornecedores(QWidget* parent)
     : TFrRegistro(parent,
                   {.titulo = " Lista de Fornecedores",
                    .lista = &dmfornecedores->Qy_lista,
+                 .contagem = &dmfornecedores->Qy_conta,
                    .chave = "COD_FORNECEDOR",
                    .campoNome = "NOME",
                    .colunas = {{.title = "Nome", .field = "NOME"}},

@@ -28,6 +28,7 @@ TFrProdutos::TFrProdutos(QWidget* parent)
     : TFrRegistro(
         parent, {.titulo = " Lista de Produtos ",
                  .lista = &DmProdutos->Qy_lista,
+                 .contagem = &DmProdutos->Qy_conta,
                  .chave = "COD_PRODUTO",
                  .campoNome = "NOME",
                  .colunas = {{.title = "Código ", .field = "CODIGO", .width = 90},

@@ -7,6 +7,7 @@ TFrTransportadoras::TFrTransportadoras(QWidget* parent)
     : TFrRegistro(
         parent, {.titulo = " Lista de Transportadoras ",
                  .lista = &DmTransportadoras->Qy_lista,
+                 .contagem = &DmTransportadoras->Qy_conta,
                  .chave = "COD_TRANSPORTADORA",
                  .campoNome = "NOME",
                  .colunas = {{.title = "Nome", .field = "NOME", .width = 360}, {.title = "Telefone", .field = "FONE"}},

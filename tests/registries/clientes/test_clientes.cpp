@@ -3,6 +3,7 @@
 #include "RegistryTest.h"
 
 #include "platform/grid/LookupBox.h"
+#include "platform/grid/QueryModel.h"
 #include "platform/ui/DocNumberEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Msg.h"
@@ -488,4 +489,33 @@ TEST_F(Clientes, DatabaseErrorKeepsTheFormOpenWithItsData)
     form->BtConfirmar->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(rows(QString("select nome from clientes where cod_cliente=%1").arg(zeta)), QStringList({"ZETA NOVO"}));
+}
+
+// Thousands of customers: "Total:" is counted by the server, the list is read a page at
+// a time, and a refresh goes back to the selected customer without reading on.
+TEST_F(Clientes, ALongListIsCountedNotRead)
+{
+    exec("insert into clientes (nome) with recursive d(i) as (select 0 from rdb$database union all"
+         " select i + 1 from d where i < 59) select 'MUITOS ' || lpad(cast(a.i * 60 + b.i + 1 as integer), 5, '0')"
+         " from d a cross join d b where a.i < 50");
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
+    fb::Query& lista = DmClientes->Qy_lista;
+    const int total = rows("select count(*) from clientes").value(0).toInt();
+    EXPECT_EQ(fr->LbTotal->text(), QString::number(total));
+    EXPECT_FALSE(lista.allFetched());
+
+    ASSERT_TRUE(lista.locate("NOME", "MUITOS 01500"));
+    const int lidas = lista.fetchedCount();
+    fr->atualiza_lista();
+    EXPECT_EQ(lista.asString("NOME"), "MUITOS 01500");
+    EXPECT_LE(lista.fetchedCount(), lidas + ui::QueryModel::FetchBatch);
+    EXPECT_FALSE(lista.allFetched());
+
+    fr->EdNome->setText("MUITOS 0299");
+    fr->atualiza_lista();
+    EXPECT_EQ(fr->LbTotal->text(), "10");
+    fr->EdNome->clear();
+    exec("delete from clientes where nome starting with 'MUITOS '");
+    fr->atualiza_lista();
 }
