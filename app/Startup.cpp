@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Bench.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
 #include "app/F_Principal.h"
@@ -117,6 +118,7 @@ int run(QApplication& a, const QString& programDir)
     }
     QObject::connect(FPrincipal, &TFPrincipal::encerrar, &a, &QApplication::quit, Qt::QueuedConnection);
     FPrincipal->show(); // its start-up timer runs from here
+    agenda_medicoes(*FPrincipal);
     running = true;
     const int status = a.exec();
     // Leaving rolls back every open document transaction and disconnects.

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Measures the program on generated data at a real firm's scale (scale L: 50,000
+# customers, 20,000 products, 200,000 invoices with 1,000,000 items) against an empty
+# database, and writes the table to docs/BENCHMARKS.md. Not part of CI: it takes minutes.
+#   scripts/bench.sh            (RUNS=5 by default; BUILD_DIR=build)
+# The generated database is kept in $BUILD_DIR/bench and reused by later runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BUILD_DIR:-build}
+runs=${RUNS:-5}
+bench=$root/$build/bench
+mkdir -p "$bench"
+
+[ -x "$build/merovix" ] || scripts/build.sh
+[ -f "$bench/L.fdb" ] || "$build/merovix" --generate-data "$bench/L.fdb" --scale L
+if [ ! -f "$bench/vazio.fdb" ]; then
+  # Empty but for the one company the program asks for at its first start.
+  "$build/merovix" --create-database "$bench/vazio.fdb"
+  echo "insert into empresas (nome) values ('EMPRESA'); commit;" | isql-fb -q -user SYSDBA "$bench/vazio.fdb"
+fi
+
+# One program folder per database: the program reads config.ini beside itself, and the
+# backup packs the database folder (line 3), which holds only that database.
+for base in L vazio; do
+  dir=$bench/prog-$base
+  rm -rf "$dir" && mkdir -p "$dir/dados" "$dir/trabalho"
+  cp "$build/merovix" "$dir/"
+  cp "$bench/$base.fdb" "$dir/dados/"
+  printf '%s\n%s\n%s\n' "$dir/dados/$base.fdb" "$dir/trabalho/" "$dir/dados/" > "$dir/config.ini"
+  for r in $(seq 1 "$runs"); do
+    echo "$base: run $r of $runs" >&2
+    MEROVIX_BENCH="$dir/run$r.tsv" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$dir/merovix" >/dev/null 2>&1
+  done
+done
+
+python3 - "$bench" "$runs" > docs/BENCHMARKS.md <<'EOF'
+import statistics, sys, datetime, platform, os, subprocess
+bench, runs = sys.argv[1], int(sys.argv[2])
+def read(base):
+    figures = {}
+    order = []
+    for r in range(1, runs + 1):
+        path = f"{bench}/prog-{base}/run{r}.tsv"
+        if not os.path.exists(path):
+            continue
+        for line in open(path, encoding="utf-8"):
+            name, value = line.rstrip("\n").split("\t")
+            if name not in figures:
+                order.append(name)
+            figures.setdefault(name, []).append(float(value))
+    return order, figures
+order, big = read("L")
+_, empty = read("vazio")
+cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
+print("# Benchmarks\n")
+print(f"Measured {datetime.date.today().isoformat()} by `scripts/bench.sh` on {cpu}, {os.cpu_count()} cores,")
+print(f"{platform.system()} {platform.release()}; {runs} runs of the program on each database.")
+print("Scale L: 50,000 customers, 20,000 products, 200,000 sales invoices with about 1,000,000")
+print("items, 100,000 sales orders, 20,000 purchase invoices (`merovix --generate-data ... --scale L`).\n")
+print("Each run starts the program under the offscreen platform, waits for the main window to be")
+print("usable and times, inside the program: the start (process start to usable window, from the")
+print("kernel's clock of the process), every list frame shown (its statement, \"Total:\" and the first")
+print("page of rows) and one search in it (a name in registries, a number in documents), every lookup")
+print("list reopened, an invoice of 30 items (items entered with their stock movements, the")
+print("confirmation with its commit, the deletion), and a backup of the database folder to ZIP.")
+print("Memory is the resident peak (VmHWM) in kB. Times in milliseconds; min and median over the runs.\n")
+print("| Figure | L min | L median | empty min | empty median |")
+print("|---|---:|---:|---:|---:|")
+def fmt(v):
+    return f"{v:,.1f}" if v is not None else "-"
+for name in order:
+    b = big.get(name, [])
+    e = empty.get(name, [])
+    print(f"| {name} | {fmt(min(b) if b else None)} | {fmt(statistics.median(b) if b else None)} |"
+          f" {fmt(min(e) if e else None)} | {fmt(statistics.median(e) if e else None)} |")
+EOF
+echo "docs/BENCHMARKS.md written" >&2
