@@ -8,9 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos="${1:-120}"
 casos=tests/printing/imagens_fuzz
+# clang and libFuzzer only for this script, not for every build.
+if ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y clang libclang-rt-14-dev
+fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMEROVIX_FUZZ=ON -DMEROVIX_TESTS=OFF >/dev/null
-flock /tmp/mvx-build.lock cmake --build build-fuzz -j2 --target fuzz_imagem_objeto
+cmake --build build-fuzz -j2 --target fuzz_imagem_objeto
 mkdir -p build-fuzz/corpus
 cp -n "$casos"/* build-fuzz/corpus/ 2>/dev/null || true
 build-fuzz/fuzz/fuzz_imagem_objeto -max_total_time="$segundos" -max_len=4096 -print_final_stats=1 \
