@@ -9,41 +9,48 @@
 
 #include <QHash>
 
+namespace relatorios_sql {
+
 // The sale invoices issued from :data1 to :data2 with their item sums on the price basis
 // (as the invoice's own totals read them), a derived table named nf.
-#define MVX_NOTAS_VENDA(condicao)                                                                                      \
-    "(select n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n"        \
-    "    coalesce(sum({valor}), 0) as total, coalesce(sum({ipi}), 0) as total_ipi,\n"                                  \
-    "    coalesce(sum({valor}), 0) + coalesce(sum({ipi}), 0) + coalesce(n.valor_frete, 0)\n"                           \
-    "      + coalesce(n.valor_seguro, 0) + coalesce(n.outras_despesas, 0) as valor\n"                                  \
-    "  from notas n\n"                                                                                                 \
-    "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                      \
-    "    left join itens i on i.cod_nota = n.cod_nota\n"                                                               \
-    "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao "\n"                               \
-    "  group by n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n"     \
+// The statements are built from the macros above by literal concatenation, which the
+// formatter would break apart character by character.
+// clang-format off
+#define MVX_NOTAS_VENDA(condicao)                                                                                  \
+    "(select n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n"   \
+    "    coalesce(sum({valor}), 0) as total, coalesce(sum({ipi}), 0) as total_ipi,\n"                              \
+    "    coalesce(sum({valor}), 0) + coalesce(sum({ipi}), 0) + coalesce(n.valor_frete, 0)\n"                       \
+    "      + coalesce(n.valor_seguro, 0) + coalesce(n.outras_despesas, 0) as valor\n"                               \
+    "  from notas n\n"                                                                                              \
+    "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                   \
+    "    left join itens i on i.cod_nota = n.cod_nota\n"                                                            \
+    "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao "\n"                            \
+    "  group by n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n" \
     "    n.valor_frete, n.valor_seguro, n.outras_despesas) nf\n"
 
 // The items of sale invoices issued from :data1 to :data2, a derived table named it with
 // the invoice's customer and date, the item's product, quantity, value and unit price
 // without IPI on the price basis.
-#define MVX_ITENS_VENDA(condicao)                                                                                      \
-    "(select n.cod_cliente, n.data_emissao, i.cod_produto, i.quantidade, {valor} as valor, {preco} as preco\n"         \
-    "  from notas n\n"                                                                                                 \
-    "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                      \
-    "    join itens i on i.cod_nota = n.cod_nota\n"                                                                    \
+#define MVX_ITENS_VENDA(condicao)                                                                                  \
+    "(select n.cod_cliente, n.data_emissao, i.cod_produto, i.quantidade, {valor} as valor, {preco} as preco\n"     \
+    "  from notas n\n"                                                                                              \
+    "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                   \
+    "    join itens i on i.cod_nota = n.cod_nota\n"                                                                 \
     "  where na.venda = 'S' and n.data_emissao between :data1 and :data2 " condicao ") it\n"
 
 // The period of a date in the period lists: year * 100 for a whole year (before
 // :meses), year * 100 + month for a month.
-#define MVX_PERIODO(data)                                                                                              \
+#define MVX_PERIODO(data)                                                                                          \
     "extract(year from " data ") * 100 + case when " data " < :meses then 0 else extract(month from " data ") end"
 
 // One instalment's selection of the receivables; {fK} takes its conditions.
-#define MVX_PARCELA(k, colunas, junta)                                                                                 \
-    "select " colunas "\n"                                                                                             \
-    "from notas n join naturezas na on na.cod_natureza = n.cod_natureza\n"                                             \
-    "  left join clientes c on c.cod_cliente = n.cod_cliente\n" junta "where na.venda = 'S' and n.faturas >= " #k      \
-    " and n.cod_empresa = :cod_empresa {f" #k "}\n"
+#define MVX_PARCELA(k, colunas, junta)                                                                             \
+    "select " colunas "\n"                                                                                        \
+    "from notas n join naturezas na on na.cod_natureza = n.cod_natureza\n"                                         \
+    "  left join clientes c on c.cod_cliente = n.cod_cliente\n" junta                                              \
+    "where na.venda = 'S' and n.faturas >= " #k " and n.cod_empresa = :cod_empresa {f" #k "}\n"
+
+} // namespace relatorios_sql
 
 class TDmRelatorios
 {
@@ -59,10 +66,9 @@ public:
         cx.Transaction, "Qy_faturamento_diario",
         "select nf.cod_nota, nf.data_emissao, c.nome as cliente, c.cidade, c.estado, r.nome as representante,\n"
         "  nf.total, nf.total_ipi, nf.valor, nf.valor_icms, nf.comissao\n"
-        "from " MVX_NOTAS_VENDA(
-            "{empresa}") "  left join clientes c on c.cod_cliente = nf.cod_cliente\n"
-                         "  left join representantes r on r.cod_representante = c.cod_representante\n"
-                         "order by c.nome, nf.num_nota, nf.cod_nota"};
+        "from " MVX_NOTAS_VENDA("{empresa}") "  left join clientes c on c.cod_cliente = nf.cod_cliente\n"
+        "  left join representantes r on r.cod_representante = c.cod_representante\n"
+        "order by c.nome, nf.num_nota, nf.cod_nota"};
 
     // Report 2: every customer by name ({representante} restricts) ...
     fb::Query Qy_clientes{cx.Transaction, "Qy_clientes",
@@ -102,9 +108,8 @@ public:
         "select cod_cliente, cod_produto, periodo, sum(quantidade) as quant, avg(preco) as preco\n"
         "from (select it.cod_cliente, it.cod_produto, it.quantidade, it.preco,\n"
         "        " MVX_PERIODO("it.data_emissao") " as periodo\n"
-                                                  "      from " MVX_ITENS_VENDA(
-                                                      "{cliente}") ") x\n"
-                                                                   "group by cod_cliente, cod_produto, periodo"};
+        "      from " MVX_ITENS_VENDA("{cliente}") ") x\n"
+        "group by cod_cliente, cod_produto, periodo"};
 
     // Report 4: the value and quantity of the products sold in the month (from :mes1)
     // and in the year (from :data1) up to :data2; every product comes from Qy_produtos.
@@ -123,181 +128,31 @@ public:
     fb::Query Qy_vendas_produtos{
         cx.Transaction, "Qy_vendas_produtos",
         "select cod_produto, periodo, sum(quantidade) as quant\n"
-        "from (select it.cod_produto, it.quantidade, " MVX_PERIODO(
-            "it.data_emissao") " as periodo\n"
-                               "      from " MVX_ITENS_VENDA("") ") x\n"
-                                                                 "group by cod_produto, periodo"};
+        "from (select it.cod_produto, it.quantidade, " MVX_PERIODO("it.data_emissao") " as periodo\n"
+        "      from " MVX_ITENS_VENDA("") ") x\n"
+        "group by cod_produto, periodo"};
 
     // Reports 6 and 7: the instalments of the company's sale invoices, one selection per
     // instalment number; {f1}..{f3} take the date and paid conditions.
     fb::Query Qy_contas_receber{
         cx.Transaction, "Qy_contas_receber",
-        MVX_PARCELA(
-            1,
-            "n.fatura1_venc as data, n.fatura1_valor as valor, n.num_nota, c.nome as cliente, n.fatura1_pago as pago",
-            "") "union all\n" MVX_PARCELA(2, "n.fatura2_venc, n.fatura2_valor, n.num_nota, c.nome, n.fatura2_pago",
-                                          "") "union all\n" MVX_PARCELA(3,
-                                                                        "n.fatura3_venc, n.fatura3_valor, n.num_nota, "
-                                                                        "c.nome, n.fatura3_pago",
-                                                                        "") "order by 1, 4, 3"};
+        MVX_PARCELA(1, "n.fatura1_venc as data, n.fatura1_valor as valor, n.num_nota, c.nome as cliente, n.fatura1_pago as pago", "")
+        "union all\n"
+        MVX_PARCELA(2, "n.fatura2_venc, n.fatura2_valor, n.num_nota, c.nome, n.fatura2_pago", "")
+        "union all\n"
+        MVX_PARCELA(3, "n.fatura3_venc, n.fatura3_valor, n.num_nota, c.nome, n.fatura3_pago", "")
+        "order by 1, 4, 3"};
     fb::Query Qy_contas_clientes{
         cx.Transaction, "Qy_contas_clientes",
-        MVX_PARCELA(1, "c.nome as cliente, n.num_nota, n.fatura1_venc as data, n.fatura1_valor as valor, c.cidade, c.estado, r.nome as representante", "  left join representantes r on r.cod_representante = c.cod_representante\n") "union all\n" MVX_PARCELA(
-            2, "c.nome, n.num_nota, n.fatura2_venc, n.fatura2_valor, c.cidade, c.estado, r.nome",
-            "  left join representantes r on r.cod_representante = c.cod_representante\n") "union all\n" MVX_PARCELA(3,
-                                                                                                                     "c"
-                                                                                                                     "."
-                                                                                                                     "n"
-                                                                                                                     "o"
-                                                                                                                     "m"
-                                                                                                                     "e"
-                                                                                                                     ","
-                                                                                                                     " "
-                                                                                                                     "n"
-                                                                                                                     "."
-                                                                                                                     "n"
-                                                                                                                     "u"
-                                                                                                                     "m"
-                                                                                                                     "_"
-                                                                                                                     "n"
-                                                                                                                     "o"
-                                                                                                                     "t"
-                                                                                                                     "a"
-                                                                                                                     ","
-                                                                                                                     " "
-                                                                                                                     "n"
-                                                                                                                     "."
-                                                                                                                     "f"
-                                                                                                                     "a"
-                                                                                                                     "t"
-                                                                                                                     "u"
-                                                                                                                     "r"
-                                                                                                                     "a"
-                                                                                                                     "3"
-                                                                                                                     "_"
-                                                                                                                     "v"
-                                                                                                                     "e"
-                                                                                                                     "n"
-                                                                                                                     "c"
-                                                                                                                     ","
-                                                                                                                     " "
-                                                                                                                     "n"
-                                                                                                                     "."
-                                                                                                                     "f"
-                                                                                                                     "a"
-                                                                                                                     "t"
-                                                                                                                     "u"
-                                                                                                                     "r"
-                                                                                                                     "a"
-                                                                                                                     "3"
-                                                                                                                     "_"
-                                                                                                                     "v"
-                                                                                                                     "a"
-                                                                                                                     "l"
-                                                                                                                     "o"
-                                                                                                                     "r"
-                                                                                                                     ","
-                                                                                                                     " "
-                                                                                                                     "c"
-                                                                                                                     "."
-                                                                                                                     "c"
-                                                                                                                     "i"
-                                                                                                                     "d"
-                                                                                                                     "a"
-                                                                                                                     "d"
-                                                                                                                     "e"
-                                                                                                                     ","
-                                                                                                                     " "
-                                                                                                                     "c"
-                                                                                                                     "."
-                                                                                                                     "e"
-                                                                                                                     "s"
-                                                                                                                     "t"
-                                                                                                                     "a"
-                                                                                                                     "d"
-                                                                                                                     "o"
-                                                                                                                     ","
-                                                                                                                     " "
-                                                                                                                     "r"
-                                                                                                                     "."
-                                                                                                                     "n"
-                                                                                                                     "o"
-                                                                                                                     "m"
-                                                                                                                     "e",
-                                                                                                                     " "
-                                                                                                                     " "
-                                                                                                                     "l"
-                                                                                                                     "e"
-                                                                                                                     "f"
-                                                                                                                     "t"
-                                                                                                                     " "
-                                                                                                                     "j"
-                                                                                                                     "o"
-                                                                                                                     "i"
-                                                                                                                     "n"
-                                                                                                                     " "
-                                                                                                                     "r"
-                                                                                                                     "e"
-                                                                                                                     "p"
-                                                                                                                     "r"
-                                                                                                                     "e"
-                                                                                                                     "s"
-                                                                                                                     "e"
-                                                                                                                     "n"
-                                                                                                                     "t"
-                                                                                                                     "a"
-                                                                                                                     "n"
-                                                                                                                     "t"
-                                                                                                                     "e"
-                                                                                                                     "s"
-                                                                                                                     " "
-                                                                                                                     "r"
-                                                                                                                     " "
-                                                                                                                     "o"
-                                                                                                                     "n"
-                                                                                                                     " "
-                                                                                                                     "r"
-                                                                                                                     "."
-                                                                                                                     "c"
-                                                                                                                     "o"
-                                                                                                                     "d"
-                                                                                                                     "_"
-                                                                                                                     "r"
-                                                                                                                     "e"
-                                                                                                                     "p"
-                                                                                                                     "r"
-                                                                                                                     "e"
-                                                                                                                     "s"
-                                                                                                                     "e"
-                                                                                                                     "n"
-                                                                                                                     "t"
-                                                                                                                     "a"
-                                                                                                                     "n"
-                                                                                                                     "t"
-                                                                                                                     "e"
-                                                                                                                     " "
-                                                                                                                     "="
-                                                                                                                     " "
-                                                                                                                     "c"
-                                                                                                                     "."
-                                                                                                                     "c"
-                                                                                                                     "o"
-                                                                                                                     "d"
-                                                                                                                     "_"
-                                                                                                                     "r"
-                                                                                                                     "e"
-                                                                                                                     "p"
-                                                                                                                     "r"
-                                                                                                                     "e"
-                                                                                                                     "s"
-                                                                                                                     "e"
-                                                                                                                     "n"
-                                                                                                                     "t"
-                                                                                                                     "a"
-                                                                                                                     "n"
-                                                                                                                     "t"
-                                                                                                                     "e"
-                                                                                                                     "\n") "order by 1, 2, 3"};
+        MVX_PARCELA(1, "c.nome as cliente, n.num_nota, n.fatura1_venc as data, n.fatura1_valor as valor, c.cidade, c.estado, r.nome as representante",
+                    "  left join representantes r on r.cod_representante = c.cod_representante\n")
+        "union all\n"
+        MVX_PARCELA(2, "c.nome, n.num_nota, n.fatura2_venc, n.fatura2_valor, c.cidade, c.estado, r.nome",
+                    "  left join representantes r on r.cod_representante = c.cod_representante\n")
+        "union all\n"
+        MVX_PARCELA(3, "c.nome, n.num_nota, n.fatura3_venc, n.fatura3_valor, c.cidade, c.estado, r.nome",
+                    "  left join representantes r on r.cod_representante = c.cod_representante\n")
+        "order by 1, 2, 3"};
 
     // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
     // prices including IPI or not.
@@ -310,5 +165,6 @@ public:
     // The company's name; empty when there is none with that key.
     static QString nome_empresa(int cod_empresa);
 };
+// clang-format on
 
 extern TDmRelatorios* DmRelatorios;
