@@ -56,9 +56,11 @@ TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWind
     const QPointer<TFPrincipal> eu(this);
     documento::define_opcoes_preco([eu] { return eu && eu->Com_IPI1; }, [eu] { return eu && eu->Com_IPI2; });
     // A report's statements run while the wait window shows.
-    TFImp_Relatorio::define_espera([](const std::function<void()>& trabalho) {
+    TFImp_Relatorio::define_espera([](const std::function<void()>& trabalho,
+                                      const std::function<QString()>& andamento,
+                                      const std::function<void()>& cancela) {
         if (FWait)
-            FWait->executa(trabalho);
+            FWait->executa(trabalho, andamento, cancela);
         else
             trabalho();
     });

@@ -1,6 +1,8 @@
 #include "reports/Dm_Relatorios.h"
 
+#include "platform/fb/Status.h"
 #include "registries/empresas/Dm_Empresas.h"
+#include "reports/Relatorio.h"
 
 TDmRelatorios* DmRelatorios = nullptr;
 
@@ -41,15 +43,55 @@ QString TDmRelatorios::nome_empresa(int cod_empresa)
     return nome;
 }
 
-QHash<int, QList<double>> TDmRelatorios::por_chave(fb::Query& q, const QStringList& colunas)
+QHash<int, QList<double>> TDmRelatorios::por_chave(fb::Query& q, const QStringList& colunas, const QString& etapa)
 {
     QHash<int, QList<double>> r;
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
+    abre(q, etapa);
+    for (q.first(); !q.eof(); proxima(q)) {
         QList<double>& v = r[q.value(0).toInt()];
         for (const QString& c : colunas)
             v.append(q.value(c).toDouble());
     }
     q.close();
     return r;
+}
+
+void TDmRelatorios::abre(fb::Query& q, const QString& etapa)
+{
+    relatorio::etapa(etapa);
+    q.open();
+}
+
+void TDmRelatorios::proxima(fb::Query& q)
+{
+    relatorio::linha();
+    q.next();
+}
+
+namespace {
+
+void cancela(fb::Connection& db, int opcao)
+{
+    Firebird::IAttachment* att = db.attachment();
+    if (!att)
+        return;
+    try {
+        fb::detail::call([&](Firebird::ThrowStatusWrapper& st) { att->cancelOperation(&st, opcao); });
+    } catch (const fb::Error&) {
+        // Nothing running to cancel, or the link gone: the run ends either way.
+    }
+}
+
+} // namespace
+
+void TDmRelatorios::interrompe()
+{
+    cancela(cx.Db, fb_cancel_raise);
+}
+
+void TDmRelatorios::libera()
+{
+    // Disabling clears a pending cancellation; enabling lets the next run be cancelled.
+    cancela(cx.Db, fb_cancel_disable);
+    cancela(cx.Db, fb_cancel_enable);
 }

@@ -161,7 +161,17 @@ public:
     static void condicao(fb::Query& q, const QString& slot, bool usa, const QString& texto);
     // Opens a grouped statement and reads it by its first column: the named columns'
     // values per key. The statement is closed again.
-    static QHash<int, QList<double>> por_chave(fb::Query& q, const QStringList& colunas);
+    static QHash<int, QList<double>> por_chave(fb::Query& q, const QStringList& colunas, const QString& etapa);
+    // A statement of a run as a step of its progress: opened under the step's text, each
+    // row counted as it is read. Both throw relatorio::Cancelado once cancelled.
+    static void abre(fb::Query& q, const QString& etapa);
+    static void proxima(fb::Query& q);
+    // Cancels the statement running on the reports' connection (from another thread);
+    // nothing when none runs.
+    void interrompe();
+    // After a cancelled run: a cancellation that came when no statement ran must not
+    // stop the next one.
+    void libera();
     // The company's name; empty when there is none with that key.
     static QString nome_empresa(int cod_empresa);
 };

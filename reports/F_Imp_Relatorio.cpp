@@ -8,6 +8,7 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
+#include "reports/Dm_Relatorios.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -21,10 +22,10 @@
 std::function<void(TPreviewRelatorio&)> TPreviewRelatorio::ao_mostrar;
 
 namespace {
-std::function<void(const std::function<void()>&)> g_espera;
+TFImp_Relatorio::Espera g_espera;
 }
 
-void TFImp_Relatorio::define_espera(std::function<void(const std::function<void()>&)> espera)
+void TFImp_Relatorio::define_espera(Espera espera)
 {
     g_espera = std::move(espera);
 }
@@ -149,17 +150,27 @@ bool TFImp_Relatorio::imprime()
     QString falha;
     const relatorio::Parametros p = parametros();
     const bool com_ipi = documento::com_ipi(documento::Lado::Venda);
+    relatorio::Andamento andamento;
+    andamento.interrompe = [] { DmRelatorios->interrompe(); };
     const auto trabalho = [&] {
+        relatorio::EmAndamento em(andamento);
         try {
             r = d->executa(p, com_ipi);
+        } catch (const relatorio::Cancelado&) {
         } catch (const fb::Error& e) {
-            falha = e.text();
+            // The statement the user cancelled fails with the server's own text.
+            if (!andamento.cancelado())
+                falha = e.text();
         }
     };
     if (g_espera)
-        g_espera(trabalho);
+        g_espera(trabalho, [&] { return andamento.texto(); }, [&] { andamento.cancela(); });
     else
         trabalho();
+    if (andamento.cancelado()) {
+        DmRelatorios->libera();
+        return false;
+    }
     if (!falha.isEmpty()) {
         ui::error(this, falha);
         return false;

@@ -57,11 +57,14 @@ public:
     QPushButton* BtVoltar = nullptr;
 
     // Runs the report with the fields' values; false when a parameter was refused or
-    // the database failed (both told).
+    // the database failed (both told), or when the user cancelled (nothing told).
     bool imprime();
     // The shell hands over how to run the report's statements while the wait window
-    // shows (off the window thread); without it they run at once.
-    static void define_espera(std::function<void(const std::function<void()>&)> espera);
+    // shows (off the window thread), showing `andamento` and offering `cancela`;
+    // without it they run at once.
+    using Espera = std::function<void(const std::function<void()>& trabalho, const std::function<QString()>& andamento,
+                                      const std::function<void()>& cancela)>;
+    static void define_espera(Espera espera);
 
     // The outputs of the last run.
     const QList<relatorio::Dados>& saidas() const { return saidas_; }

@@ -10,10 +10,12 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -145,6 +147,51 @@ struct Definicao
     // Runs the report over the database; com_ipi: sale prices include IPI.
     std::function<Resultado(const Parametros&, bool com_ipi)> executa;
 };
+
+// A run's progress, which the wait window reads from the window thread while the
+// statements run on a worker: the step under way and the rows read in it, and whether
+// the user cancelled.
+class Andamento
+{
+public:
+    // Stops the statement running on the reports' connection; asked at each cancela().
+    std::function<void()> interrompe;
+
+    void etapa(const QString& texto);
+    void linha() { ++linhas_; }
+    QString texto() const; // "Lendo as vendas... 1.234 linhas"
+    void cancela();
+    bool cancelado() const { return cancelado_; }
+
+private:
+    mutable QMutex mutex_;
+    QString etapa_;
+    std::atomic<qint64> linhas_{0};
+    std::atomic<bool> cancelado_{false};
+};
+
+// Thrown by the steps of a cancelled run.
+struct Cancelado
+{
+};
+
+// While it lives, the steps of the reports run on this thread report to `a`.
+class EmAndamento
+{
+public:
+    explicit EmAndamento(Andamento& a);
+    ~EmAndamento();
+    EmAndamento(const EmAndamento&) = delete;
+    EmAndamento& operator=(const EmAndamento&) = delete;
+
+private:
+    Andamento* anterior_;
+};
+
+// The steps of a report (no-ops outside a run with progress): a new step begins, a row
+// was read. Both throw Cancelado once the run is cancelled.
+void etapa(const QString& texto);
+void linha();
 
 // The reports built so far, by number.
 const QList<Definicao>& definicoes();

@@ -68,7 +68,7 @@ void abre(fb::Query& q, const Filtro& f)
         q.setDate("data2", f.data2);
     if (f.contas != QLatin1String("todas"))
         q.setText("pago", f.contas == QLatin1String("pagas") ? QStringLiteral("S") : QStringLiteral("N"));
-    q.open();
+    TDmRelatorios::abre(q, QStringLiteral("Lendo as parcelas..."));
 }
 
 QVariant data_ou_nula(const QVariant& v)
@@ -96,7 +96,7 @@ Resultado contas_receber(const Parametros& p, bool)
                  {QStringLiteral("Pago"), 40}};
     Grupo g;
     Soma total;
-    for (q.first(); !q.eof(); q.next()) {
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const double valor = q.value("VALOR").toDouble();
         total.add(valor);
         g.linhas.append({data_ou_nula(q.value("DATA")), valor, q.value("CLIENTE").toString(), q.value("NUM_NOTA"),
@@ -131,7 +131,7 @@ Resultado contas_clientes(const Parametros& p, bool)
                  {QStringLiteral("Nº NF"), 60, QString(), true}};
     Grupo g;
     Soma acumulado;
-    for (q.first(); !q.eof(); q.next()) {
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         // Each line shows the running total up to and including it.
         acumulado.add(q.value("VALOR").toDouble());
         g.linhas.append({q.value("CLIENTE").toString(), q.value("CIDADE").toString(), q.value("ESTADO").toString(),

@@ -56,7 +56,7 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
         q.setInt("cod_empresa", empresa);
     q.setDate("data1", QDate(dia.year(), dia.month(), 1));
     q.setDate("data2", dia);
-    q.open();
+    TDmRelatorios::abre(q, QStringLiteral("Lendo as notas do mês..."));
 
     Dados d;
     d.titulo = QStringLiteral("Relatório de faturamento diário e acumulado no mês");
@@ -74,7 +74,7 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
                  {QStringLiteral("Comissão"), 80, dinheiro, true}};
     Grupo g;
     Somas do_dia, do_mes;
-    for (q.first(); !q.eof(); q.next()) {
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const double valor = q.value("VALOR").toDouble();
         // The rate stored in the invoice, as the commission report reads it.
         const Valores v{valor, q.value("TOTAL_IPI").toDouble(), q.value("VALOR_ICMS").toDouble(),

@@ -23,11 +23,11 @@ Resultado faturamento_produtos(const Parametros& p, bool com_ipi)
     f.setDate("data2", fim_do_mes(mes));
     const QStringList colunas{QStringLiteral("VALOR_MES"), QStringLiteral("QUANT_MES"), QStringLiteral("VALOR_ANO"),
                               QStringLiteral("QUANT_ANO")};
-    const QHash<int, QList<double>> valores = TDmRelatorios::por_chave(f, colunas);
+    const QHash<int, QList<double>> valores = TDmRelatorios::por_chave(f, colunas, QStringLiteral("Somando as vendas por produto..."));
 
     fb::Query& q = DmRelatorios->Qy_produtos;
     q.close();
-    q.open();
+    TDmRelatorios::abre(q, QStringLiteral("Lendo os produtos..."));
 
     Dados d;
     d.titulo = QStringLiteral("Relatório de faturamento mensal e acumulado por produto");
@@ -41,7 +41,7 @@ Resultado faturamento_produtos(const Parametros& p, bool com_ipi)
                  {QStringLiteral("Quant. Ano"), 70, quantidade, true}};
     Grupo g;
     std::array<Soma, 4> somas;
-    for (q.first(); !q.eof(); q.next()) {
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         QVariantList l{q.value("CODIGO").toString(), q.value("NOME").toString()};
         const QList<double> v = valores.value(q.value("COD_PRODUTO").toInt(), {0, 0, 0, 0});
         for (int i = 0; i < 4; ++i) {

@@ -25,7 +25,8 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
     f.setDate("data1", QDate(mes.year(), 1, 1));
     f.setDate("data2", fim_do_mes(mes));
     const QHash<int, QList<double>> valores =
-        TDmRelatorios::por_chave(f, {QStringLiteral("VALOR_MES"), QStringLiteral("VALOR_ANO")});
+        TDmRelatorios::por_chave(f, {QStringLiteral("VALOR_MES"), QStringLiteral("VALOR_ANO")},
+                                QStringLiteral("Somando o faturamento por cliente..."));
 
     fb::Query& q = DmRelatorios->Qy_clientes;
     q.close();
@@ -34,7 +35,7 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
     q.clearParams();
     if (representante >= 0)
         q.setInt("cod_representante", representante);
-    q.open();
+    TDmRelatorios::abre(q, QStringLiteral("Lendo os clientes..."));
 
     Dados d;
     d.titulo = QStringLiteral("Relatório de faturamento acumulado por cliente");
@@ -49,7 +50,7 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
                  {QStringLiteral("Valor Ano"), 110, dinheiro, true}};
     Grupo g;
     Soma total_mes, total_ano;
-    for (q.first(); !q.eof(); q.next()) {
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const QList<double> v = valores.value(q.value("COD_CLIENTE").toInt(), {0, 0});
         const double valor_mes = v[0], valor_ano = v[1];
         if (nao && !(valor_ano > 0))

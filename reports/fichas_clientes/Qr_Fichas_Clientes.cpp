@@ -32,8 +32,8 @@ Resultado fichas_clientes(const Parametros& p, bool com_ipi)
     v.setDate("data1", lista.first().inicio);
     v.setDate("data2", lista.last().fim);
     v.setDate("meses", QDate(mes.year(), 1, 1));
-    v.open();
-    for (v.first(); !v.eof(); v.next())
+    TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por cliente, produto e período..."));
+    for (v.first(); !v.eof(); TDmRelatorios::proxima(v))
         vendas[{v.value("COD_CLIENTE").toInt(), v.value("COD_PRODUTO").toInt()}][v.value("PERIODO").toInt()] =
             Venda{v.value("QUANT").toDouble(), v.value("PRECO").toDouble()};
     v.close();
@@ -53,9 +53,9 @@ Resultado fichas_clientes(const Parametros& p, bool com_ipi)
     if (cliente >= 0)
         q.setInt("cod_cliente", cliente);
     q.setDate("data2", lista.last().fim);
-    q.open();
+    TDmRelatorios::abre(q, QStringLiteral("Lendo os produtos de cada cliente..."));
     int anterior = 0;
-    for (q.first(); !q.eof(); q.next()) {
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const int cod = q.value("COD_CLIENTE").toInt();
         if (linhas.isEmpty() || cod != anterior) {
             cabecalhos.append(Grupo{{QStringLiteral("Cliente: %1").arg(q.value("CLIENTE").toString()),

@@ -39,8 +39,8 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
     v.setDate("data2", lista.last().fim);
     v.setDate("meses", QDate(mes.year(), 1, 1));
     QHash<int, QHash<int, double>> vendas; // product -> period -> quantity
-    v.open();
-    for (v.first(); !v.eof(); v.next())
+    TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
+    for (v.first(); !v.eof(); TDmRelatorios::proxima(v))
         vendas[v.value("COD_PRODUTO").toInt()][v.value("PERIODO").toInt()] = v.value("QUANT").toDouble();
     v.close();
 
@@ -52,8 +52,8 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
     QList<Produto> produtos;
     fb::Query& q = DmRelatorios->Qy_produtos;
     q.close();
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
+    TDmRelatorios::abre(q, QStringLiteral("Lendo os produtos..."));
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const int cod = q.value("COD_PRODUTO").toInt();
         if (nao && !vendas.contains(cod))
             continue;

@@ -7,6 +7,9 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Msg.h"
 #include "app/F_Principal.h"
+#include "app/F_Wait.h"
+#include "db/Dm_Conexao.h"
+#include "reports/Dm_Relatorios.h"
 #include "reports/Janelas.h"
 #include "platform/ui/MaskEdit.h"
 #include "reports/contas_receber/F_Imp_Contas_Receber.h"
@@ -15,13 +18,16 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <thread>
 #include <QAction>
 
@@ -329,7 +335,8 @@ TEST_F(RelatoriosTest, StatementsRunThroughTheShellsWaitOffTheWindowThread)
     w.EdData->setDate(QDate(2009, 3, 5));
     int esperas = 0;
     bool fora = false;
-    TFImp_Relatorio::define_espera([&](const std::function<void()>& trabalho) {
+    TFImp_Relatorio::define_espera([&](const std::function<void()>& trabalho, const std::function<QString()>&,
+                                       const std::function<void()>&) {
         ++esperas;
         std::thread t([&] {
             fora = QThread::currentThread() != qApp->thread();
@@ -345,4 +352,122 @@ TEST_F(RelatoriosTest, StatementsRunThroughTheShellsWaitOffTheWindowThread)
     EXPECT_TRUE(fora);
     ASSERT_EQ(w.saidas().size(), 1);
     EXPECT_EQ(w.saidas()[0].linhas().size(), 3);
+}
+
+// A run cancelled shows no preview and no message, and the window runs again; the wait
+// window's text names the step and the rows read.
+TEST_F(RelatoriosTest, CancelledRunShowsNothingAndTheWindowRunsAgain)
+{
+    TFImp_Faturamento_Dia w;
+    w.EdData->setDate(QDate(2009, 3, 5));
+    int previews = 0;
+    TPreviewRelatorio::ao_mostrar = [&](TPreviewRelatorio&) { ++previews; };
+    bool cancelar = true;
+    QString texto;
+    TFImp_Relatorio::define_espera([&](const std::function<void()>& trabalho,
+                                       const std::function<QString()>& andamento,
+                                       const std::function<void()>& cancela) {
+        if (cancelar)
+            cancela();
+        std::thread t(trabalho);
+        t.join();
+        texto = andamento();
+    });
+    {
+        ui::MsgHook hook;
+        EXPECT_FALSE(w.imprime());
+        EXPECT_TRUE(testsupport::messages(hook).isEmpty());
+        EXPECT_EQ(previews, 0);
+    }
+    cancelar = false;
+    EXPECT_TRUE(w.imprime());
+    TFImp_Relatorio::define_espera(nullptr);
+    TPreviewRelatorio::ao_mostrar = nullptr;
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(texto, QStringLiteral("Lendo as notas do mês... 4 linhas")); // the month up to the day
+}
+
+// A statement cancelled while the server runs it stops at once; the connection then
+// runs the next statement and a report as before.
+TEST_F(RelatoriosTest, RunningStatementIsCancelledAndTheConnectionStaysUsable)
+{
+    fb::Query longa(DmConexao->Transaction, "longa",
+                    "select count(*) from rdb$fields a cross join rdb$fields b cross join rdb$fields c");
+    Andamento andamento;
+    andamento.interrompe = [] { DmRelatorios->interrompe(); };
+    std::atomic<bool> fim = false;
+    QString erro;
+    bool cancelado = false;
+    QElapsedTimer relogio;
+    std::thread t([&] {
+        EmAndamento em(andamento);
+        try {
+            TDmRelatorios::abre(longa, "Contando...");
+            longa.first();
+        } catch (const fb::Error& e) {
+            erro = e.text();
+        } catch (const Cancelado&) {
+            cancelado = true;
+        }
+        fim = true;
+    });
+    while (andamento.texto().isEmpty())
+        QThread::msleep(10);
+    QThread::msleep(300); // the statement is under way on the server
+    relogio.start();
+    andamento.cancela();
+    while (!fim && relogio.elapsed() < 20000)
+        QThread::msleep(10);
+    t.join();
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_FALSE(cancelado);
+    EXPECT_FALSE(erro.isEmpty());
+    longa.close();
+    DmRelatorios->libera();
+
+    // A cancellation that came after the statement ended does not stop the next one.
+    DmRelatorios->interrompe();
+    DmRelatorios->libera();
+    fb::Query curta(DmConexao->Transaction, "curta", "select count(*) from rdb$database");
+    curta.open();
+    EXPECT_EQ(curta.value(0).toInt(), 1);
+    curta.close();
+    EXPECT_EQ(roda(1, {{"data", "05/03/2009"}})[0].linhas().size(), 3);
+}
+
+// The wait window shows the work's text as it changes and "Cancelar" asks the work to
+// stop; without a cancellation it offers none.
+TEST(EsperaRelatorio, ShowsProgressAndCancels)
+{
+    TFWait espera;
+    std::atomic<bool> parar = false;
+    std::atomic<int> pedidos = 0;
+    QStringList vistos;
+    QTimer clica;
+    QObject::connect(&clica, &QTimer::timeout, [&] {
+        vistos << espera.LbAndamento->text();
+        if (vistos.size() == 3)
+            espera.BtCancelar->click();
+    });
+    clica.start(250);
+    espera.executa(
+        [&] {
+            while (!parar)
+                QThread::msleep(5);
+        },
+        [] { return QStringLiteral("Lendo..."); },
+        [&] {
+            ++pedidos;
+            parar = true;
+        });
+    clica.stop();
+    EXPECT_TRUE(parar);
+    EXPECT_GE(pedidos, 1);
+    ASSERT_GE(vistos.size(), 3);
+    EXPECT_EQ(vistos[2], "Lendo...");
+    EXPECT_FALSE(espera.isVisible());
+
+    espera.executa([] {});
+    EXPECT_FALSE(espera.BtCancelar->isVisible());
+    EXPECT_EQ(espera.LbAndamento->text(), "Processando....");
 }
