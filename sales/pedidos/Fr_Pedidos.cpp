@@ -9,7 +9,6 @@
 #include "sales/pedidos/Passagem.h"
 
 #include <QCheckBox>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,26 +38,9 @@ TFrPedidos::TFrPedidos(QWidget* parent)
     Edcliente->setSource(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
     adiciona_pesquisa("Cliente:", Edcliente, "p.cod_cliente");
 
-    // Whether an invoice was made from the order: one box alone keeps those orders, both
-    // or neither keep every order.
-    auto* mostrar = new QWidget(this);
-    auto* linha = new QVBoxLayout(mostrar); // one above the other: the column is narrow
-    linha->setContentsMargins(0, 0, 0, 0);
-    CkCom = new QCheckBox("Com Nota Gerada", mostrar);
-    CkCom->setObjectName("CkCom");
-    CkSem = new QCheckBox("Sem Nota Gerada", mostrar);
-    CkSem->setObjectName("CkSem");
-    CkSem->setChecked(true);
-    linha->addWidget(CkCom);
-    linha->addWidget(CkSem);
-    adiciona_pesquisa("Mostrar Pedidos:", mostrar, [this](TFiltro& f) {
-        if (CkCom->isChecked() && !CkSem->isChecked())
-            f.diferente("p.cod_nota", -1);
-        else if (CkSem->isChecked() && !CkCom->isChecked())
-            f.igual("p.cod_nota", -1);
-    });
-    for (QCheckBox* ck : {CkCom, CkSem})
-        connect(ck, &QCheckBox::clicked, this, [this] { atualiza_lista(); });
+    const auto marcas = adiciona_pesquisa_nota_gerada("p.cod_nota");
+    CkCom = marcas.first;
+    CkSem = marcas.second;
 
     const QList<QRadioButton*> ordem = adiciona_ordem({
         {"RbNum_Pedido", "Nº Pedido", "order by p.num_pedido"},
