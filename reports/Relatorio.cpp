@@ -275,7 +275,12 @@ bool escreve_xlsx(const Dados& dados, const QString& arquivo, QString* erro)
 bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* erro)
 {
     const QByteArray nome = arquivo.toLocal8Bit();
-    lxw_workbook* livro = workbook_new(nome.constData());
+    // Rows go to disk as they are written, texts inline: a report of hundreds of
+    // thousands of lines would otherwise keep every cell and a sorted table of every
+    // text in memory, which took most of the time. The rows are written in order.
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    lxw_workbook* livro = workbook_new_opt(nome.constData(), &opcoes);
     if (!livro) {
         if (erro)
             *erro = QStringLiteral("Não foi possível criar o arquivo %1").arg(arquivo);

@@ -77,10 +77,17 @@ QMap<QString, QString> celulas_xlsx(const QString& arquivo)
         textos << it.next().captured(1).replace("&amp;", "&");
     QMap<QString, QString> celulas;
     static const QRegularExpression c(R"re(<c r="([A-Z]+\d+)"([^>]*)><v>([^<]*)</v></c>)re");
-    for (auto it = c.globalMatch(parte("xl/worksheets/sheet1.xml")); it.hasNext();) {
+    const QString folha = parte("xl/worksheets/sheet1.xml");
+    for (auto it = c.globalMatch(folha); it.hasNext();) {
         const auto m = it.next();
         celulas[m.captured(1)] =
             m.captured(2).contains("t=\"s\"") ? textos.value(m.captured(3).toInt()) : m.captured(3);
+    }
+    // Texts may also be written inline in the cell.
+    static const QRegularExpression inline_(R"re(<c r="([A-Z]+\d+)"[^>]*t="inlineStr"[^>]*><is><t[^>]*>([^<]*)</t></is></c>)re");
+    for (auto it = inline_.globalMatch(folha); it.hasNext();) {
+        const auto m = it.next();
+        celulas[m.captured(1)] = m.captured(2).replace("&amp;", "&");
     }
     return celulas;
 }
