@@ -15,13 +15,14 @@ public:
     // ---- The list (reading transaction) ----
     // Every purchase invoice with its supplier and company; the list frame puts its
     // conditions in {filtro} and the chosen order in {ordem}. The search fields are all
-    // columns of NOTAS_COMPRAS, so Qy_conta counts it alone.
+    // columns of NOTAS_COMPRAS, so Qy_conta counts it alone. As the sales lists, "first"
+    // lets the server walk the order's index for the first page (outer joins keep it so).
     fb::Query Qy_lista{cx.Transaction,
                        "Qy_lista",
-                       "select n.*, f.nome as fornecedor, f.cnpj, f.endereco, f.bairro, f.cep, f.cidade, f.fone1,"
+                       "select first 1000000000 n.*, f.nome as fornecedor, f.cnpj, f.endereco, f.bairro, f.cep, f.cidade, f.fone1,"
                        " f.estado, f.insc_estadual, e.nome as empresa\n"
-                       "from notas_compras n join fornecedores f on f.cod_fornecedor = n.cod_fornecedor"
-                       " join empresas e on e.cod_empresa = n.cod_empresa\n"
+                       "from notas_compras n left join fornecedores f on f.cod_fornecedor = n.cod_fornecedor"
+                       " left join empresas e on e.cod_empresa = n.cod_empresa\n"
                        "where n.cod_nota <> -1 {filtro}\n"
                        "{ordem}",
                        {{"ordem", "order by n.num_nota"}}};

@@ -15,12 +15,15 @@ public:
     // ---- The list (reading transaction) ----
     // Every purchase order with its supplier and company; the list frame puts its
     // conditions in {filtro} and the chosen order in {ordem}.
+    // "first" lets the server walk the order's index for the first page; a supplier with
+    // orders but no invoice may be deleted, so the joins are outer and such an order is
+    // still listed, and counted by Qy_conta (PEDIDOS_COMPRAS alone), with a blank supplier.
     fb::Query Qy_lista{cx.Transaction,
                        "Qy_lista",
-                       "select p.*, f.nome as fornecedor, f.cnpj, f.endereco, f.bairro, f.cep, f.cidade, f.fone1,"
+                       "select first 1000000000 p.*, f.nome as fornecedor, f.cnpj, f.endereco, f.bairro, f.cep, f.cidade, f.fone1,"
                        " f.estado, f.insc_estadual, f.email, e.nome as empresa\n"
-                       "from pedidos_compras p join fornecedores f on f.cod_fornecedor = p.cod_fornecedor"
-                       " join empresas e on e.cod_empresa = p.cod_empresa\n"
+                       "from pedidos_compras p left join fornecedores f on f.cod_fornecedor = p.cod_fornecedor"
+                       " left join empresas e on e.cod_empresa = p.cod_empresa\n"
                        "where p.cod_pedido <> -1 {filtro}\n"
                        "{ordem}",
                        {{"ordem", "order by p.num_pedido"}}};
