@@ -1,6 +1,5 @@
 #include "reports/Dm_Relatorios.h"
 
-#include "platform/fb/Status.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "reports/Relatorio.h"
 
@@ -68,30 +67,12 @@ void TDmRelatorios::proxima(fb::Query& q)
     q.next();
 }
 
-namespace {
-
-void cancela(fb::Connection& db, int opcao)
-{
-    Firebird::IAttachment* att = db.attachment();
-    if (!att)
-        return;
-    try {
-        fb::detail::call([&](Firebird::ThrowStatusWrapper& st) { att->cancelOperation(&st, opcao); });
-    } catch (const fb::Error&) {
-        // Nothing running to cancel, or the link gone: the run ends either way.
-    }
-}
-
-} // namespace
-
 void TDmRelatorios::interrompe()
 {
-    cancela(cx.Db, fb_cancel_raise);
+    cx.Db.cancelRunning();
 }
 
 void TDmRelatorios::libera()
 {
-    // Disabling clears a pending cancellation; enabling lets the next run be cancelled.
-    cancela(cx.Db, fb_cancel_disable);
-    cancela(cx.Db, fb_cancel_enable);
+    cx.Db.clearCancel();
 }

@@ -182,6 +182,30 @@ void Connection::dropDatabase()
     m_att = nullptr; // released with the database
 }
 
+namespace {
+void cancelOperation(IAttachment* att, int option)
+{
+    if (!att)
+        return;
+    try {
+        detail::call([&](ThrowStatusWrapper& st) { att->cancelOperation(&st, option); });
+    } catch (const Error&) {
+        // Nothing running to cancel, or the link gone: either way nothing is left to stop.
+    }
+}
+} // namespace
+
+void Connection::cancelRunning()
+{
+    cancelOperation(m_att, fb_cancel_raise);
+}
+
+void Connection::clearCancel()
+{
+    cancelOperation(m_att, fb_cancel_disable);
+    cancelOperation(m_att, fb_cancel_enable);
+}
+
 void Connection::executeScript(const QString& script)
 {
     Transaction tr(*this, QStringLiteral("script"));

@@ -103,6 +103,12 @@ public:
     // Runs a script of statements separated by lines holding only "^" (DDL and data),
     // committing after each statement.
     void executeScript(const QString& script);
+    // Stops the statement this connection's server is running now (from another thread:
+    // the statement fails with the server's "cancelled" error). Nothing when none runs.
+    void cancelRunning();
+    // Clears a cancellation that found nothing running, which would otherwise stop the
+    // next statement.
+    void clearCancel();
 
     Firebird::IAttachment* attachment() const { return m_att; }
 
