@@ -154,22 +154,15 @@ void TFrRegistro::atualiza_lista()
             if (rb->isChecked())
                 lista.setSlot(QStringLiteral("ordem"), ordem);
         }
-        if (fb::Query* contagem = m_def.contagem) {
-            contagem->close();
-            filtro.aplica(*contagem);
-            contagem->open();
-            LbTotal->setText(QString::number(contagem->value(0).toInt()));
-            contagem->close();
-            lista.open();
-            if (!ui::locateWithin(lista, m_def.chave, lembrada, lidas + ui::QueryModel::FetchBatch))
-                lista.first();
-        } else {
-            lista.open();
-            lista.last();
-            LbTotal->setText(QString::number(lista.recNo()));
-            if (!lista.locate(m_def.chave, lembrada))
-                lista.first();
-        }
+        fb::Query& contagem = *m_def.contagem;
+        contagem.close();
+        filtro.aplica(contagem);
+        contagem.open();
+        LbTotal->setText(QString::number(contagem.value(0).toInt()));
+        contagem.close();
+        lista.open();
+        if (!ui::locateWithin(lista, m_def.chave, lembrada, lidas + ui::QueryModel::FetchBatch))
+            lista.first();
     } catch (const fb::Error& e) {
         ui::error(this, e.text());
     }

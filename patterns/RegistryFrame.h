@@ -68,9 +68,8 @@ protected:
     {
         QString titulo{};           // of the list's group
         fb::Query* lista = nullptr; // its where ends in the slot {filtro}
-        // select count(*) over the same where, slot {filtro}. A registry that may grow to
-        // tens of thousands of rows gives it: "Total:" is then counted by the server and
-        // the list read a page at a time; without it the list is read whole to count it.
+        // select count(*) over the same where, slot {filtro}: "Total:" is counted by the
+        // server and the list read a page at a time, however long it grows.
         fb::Query* contagem = nullptr;
         QString chave{};            // key column
         QString campoNome{};        // the name column, the form's nome_anterior

@@ -12,6 +12,7 @@
 TFrEmpresas::TFrEmpresas(QWidget* parent)
     : TFrRegistro(parent, {.titulo = " Lista de Empresas ",
                            .lista = &DmEmpresas->Qy_lista,
+                           .contagem = &DmEmpresas->Qy_conta,
                            .chave = "COD_EMPRESA",
                            .campoNome = "NOME",
                            .colunas = {{.title = "Nome", .field = "NOME"}},

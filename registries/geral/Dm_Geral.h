@@ -22,6 +22,8 @@ public:
                        "where cod <> -20 {filtro}\n"
                        "order by nome",
                        {{"tabela", "especies"}}};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from {tabela} where cod <> -20 {filtro}",
+                       {{"tabela", "especies"}}};
     fb::Query Qy_existe{cx.Transaction,
                         "Qy_existe",
                         "select cod from\n"

@@ -11,6 +11,7 @@
 TFrGeral::TFrGeral(QWidget* parent)
     : TFrRegistro(parent, {.titulo = " Lista ",
                            .lista = &DmGeral->Qy_lista,
+                           .contagem = &DmGeral->Qy_conta,
                            .chave = "COD",
                            .campoNome = "NOME",
                            .colunas = {{.title = "Nome", .field = "NOME"}},
@@ -34,6 +35,7 @@ void TFrGeral::monta_filtro(TFiltro&)
 {
     // The list's table, set here since this runs before every opening.
     TDmGeral::tabela(DmGeral->Qy_lista, m_tabela);
+    TDmGeral::tabela(DmGeral->Qy_conta, m_tabela);
 }
 
 TFCad_Registro* TFrGeral::formulario()

@@ -22,6 +22,7 @@ public:
                         "select * from icms\n"
                         "where cod_icms <> -10 {filtro}\n"
                         "order by nome"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from icms where cod_icms <> -10 {filtro}"};
     fb::Query Qy_Ins2{cx.Trans_Update, "Qy_Ins2",
                       "insert into icms (icms, base_reduzida, nome) values (:icms, :base_reduzida, :nome)\n"
                       "returning cod_icms"};

@@ -13,6 +13,7 @@ TFrICMS::TFrICMS(QWidget* parent)
         parent,
         {.titulo = " Lista de Alíquotas de ICMS",
          .lista = &DmIcms->Qy_lista2,
+                           .contagem = &DmIcms->Qy_conta,
          .chave = "COD_ICMS",
          .campoNome = "NOME",
          .colunas = {{.title = "Nome", .field = "NOME", .width = 160},

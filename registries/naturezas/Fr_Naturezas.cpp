@@ -6,6 +6,7 @@
 TFrNaturezas::TFrNaturezas(QWidget* parent)
     : TFrRegistro(parent, {.titulo = " Lista de Naturezas de Operação ",
                            .lista = &DmNaturezas->Qy_lista,
+                           .contagem = &DmNaturezas->Qy_conta,
                            .chave = "COD_NATUREZA",
                            .campoNome = "NATUREZA",
                            .colunas = {{.title = "CFOP ", .field = "CFOP", .width = 70},

@@ -17,6 +17,7 @@ public:
                        "select * from obs\n"
                        "where cod <> -10 {filtro}\n"
                        "order by nome"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from obs where cod <> -10 {filtro}"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into obs (nome, obs) values (:nome, :obs) returning cod"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update obs set nome=:nome, obs=:obs where cod=:cod"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from obs where cod=:cod"};

@@ -6,6 +6,7 @@
 TFrObs::TFrObs(QWidget* parent)
     : TFrRegistro(parent, {.titulo = " Lista de Observações ",
                            .lista = &DmObs->Qy_lista,
+                           .contagem = &DmObs->Qy_conta,
                            .chave = "COD",
                            .campoNome = "NOME",
                            .colunas = {{.title = "Nome", .field = "NOME"}},

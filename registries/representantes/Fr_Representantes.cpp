@@ -6,6 +6,7 @@
 TFrRepresentantes::TFrRepresentantes(QWidget* parent)
     : TFrRegistro(parent, {.titulo = " Lista de Representantes ",
                            .lista = &DmRepresentantes->Qy_lista,
+                           .contagem = &DmRepresentantes->Qy_conta,
                            .chave = "COD_REPRESENTANTE",
                            .campoNome = "NOME",
                            .colunas = {{.title = "Nome", .field = "NOME", .width = 360},
