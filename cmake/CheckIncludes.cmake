@@ -15,14 +15,15 @@ set(_layers
   "platform/ui=platform/ui core"
   "platform/grid=platform/grid platform/fb core"
   "platform/report=platform/report platform/ui core"
+  "platform/mail=platform/mail"
   "db=db platform/fb core"
   "patterns=patterns db platform/fb platform/grid platform/ui core"
   "registries=registries patterns db platform/fb platform/grid platform/ui core"
   "sales=sales registries patterns db platform/fb platform/grid platform/ui core"
-  "purchases=purchases registries patterns db platform/fb platform/grid platform/ui core"
+  "purchases=purchases registries patterns db platform/mail platform/fb platform/grid platform/ui core"
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
-  "reports=reports sales purchases registries patterns db platform/report platform/fb platform/grid platform/ui core"
-  "app=app printing reports sales purchases registries patterns db platform/report platform/fb platform/grid platform/ui platform/zip core"
+  "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
+  "app=app printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
