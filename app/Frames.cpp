@@ -1,5 +1,7 @@
 #include "app/Frames.h"
 
+#include "app/Config.h"
+#include "app/F_Principal.h"
 #include "printing/Qr_Impressao.h"
 #include "printing/fConfig_Modelos_Impressao.h"
 #include "purchases/notas_compras/Fr_Notas_compras.h"
@@ -114,6 +116,7 @@ QList<FrameDef> build()
     plug<TFrEmpresas>(defs[0]);
     plug<TFrProdutos>(defs[1]);
     plug<TFrFornecedores>(defs[2]);
+    TFrPedidos_Compras::pasta_trabalho = [] { return FPrincipal ? pastaConfig(FPrincipal->LsConfig, 2) : QString(); };
     plug<TFrPedidos_Compras>(defs[3]);
     plug<TFrNotas_Compras>(defs[4]);
     plug<TFrICMS>(defs[5]);

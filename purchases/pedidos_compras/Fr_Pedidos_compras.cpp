@@ -2,6 +2,7 @@
 
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
+#include "platform/mail/Mail.h"
 #include "platform/ui/Msg.h"
 #include "purchases/pedidos_compras/F_Cad_Pedidos_compras.h"
 #include "purchases/pedidos_compras/Passagem_compras.h"
@@ -54,7 +55,8 @@ TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
     BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gera Nota de compra a partir do Pedido de Compra Selecionado");
     connect(BtGerar, &QPushButton::clicked, this, &TFrPedidos_Compras::BtGerarClick);
     BtEnviar = adiciona_botao("BtEnviar", "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.");
-    BtEnviar->setEnabled(false);
+    BtEnviar->setEnabled(bool(pasta_trabalho) && bool(gera_pdf));
+    connect(BtEnviar, &QPushButton::clicked, this, &TFrPedidos_Compras::BtEnviarClick);
 }
 
 void TFrPedidos_Compras::BtinserirClick()
@@ -92,4 +94,41 @@ void TFrPedidos_Compras::BtGerarClick()
 {
     pedidos_compras::gera_nota(this, chave_atual());
     atualiza_lista();
+}
+
+// The printout and the supplier's address are read by the order's key, not from the
+// list's row. The PDF stays in the work folder whatever the mail program does with it.
+void TFrPedidos_Compras::BtEnviarClick()
+{
+    const int chave = chave_atual();
+    if (chave <= 0 || !pasta_trabalho || !gera_pdf)
+        return;
+    const QString pasta = pasta_trabalho();
+    if (pasta.isEmpty()) {
+        ui::error(this, "A pasta de trabalho não foi informada na linha 2 do arquivo config.ini. Nada foi feito.");
+        return;
+    }
+    const QString arquivo = pasta + QString::number(chave) + ".pdf";
+    QString erro;
+    if (!gera_pdf(chave, arquivo, &erro)) {
+        ui::error(this, erro);
+        return;
+    }
+    int resultado = 0;
+    try {
+        fb::Query& q = dmpedidos_compras->Qy_email;
+        q.close();
+        q.setInt("cod_pedido", chave);
+        q.open();
+        // No row (the order or its supplier gone) leaves the address empty, which is refused.
+        const QString email = q.isEmpty() ? QString() : q.asString("EMAIL").trimmed();
+        q.close();
+        resultado = mail::send(
+            {.subject = "Pedido de Compra", .body = "Pedido de Compra", .to = email, .attachment = arquivo});
+    } catch (const std::runtime_error&) { // the database's or the composing's
+        ui::error(this, "Erro ao criar e-mail.");
+        return;
+    }
+    if (resultado != 0)
+        ui::error(this, QStringLiteral("Erro ao enviar e-mail (%1).").arg(resultado));
 }

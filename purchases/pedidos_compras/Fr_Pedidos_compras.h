@@ -4,6 +4,8 @@
 // deletes them and passes the selected order into a purchase invoice.
 #include "patterns/DocumentFrame.h"
 
+#include <functional>
+
 class QCheckBox;
 
 class TFrPedidos_Compras : public TFrDocumento
@@ -16,6 +18,14 @@ public:
     void BtAlterarClick() override;
     void BtExcluirClick() override;
     void BtGerarClick();
+    void BtEnviarClick();
+
+    // Set by the shell, which holds config.ini and the printouts (they lie above the
+    // purchases): the work folder (line 2) with its trailing separator, empty when the
+    // line is missing; and the purchase order printout written to a PDF file, false with
+    // the reason when it cannot be.
+    static inline std::function<QString()> pasta_trabalho;
+    static inline std::function<bool(int cod_pedido, const QString& arquivo, QString* erro)> gera_pdf;
 
     QLineEdit* EdNum_Pedido = nullptr;
     ui::DateEdit* edde = nullptr;
@@ -29,8 +39,8 @@ public:
     QRadioButton* RbEmissao = nullptr;
 
     QPushButton* BtGerar = nullptr;
-    // The purchase order printout and its sending by e-mail come with the order printouts:
-    // present, not yet usable.
+    // The purchase order printout comes with the order printouts: present, not yet usable.
     QPushButton* BtImprimir = nullptr;
+    // Usable once the shell has set pasta_trabalho and gera_pdf.
     QPushButton* BtEnviar = nullptr;
 };

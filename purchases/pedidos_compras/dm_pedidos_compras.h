@@ -29,6 +29,10 @@ public:
                        {{"ordem", "order by p.num_pedido"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
                        "select count(*) from pedidos_compras p where p.cod_pedido <> -1 {filtro}"};
+    // The supplier's e-mail an order is sent to.
+    fb::Query Qy_email{cx.Transaction, "Qy_email",
+                       "select f.email from pedidos_compras p join fornecedores f on f.cod_fornecedor = p.cod_fornecedor"
+                       " where p.cod_pedido=:cod_pedido"};
 
     // ---- Number proposal and check (committed rows) ----
     // A company without purchase orders proposes 0.
