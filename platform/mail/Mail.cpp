@@ -68,8 +68,7 @@ QStringList arguments(const Message& m)
     // Everything is passed as UTF-8 whatever the locale; without --utf8 xdg-email would
     // convert from the locale's charset and refuse accents under a C locale. The address
     // goes last, where xdg-email takes recipients.
-    return {QStringLiteral("--utf8"), QStringLiteral("--subject"), m.subject,  QStringLiteral("--body"),
-            m.body,                   QStringLiteral("--attach"),  file.absoluteFilePath(), m.to};
+    return QStringList{"--utf8", "--subject", m.subject, "--body", m.body, "--attach", file.absoluteFilePath(), m.to};
 }
 
 int send(const Message& m, int waitMs)

@@ -123,8 +123,8 @@ void TFrPedidos_Compras::BtEnviarClick()
         // No row (the order or its supplier gone) leaves the address empty, which is refused.
         const QString email = q.isEmpty() ? QString() : q.asString("EMAIL").trimmed();
         q.close();
-        resultado = mail::send(
-            {.subject = "Pedido de Compra", .body = "Pedido de Compra", .to = email, .attachment = arquivo});
+        resultado =
+            mail::send({.subject = "Pedido de Compra", .body = "Pedido de Compra", .to = email, .attachment = arquivo});
     } catch (const std::runtime_error&) { // the database's or the composing's
         ui::error(this, "Erro ao criar e-mail.");
         return;
