@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace relatorio {
 
@@ -24,10 +25,12 @@ QList<QVariantList> Dados::linhas() const
 report::PageSetup pagina(const Dados& dados)
 {
     report::PageSetup p;
-    if (dados.paisagem) {
-        p.widthMm = 297;
-        p.heightMm = 210;
+    if (dados.carta) {
+        p.widthMm = 215.9;
+        p.heightMm = 279.4;
     }
+    if (dados.paisagem)
+        std::swap(p.widthMm, p.heightMm);
     p.leftMm = p.rightMm = p.topMm = p.bottomMm = 10;
     return p;
 }
@@ -86,6 +89,48 @@ report::TextElement celula(const Coluna& c, double left, double top, const QFont
     return e;
 }
 
+// The blocks of a document's header or summary from `y` down, across `largura`; returns
+// the y under them. A value wraps within its section and the line grows to hold it.
+double poe_blocos(report::Band& banda, const QList<Bloco>& blocos, double y, double largura)
+{
+    const QFont normal = fonte(7), negrito = fonte(7, true);
+    for (const Bloco& b : blocos) {
+        if (!b.titulo.isEmpty()) {
+            banda.elements.append(texto(QStringLiteral("Bloco"), b.titulo, 0, y, negrito));
+            y += kLinha;
+        }
+        const double w = b.secoes.isEmpty() ? largura : largura / double(b.secoes.size());
+        double fim = y;
+        for (int i = 0; i < b.secoes.size(); ++i) {
+            const Secao& s = b.secoes[i];
+            const double x = i * w;
+            double sy = y;
+            if (!s.titulo.isEmpty()) {
+                banda.elements.append(texto(QStringLiteral("Secao"), s.titulo, x, sy, negrito));
+                sy += kLinha;
+            }
+            double rotulos = 0;
+            for (const Campo& c : s.campos)
+                if (!c.rotulo.isEmpty())
+                    rotulos = std::max(rotulos, report::textSize(negrito, c.rotulo).width() + kEspaco);
+            for (const Campo& c : s.campos) {
+                if (!c.rotulo.isEmpty())
+                    banda.elements.append(texto(QStringLiteral("Rotulo"), c.rotulo, x, sy, negrito));
+                report::TextElement v = texto(QStringLiteral("Valor"), report::displayText(c.valor, c.formato),
+                                              x + rotulos, sy, normal);
+                v.autoWidth = false;
+                v.width = std::max(kEspaco, w - rotulos - kEspaco);
+                v.height = std::max(kLinha, std::ceil(report::textSize(normal, v.text, v.width).height()) + 2);
+                banda.elements.append(v);
+                sy += v.height;
+            }
+            fim = std::max(fim, sy);
+        }
+        y = fim + kLinha / 3;
+    }
+    return y;
+}
+
 // One group's pages: the page header (title, parameters, the group's lines, column
 // titles), a detail line per row, and, on the last group, the totals.
 QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo, bool com_totais)
@@ -106,6 +151,10 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
         cab.elements.append(texto(QStringLiteral("Parametro"), p, 0, y, normal));
         y += kLinha;
     }
+    const double largura = (r.page.widthMm - r.page.leftMm - r.page.rightMm) * report::kPixelsPerMm;
+    const double antes = y;
+    y = poe_blocos(cab, dados.blocos, y, largura);
+    cab.height += y - antes;
     y += kLinha / 2;
     if (acima) {
         for (int i = 0; i < dados.colunas.size(); ++i) {
@@ -139,7 +188,7 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
         detalhe.elements.append(e);
     }
 
-    if (com_totais && !dados.totais.isEmpty()) {
+    if (com_totais && (!dados.totais.isEmpty() || !dados.resumo.isEmpty())) {
         report::Band& resumo = r.addBand(report::BandKind::Summary, kLinha * (dados.totais.size() + 1));
         double ty = kLinha / 2;
         for (const Total& t : dados.totais) {
@@ -160,6 +209,8 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
             }
             ty += kLinha;
         }
+        if (!dados.resumo.isEmpty())
+            resumo.height = poe_blocos(resumo, dados.resumo, ty, largura);
     }
     return r.prepare();
 }
@@ -239,12 +290,39 @@ void escreve_folha(lxw_workbook* livro, const Dados& dados)
         }
     };
 
+    // A block's headings and fields a row each, the caption in the first column.
+    const auto escreve_blocos = [&](const QList<Bloco>& blocos) {
+        for (const Bloco& b : blocos) {
+            if (!b.titulo.isEmpty()) {
+                escreve_texto(0, b.titulo, negrito);
+                ++linha;
+            }
+            for (const Secao& s : b.secoes) {
+                if (!s.titulo.isEmpty()) {
+                    escreve_texto(0, s.titulo, negrito);
+                    ++linha;
+                }
+                for (const Campo& c : s.campos) {
+                    escreve_texto(0, c.rotulo, negrito);
+                    lxw_format* f = nullptr;
+                    if (!c.formato.isEmpty() && c.valor.typeId() != QMetaType::QDate) {
+                        f = workbook_add_format(livro);
+                        format_set_num_format(f, formato_excel(c.formato).c_str());
+                    }
+                    escreve(1, c.valor, f);
+                    ++linha;
+                }
+            }
+        }
+    };
+
     escreve_texto(0, dados.titulo, negrito);
     ++linha;
     for (const QString& p : dados.parametros) {
         escreve_texto(0, p, nullptr);
         ++linha;
     }
+    escreve_blocos(dados.blocos);
     for (int i = 0; i < dados.colunas.size(); ++i) {
         escreve_texto(lxw_col_t(i), dados.colunas[i].titulo, negrito);
         worksheet_set_column(folha, lxw_col_t(i), lxw_col_t(i), std::max(8.0, dados.colunas[i].largura / 6.0), nullptr);
@@ -263,6 +341,7 @@ void escreve_folha(lxw_workbook* livro, const Dados& dados)
             escreve(lxw_col_t(i), t.valores[i], formatos[i]);
         ++linha;
     }
+    escreve_blocos(dados.resumo);
 }
 
 } // namespace

@@ -45,21 +45,46 @@ struct Total
     QString formato{};
 };
 
+// A caption and its value in a block of a document's header or summary ("Nº:" 15).
+struct Campo
+{
+    QString rotulo;
+    QVariant valor{};
+    QString formato{}; // of a number or date; empty: as the value writes
+};
+
+// Fields one under the other below an optional heading.
+struct Secao
+{
+    QString titulo{};
+    QList<Campo> campos{};
+};
+
+// A heading across the page, then its sections side by side, as wide as each other.
+struct Bloco
+{
+    QString titulo{};
+    QList<Secao> secoes{};
+};
+
 struct Dados
 {
     QString titulo;
     QStringList parametros{}; // header lines below the title
     bool paisagem = false;
+    bool carta = false; // Letter paper instead of A4
     QList<Coluna> colunas{};
     QList<Grupo> grupos{};         // a report without groups has one, without header lines
     bool pagina_por_grupo = false; // each group starts a page
     QList<Total> totais{};
+    QList<Bloco> blocos{}; // a document's header: in the page header, under the parameters
+    QList<Bloco> resumo{}; // a document's summary: after the totals
 
     // The rows of every group, in order.
     QList<QVariantList> linhas() const;
 };
 
-// The page of a report: A4, margins 10 mm.
+// The page of a report: A4 or Letter, margins 10 mm.
 report::PageSetup pagina(const Dados& dados);
 // Pages as the preview, the printer and the PDF show them, numbered "Página n de m".
 QList<report::PreparedPage> layout(const Dados& dados);

@@ -103,6 +103,30 @@ void Report::clear()
 
 namespace {
 
+// Texts are measured at the report's own resolution, whatever the screen's.
+const QImage& measure()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(int(kPixelsPerMm * 1000));
+        i.setDotsPerMeterY(int(kPixelsPerMm * 1000));
+        return i;
+    }();
+    return image;
+}
+
+} // namespace
+
+QSizeF textSize(const QFont& font, const QString& text, double width)
+{
+    const QFontMetricsF m(font, &measure());
+    if (width <= 0)
+        return {m.horizontalAdvance(text), m.height()};
+    return m.boundingRect(QRectF(0, 0, width, 1e9), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text).size();
+}
+
+namespace {
+
 // Lays the bands down the pages; y counts from the top margin.
 class Layout
 {
@@ -190,24 +214,12 @@ private:
             t.text = e.dataSet ? displayText(e.dataSet->value(e.field), e.displayFormat) : e.text;
             double width = e.width;
             if (e.autoWidth)
-                width = std::max(width, QFontMetricsF(e.font, &measure()).horizontalAdvance(t.text));
+                width = std::max(width, textSize(e.font, t.text).width());
             t.rect = QRectF(left_ + e.left, top_ + y + e.top, width, e.height);
             t.clip = !e.autoWidth;
             t.alignment = e.alignment;
             pages_.last().texts.append(t);
         }
-    }
-
-    // Texts are measured at the report's own resolution, whatever the screen's.
-    static const QImage& measure()
-    {
-        static const QImage image = [] {
-            QImage i(1, 1, QImage::Format_Mono);
-            i.setDotsPerMeterX(int(kPixelsPerMm * 1000));
-            i.setDotsPerMeterY(int(kPixelsPerMm * 1000));
-            return i;
-        }();
-        return image;
     }
 
     const Report& report_;

@@ -137,6 +137,10 @@ private:
 void numberPages(QList<PreparedPage>& pages, const PageSetup& page, const QString& format, const QFont& font,
                  double top);
 
+// The size of a text at the report's resolution: one line as wide as the text, or with a
+// width, the text wrapped within it as a clipped element prints it.
+QSizeF textSize(const QFont& font, const QString& text, double width = 0);
+
 // Paints one prepared page onto the painter's device, whose origin must be the paper's
 // top-left corner (no margins of its own).
 void paintPage(QPainter& painter, const PreparedPage& page);
