@@ -4,6 +4,7 @@
 #include "reports/faturamento_produtos/Qr_Faturamento_Produtos.h"
 #include "reports/faturamentos_clientes/Qr_Faturamentos_Clientes.h"
 #include "reports/fichas_clientes/Qr_Fichas_Clientes.h"
+#include "reports/list_pedidos/Qr_List_Pedidos.h"
 #include "reports/vendas_produtos/Qr_Vendas_Produtos.h"
 
 namespace relatorio {
@@ -51,6 +52,14 @@ const QList<Definicao>& definicoes()
         {6, QStringLiteral("6 - Contas a receber por data de recebimento"), kParametrosContas, contas_receber},
         {7, QStringLiteral("7 - Contas a receber por cliente por data de recebimento"), kParametrosContas,
          contas_clientes},
+        {8,
+         QStringLiteral("&8 - Pedidos"),
+         {{QStringLiteral("de"), QStringLiteral("emissão a partir de, dd/mm/aaaa (em branco: sem limite)")},
+          {QStringLiteral("ate"), QStringLiteral("emissão até, dd/mm/aaaa (em branco: sem limite)")},
+          {QStringLiteral("cliente"), QStringLiteral("código do cliente (em branco: todos)")},
+          {QStringLiteral("com"), QStringLiteral("S: pedidos com nota gerada")},
+          {QStringLiteral("sem"), QStringLiteral("S: pedidos sem nota gerada (com e sem, ou nenhum: todos)")}},
+         list_pedidos},
     };
     return lista;
 }

@@ -11,16 +11,21 @@
 
 namespace relatorios_sql {
 
-// The sale invoices issued from :data1 to :data2 with their item sums on the price basis
-// (as the invoice's own totals read them), a derived table named nf.
-// The statements are built from the macros above by literal concatenation, which the
+// The statements are built from the macros below by literal concatenation, which the
 // formatter would break apart character by character.
 // clang-format off
+// The invoice value of invoice n from its items grouped with it: products and IPI on the
+// price basis, freight, insurance and other expenses.
+#define MVX_VALOR_NOTA                                                                                             \
+    "coalesce(sum({valor}), 0) + coalesce(sum({ipi}), 0) + coalesce(n.valor_frete, 0)\n"                           \
+    "      + coalesce(n.valor_seguro, 0) + coalesce(n.outras_despesas, 0)"
+
+// The sale invoices issued from :data1 to :data2 with their item sums on the price basis
+// (as the invoice's own totals read them), a derived table named nf.
 #define MVX_NOTAS_VENDA(condicao)                                                                                  \
     "(select n.cod_nota, n.num_nota, n.cod_cliente, n.cod_empresa, n.data_emissao, n.valor_icms, n.comissao,\n"   \
     "    coalesce(sum({valor}), 0) as total, coalesce(sum({ipi}), 0) as total_ipi,\n"                              \
-    "    coalesce(sum({valor}), 0) + coalesce(sum({ipi}), 0) + coalesce(n.valor_frete, 0)\n"                       \
-    "      + coalesce(n.valor_seguro, 0) + coalesce(n.outras_despesas, 0) as valor\n"                               \
+    "    " MVX_VALOR_NOTA " as valor\n"                                                                            \
     "  from notas n\n"                                                                                              \
     "    join naturezas na on na.cod_natureza = n.cod_natureza\n"                                                   \
     "    left join itens i on i.cod_nota = n.cod_nota\n"                                                            \
@@ -153,6 +158,20 @@ public:
         MVX_PARCELA(3, "c.nome, n.num_nota, n.fatura3_venc, n.fatura3_valor, c.cidade, c.estado, r.nome",
                     "  left join representantes r on r.cod_representante = c.cod_representante\n")
         "order by 1, 2, 3"};
+
+    // Report 8: the sales orders ({filtro}: dates, customer, invoiced or not) with their
+    // values, whatever their nature; named n so that the invoice value's expression
+    // applies. The customer is joined outer, as the order list does: an order whose
+    // customer was deleted is still listed.
+    fb::Query Qy_list_pedidos{
+        cx.Transaction, "Qy_list_pedidos",
+        "select n.cod_pedido, n.num_pedido, n.data_emissao, c.nome as cliente, " MVX_VALOR_NOTA " as valor\n"
+        "from pedidos n\n"
+        "  left join clientes c on c.cod_cliente = n.cod_cliente\n"
+        "  left join itens_pedidos i on i.cod_pedido = n.cod_pedido\n"
+        "where n.cod_pedido <> -1 {filtro}\n"
+        "group by n.cod_pedido, n.num_pedido, n.data_emissao, c.nome, n.valor_frete, n.valor_seguro, n.outras_despesas\n"
+        "order by n.num_pedido, n.cod_pedido"};
 
     // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
     // prices including IPI or not.

@@ -6,6 +6,7 @@
 #include "reports/faturamento_produtos/F_Imp_Faturamento_Produtos.h"
 #include "reports/faturamentos_clientes/F_Imp_Faturamentos_Clientes.h"
 #include "reports/fichas_clientes/F_Imp_Fichas_Clientes.h"
+#include "reports/list_pedidos/F_Imp_Pedidos.h"
 #include "reports/vendas_produtos/F_Imp_Vendas_Produtos.h"
 
 namespace relatorio {
@@ -28,7 +29,7 @@ const Janela kJanelas[] = {
     {1, instancia<TFImp_Faturamento_Dia>}, {2, instancia<TFImp_Faturamentos_Clientes>},
     {3, instancia<TFImp_Fichas_Clientes>}, {4, instancia<TFImp_Faturamento_Produtos>},
     {5, instancia<TFImp_Vendas_Produtos>}, {6, instancia<TFImp_Contas_Receber>},
-    {7, instancia<TFImp_Contas_Clientes>},
+    {7, instancia<TFImp_Contas_Clientes>}, {8, instancia<TFImp_Pedidos>},
 };
 
 } // namespace

@@ -54,13 +54,14 @@ int nota(const Nota& n)
             .arg(n.faturas)
             .arg(v[0], p[0], pg[0], v[1], p[1], pg[1], v[2], p[2], pg[2]));
     for (const Item& i : n.itens)
-        insere(QStringLiteral("insert into itens (cod_nota, cod_produto, quantidade, preco, ipi, medida)"
-                              " values (%1, %2, %3, %4, %5, 'UN') returning cod_item")
+        insere(QStringLiteral("insert into itens (cod_nota, cod_produto, quantidade, preco, ipi, insumos, medida)"
+                              " values (%1, %2, %3, %4, %5, %6, 'UN') returning cod_item")
                    .arg(cod)
                    .arg(i.produto)
                    .arg(i.quantidade)
                    .arg(i.preco)
-                   .arg(i.ipi));
+                   .arg(i.ipi)
+                   .arg(i.insumos));
     return cod;
 }
 

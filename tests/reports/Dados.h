@@ -16,6 +16,7 @@ struct Item
 {
     int produto;
     double quantidade, preco, ipi;
+    double insumos = 0; // external cost per unit
 };
 
 struct Nota

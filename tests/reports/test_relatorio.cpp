@@ -255,12 +255,12 @@ TEST_F(RelatoriosTest, MenuEntriesOpenTheirWindowsOnce)
     ASSERT_NE(w, nullptr);
     const QStringList janelas{"FImp_Faturamento_Dia",      "FImp_Faturamentos_Clientes", "FImp_Fichas_Clientes",
                               "FImp_Faturamento_Produtos", "FImp_Vendas_Produtos",       "FImp_Contas_Receber",
-                              "FImp_Contas_Clientes"};
+                              "FImp_Contas_Clientes",      "FImp_Pedidos"};
     for (int n = 1; n <= 11; ++n) {
         QAction* a = w->findChild<QAction*>(QString("Relatorio%1").arg(n));
         ASSERT_NE(a, nullptr) << n;
-        EXPECT_EQ(a->isEnabled(), n <= 7) << n;
-        if (n > 7)
+        EXPECT_EQ(a->isEnabled(), n <= janelas.size()) << n;
+        if (n > janelas.size())
             continue;
         QString aberta;
         QTimer::singleShot(0, [&] {
