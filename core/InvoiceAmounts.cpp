@@ -20,12 +20,6 @@ double tributavel(bool revenda, const TotaisItens& somas, double frete, double s
     return revenda ? somas.total : somas.total + somas.total_ipi + frete + seguro + outras;
 }
 
-// A zero rate with no reduction gives a base of 0 (reduced base x taxable with 0 %).
-bool usa_base_reduzida(double base_reduzida, double icms)
-{
-    return base_reduzida != 0.0 || icms == 0.0;
-}
-
 // What the ST mark-up is measured on.
 double valor_referencia_st(double total_produtos, double valor_ipi, bool com_ipi)
 {
@@ -56,6 +50,12 @@ QString abrev_codigo(const QString& codigo)
 bool eh_revenda(const QString& tipo_cliente)
 {
     return tipo_cliente == u"REVENDA";
+}
+
+// A zero rate with no reduction gives a base of 0 (reduced base x taxable with 0 %).
+bool usa_base_reduzida(double base_reduzida, double icms)
+{
+    return base_reduzida != 0.0 || icms == 0.0;
 }
 
 CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& e, bool recalcula_icms)

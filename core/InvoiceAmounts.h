@@ -57,6 +57,10 @@ QString abrev_codigo(const QString& codigo);
 // TIPO_CLIENTE: only "REVENDA" is a resale; "CONSUMIDOR" and an empty box are not.
 bool eh_revenda(const QString& tipo_cliente);
 
+// Whether the ICMS base is the reduced share of the taxable amount (BASE_REDUZIDA_ICMS %
+// of it) rather than the whole: when a reduction is given, or when the rate is 0.
+bool usa_base_reduzida(double base_reduzida, double icms);
+
 // The entry window's input boxes.
 struct EntradasTotais
 {

@@ -22,4 +22,20 @@ MargemItem margem_item(double quantidade, double preco, double ipi, double insum
     return m;
 }
 
+double icms_margem_pedido(double total, double icms, double base_reduzida)
+{
+    const double base = usa_base_reduzida(base_reduzida, icms) ? base_reduzida * total / 100.0 : total;
+    return icms * base / 100.0;
+}
+
+MargemDocumento margem_documento(const TotaisItens& somas, double frete, double seguro, double outras,
+                                 double valor_icms, double comissao)
+{
+    MargemDocumento m;
+    m.valor = somas.total + somas.total_ipi + frete + seguro + outras;
+    m.margem = m.valor - somas.total_ipi - valor_icms - somas.insumos_total - m.valor * comissao / 100.0 - frete
+               - seguro - outras;
+    return m;
+}
+
 } // namespace core

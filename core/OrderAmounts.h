@@ -26,4 +26,21 @@ struct MargemItem
 
 MargemItem margem_item(double quantidade, double preco, double ipi, double insumos, bool com_ipi);
 
+// The ICMS an order's gross margin subtracts: the rate over the products' total, or over
+// BASE_REDUZIDA_ICMS % of it (nothing with both 0). The invoice's margin takes the ICMS
+// value stored with the invoice instead.
+double icms_margem_pedido(double total, double icms, double base_reduzida);
+
+// A document's value and gross margin: value = products + IPI + freight + insurance +
+// other expenses; margin = value less IPI, ICMS, external costs, the commission at
+// `comissao` % of the value and the three expenses. Not rounded.
+struct MargemDocumento
+{
+    double valor = 0.0;
+    double margem = 0.0;
+};
+
+MargemDocumento margem_documento(const TotaisItens& somas, double frete, double seguro, double outras,
+                                 double valor_icms, double comissao);
+
 } // namespace core

@@ -5,6 +5,8 @@
 #include "reports/faturamentos_clientes/Qr_Faturamentos_Clientes.h"
 #include "reports/fichas_clientes/Qr_Fichas_Clientes.h"
 #include "reports/list_pedidos/Qr_List_Pedidos.h"
+#include "reports/margem_notas/Qr_Margem_Notas.h"
+#include "reports/margem_pedidos/Qr_Margem_Pedidos.h"
 #include "reports/vendas_produtos/Qr_Vendas_Produtos.h"
 
 namespace relatorio {
@@ -16,6 +18,11 @@ const QList<Parametro> kParametrosContas{
     {QStringLiteral("data1"), QStringLiteral("vencimento a partir de, dd/mm/aaaa (em branco: sem limite)")},
     {QStringLiteral("data2"), QStringLiteral("vencimento até, dd/mm/aaaa (em branco: sem limite)")},
     {QStringLiteral("contas"), QStringLiteral("pagas, nao_pagas ou todas (padrão)")}};
+
+const QList<Parametro> kParametrosMargem{
+    {QStringLiteral("data1"), QStringLiteral("emissão a partir de, dd/mm/aaaa")},
+    {QStringLiteral("data2"), QStringLiteral("emissão até, dd/mm/aaaa")},
+    {QStringLiteral("empresa"), QStringLiteral("código da empresa (obrigatório)")}};
 
 } // namespace
 
@@ -60,6 +67,8 @@ const QList<Definicao>& definicoes()
           {QStringLiteral("com"), QStringLiteral("S: pedidos com nota gerada")},
           {QStringLiteral("sem"), QStringLiteral("S: pedidos sem nota gerada (com e sem, ou nenhum: todos)")}},
          list_pedidos},
+        {9, QStringLiteral("9 - Margem bruta dos pedidos por período"), kParametrosMargem, margem_pedidos},
+        {10, QStringLiteral("10 - Margem bruta das notas por período"), kParametrosMargem, margem_notas},
     };
     return lista;
 }

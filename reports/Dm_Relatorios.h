@@ -55,6 +55,23 @@ namespace relatorios_sql {
     "  left join clientes c on c.cod_cliente = n.cod_cliente\n" junta                                              \
     "where na.venda = 'S' and n.faturas >= " #k " and n.cod_empresa = :cod_empresa {f" #k "}\n"
 
+// The sale documents (`doc`: pedidos or notas, items in `itens`, key `chave`, number
+// `numero`) of a company issued from :data_ini to :data_fim, one row per document with
+// its item sums on the price basis and external costs, and `colunas` of its own.
+#define MVX_MARGEM(doc, itens, chave, numero, colunas)                                                              \
+    "select d." chave " as cod, d.data_emissao, d." numero " as num, c.nome as cliente,\n"                           \
+    "  d.valor_frete, d.valor_seguro, d.outras_despesas, " colunas ",\n"                                             \
+    "  coalesce(sum({valor}), 0) as total, coalesce(sum({ipi}), 0) as total_ipi,\n"                                 \
+    "  coalesce(sum(i.insumos * i.quantidade), 0) as insumos_total\n"                                               \
+    "from " doc " d\n"                                                                                               \
+    "  join naturezas na on na.cod_natureza = d.cod_natureza\n"                                                     \
+    "  left join clientes c on c.cod_cliente = d.cod_cliente\n"                                                     \
+    "  left join " itens " i on i." chave " = d." chave "\n"                                                          \
+    "where na.venda = 'S' and d.data_emissao between :data_ini and :data_fim and d.cod_empresa = :cod_empresa\n"   \
+    "group by d." chave ", d.data_emissao, d." numero ", c.nome, d.valor_frete, d.valor_seguro, d.outras_despesas,\n" \
+    "  " colunas "\n"                                                                                                \
+    "order by d.data_emissao, d." numero ", d." chave
+
 } // namespace relatorios_sql
 
 class TDmRelatorios
@@ -172,6 +189,16 @@ public:
         "where n.cod_pedido <> -1 {filtro}\n"
         "group by n.cod_pedido, n.num_pedido, n.data_emissao, c.nome, n.valor_frete, n.valor_seguro, n.outras_despesas\n"
         "order by n.num_pedido, n.cod_pedido"};
+
+    // Reports 9 and 10: the company's sale orders and invoices of a period with what their
+    // gross margin needs; an order's commission is its customer's rate, an invoice's the
+    // rate stored with it.
+    fb::Query Qy_margem_pedidos{
+        cx.Transaction, "Qy_margem_pedidos",
+        MVX_MARGEM("pedidos", "itens_pedidos", "cod_pedido", "num_pedido",
+                   "d.icms, d.base_reduzida_icms, c.comissao_representante")};
+    fb::Query Qy_margem_notas{cx.Transaction, "Qy_margem_notas",
+                              MVX_MARGEM("notas", "itens", "cod_nota", "num_nota", "d.valor_icms, d.comissao")};
 
     // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
     // prices including IPI or not.

@@ -7,6 +7,8 @@
 #include "reports/faturamentos_clientes/F_Imp_Faturamentos_Clientes.h"
 #include "reports/fichas_clientes/F_Imp_Fichas_Clientes.h"
 #include "reports/list_pedidos/F_Imp_Pedidos.h"
+#include "reports/margem_notas/F_Imp_Margem_Notas.h"
+#include "reports/margem_pedidos/F_Imp_Margem_Pedidos.h"
 #include "reports/vendas_produtos/F_Imp_Vendas_Produtos.h"
 
 namespace relatorio {
@@ -30,6 +32,7 @@ const Janela kJanelas[] = {
     {3, instancia<TFImp_Fichas_Clientes>}, {4, instancia<TFImp_Faturamento_Produtos>},
     {5, instancia<TFImp_Vendas_Produtos>}, {6, instancia<TFImp_Contas_Receber>},
     {7, instancia<TFImp_Contas_Clientes>}, {8, instancia<TFImp_Pedidos>},
+    {9, instancia<TFImp_Margem_Pedidos>}, {10, instancia<TFImp_Margem_Notas>},
 };
 
 } // namespace

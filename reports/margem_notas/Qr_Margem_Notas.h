@@ -1,0 +1,8 @@
+#pragma once
+// "Relatório de Margem das Notas por Período": the gross margin of a company's sale
+// invoices issued in a period (the parameters of reports/margem_pedidos).
+#include "reports/Relatorio.h"
+
+namespace relatorio {
+Resultado margem_notas(const Parametros& p, bool com_ipi);
+}
