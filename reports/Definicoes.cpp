@@ -1,4 +1,5 @@
 #include "reports/Relatorio.h"
+#include "reports/comissao_representantes/Qr_Comissao_representantes.h"
 #include "reports/contas_receber/Qr_Contas_Receber.h"
 #include "reports/faturamento_dia/Qr_Faturamento_Dia.h"
 #include "reports/faturamento_produtos/Qr_Faturamento_Produtos.h"
@@ -69,6 +70,14 @@ const QList<Definicao>& definicoes()
          list_pedidos},
         {9, QStringLiteral("9 - Margem bruta dos pedidos por período"), kParametrosMargem, margem_pedidos},
         {10, QStringLiteral("10 - Margem bruta das notas por período"), kParametrosMargem, margem_notas},
+        {11,
+         QStringLiteral("11 - Comissão Representante"),
+         {{QStringLiteral("mes"), QStringLiteral("mês, 1 a 12 (em branco: o mês atual)")},
+          {QStringLiteral("ano"), QStringLiteral("ano, 1800 a 3000 (em branco: o ano atual)")},
+          {QStringLiteral("representante"), QStringLiteral("código do representante (obrigatório)")},
+          {QStringLiteral("empresa"), QStringLiteral("código da empresa (obrigatório)")},
+          {QStringLiteral("tipo"), QStringLiteral("faturamentos (padrão) ou recebimentos")}},
+         comissao_representantes},
     };
     return lista;
 }

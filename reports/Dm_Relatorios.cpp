@@ -1,6 +1,7 @@
 #include "reports/Dm_Relatorios.h"
 
 #include "registries/empresas/Dm_Empresas.h"
+#include "registries/representantes/Dm_Representantes.h"
 #include "reports/Relatorio.h"
 
 TDmRelatorios* DmRelatorios = nullptr;
@@ -31,15 +32,29 @@ void TDmRelatorios::condicao(fb::Query& q, const QString& slot, bool usa, const 
     q.setSlot(slot, usa ? texto : QString());
 }
 
-QString TDmRelatorios::nome_empresa(int cod_empresa)
+namespace {
+
+// NOME of the row a registry's get-by-key statement reads; empty when there is none.
+QString nome_por_chave(fb::Query& q, const char* parametro, int chave)
 {
-    fb::Query& q = DmEmpresas->qy_get_dados;
     q.close();
-    q.setInt("cod_empresa", cod_empresa);
+    q.setInt(parametro, chave);
     q.open();
     const QString nome = q.eof() ? QString() : q.value("NOME").toString();
     q.close();
     return nome;
+}
+
+} // namespace
+
+QString TDmRelatorios::nome_empresa(int cod_empresa)
+{
+    return nome_por_chave(DmEmpresas->qy_get_dados, "cod_empresa", cod_empresa);
+}
+
+QString TDmRelatorios::nome_representante(int cod_representante)
+{
+    return nome_por_chave(DmRepresentantes->Qy_get_dados, "cod_representante", cod_representante);
 }
 
 QHash<int, QList<double>> TDmRelatorios::por_chave(fb::Query& q, const QStringList& colunas, const QString& etapa)

@@ -55,6 +55,16 @@ namespace relatorios_sql {
     "  left join clientes c on c.cod_cliente = n.cod_cliente\n" junta                                              \
     "where na.venda = 'S' and n.faturas >= " #k " and n.cod_empresa = :cod_empresa {f" #k "}\n"
 
+// Instalment k of the representative's invoices of a company falling due from :data1 to
+// :data2, whatever the invoice's nature and its count of instalments; a 0 instalment is
+// no receipt.
+#define MVX_PARCELA_COMISSAO(k)                                                                                    \
+    "select " #k " as parcela, n.fatura" #k "_venc as vencimento, n.fatura" #k "_valor as valor, n.cod_nota,\n"    \
+    "  n.num_nota, n.data_emissao, n.comissao, n.faturas, c.nome, n.valor_frete, n.valor_seguro, n.outras_despesas\n" \
+    "from notas n join clientes c on c.cod_cliente = n.cod_cliente\n"                                              \
+    "where c.cod_representante = :cod_representante and n.cod_empresa = :cod_empresa\n"                            \
+    "  and n.fatura" #k "_venc between :data1 and :data2 and n.fatura" #k "_valor <> 0\n"
+
 // The sale documents (`doc`: pedidos or notas, items in `itens`, key `chave`, number
 // `numero`) of a company issued from :data_ini to :data_fim, one row per document with
 // its item sums on the price basis and external costs, and `colunas` of its own.
@@ -200,6 +210,33 @@ public:
     fb::Query Qy_margem_notas{cx.Transaction, "Qy_margem_notas",
                               MVX_MARGEM("notas", "itens", "cod_nota", "num_nota", "d.valor_icms, d.comissao")};
 
+    // Report 11: the company's invoices of the month (:data1 to :data2) billed to the
+    // representative's customers, with their values; by the customer's representative of
+    // today, so a customer moved takes its past invoices along.
+    fb::Query qy_relatorio_comissao{
+        cx.Transaction, "qy_relatorio_comissao",
+        "select n.cod_nota, n.num_nota, n.data_emissao, n.comissao, c.nome, " MVX_VALOR_NOTA " as valor\n"
+        "from notas n\n"
+        "  join clientes c on c.cod_cliente = n.cod_cliente\n"
+        "  left join itens i on i.cod_nota = n.cod_nota\n"
+        "where c.cod_representante = :cod_representante and n.cod_empresa = :cod_empresa\n"
+        "  and n.data_emissao between :data1 and :data2\n"
+        "group by n.cod_nota, n.num_nota, n.data_emissao, n.comissao, c.nome, n.valor_frete, n.valor_seguro,\n"
+        "  n.outras_despesas\n"
+        "order by n.data_emissao, n.num_nota, n.cod_nota"};
+    // ... and the instalments of those invoices falling due in the month, each with its
+    // invoice's value: two instalments of an invoice in the month are two rows.
+    fb::Query qy_comissao_recebimento{
+        cx.Transaction, "qy_comissao_recebimento",
+        "select n.vencimento, n.num_nota, n.valor, n.cod_nota, n.data_emissao, n.comissao, n.faturas, n.nome,\n"
+        "  " MVX_VALOR_NOTA " as valor_nota\n"
+        "from (" MVX_PARCELA_COMISSAO(1) "union all\n" MVX_PARCELA_COMISSAO(2) "union all\n"
+        MVX_PARCELA_COMISSAO(3) ") n\n"
+        "  left join itens i on i.cod_nota = n.cod_nota\n"
+        "group by n.parcela, n.vencimento, n.num_nota, n.valor, n.cod_nota, n.data_emissao, n.comissao, n.faturas,\n"
+        "  n.nome, n.valor_frete, n.valor_seguro, n.outras_despesas\n"
+        "order by n.vencimento, n.num_nota, n.cod_nota, n.parcela"};
+
     // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
     // prices including IPI or not.
     static void base_preco(fb::Query& q, bool com_ipi);
@@ -220,6 +257,8 @@ public:
     void libera();
     // The company's name; empty when there is none with that key.
     static QString nome_empresa(int cod_empresa);
+    // The representative's name; empty when there is none with that key.
+    static QString nome_representante(int cod_representante);
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "reports/Janelas.h"
 
 #include "patterns/RegistryForm.h"
+#include "reports/comissao_representantes/F_Imp_comissao_representante.h"
 #include "reports/contas_receber/F_Imp_Contas_Receber.h"
 #include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
 #include "reports/faturamento_produtos/F_Imp_Faturamento_Produtos.h"
@@ -33,6 +34,7 @@ const Janela kJanelas[] = {
     {5, instancia<TFImp_Vendas_Produtos>}, {6, instancia<TFImp_Contas_Receber>},
     {7, instancia<TFImp_Contas_Clientes>}, {8, instancia<TFImp_Pedidos>},
     {9, instancia<TFImp_Margem_Pedidos>}, {10, instancia<TFImp_Margem_Notas>},
+    {11, instancia<TFImp_comissao_representante>},
 };
 
 } // namespace

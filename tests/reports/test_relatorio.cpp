@@ -256,7 +256,7 @@ TEST_F(RelatoriosTest, MenuEntriesOpenTheirWindowsOnce)
     const QStringList janelas{"FImp_Faturamento_Dia",      "FImp_Faturamentos_Clientes", "FImp_Fichas_Clientes",
                               "FImp_Faturamento_Produtos", "FImp_Vendas_Produtos",       "FImp_Contas_Receber",
                               "FImp_Contas_Clientes",      "FImp_Pedidos",               "FImp_Margem_Pedidos",
-                              "FImp_Margem_Notas"};
+                              "FImp_Margem_Notas",         "FImp_comissao_representante"};
     for (int n = 1; n <= 11; ++n) {
         QAction* a = w->findChild<QAction*>(QString("Relatorio%1").arg(n));
         ASSERT_NE(a, nullptr) << n;

@@ -1,0 +1,141 @@
+#include "reports/comissao_representantes/Qr_Comissao_representantes.h"
+
+#include "reports/Dm_Relatorios.h"
+
+namespace relatorio {
+
+const QStringList& nomes_meses()
+{
+    static const QStringList nomes{QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                                   QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                                   QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                                   QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    return nomes;
+}
+
+namespace {
+
+const QString kSemRepresentante = QStringLiteral("Você deve informar o representante.");
+const QString kDinheiro = QStringLiteral("#,##0.00");
+
+// Opens one of the two statements for the representative, company and month.
+void abre(fb::Query& q, bool com_ipi, int representante, int empresa, const QDate& mes, const QString& etapa)
+{
+    q.close();
+    TDmRelatorios::base_preco(q, com_ipi);
+    q.clearParams();
+    q.setInt("cod_representante", representante);
+    q.setInt("cod_empresa", empresa);
+    q.setDate("data1", mes);
+    q.setDate("data2", fim_do_mes(mes));
+    TDmRelatorios::abre(q, etapa);
+}
+
+Dados faturamentos(fb::Query& q)
+{
+    Dados d;
+    d.titulo = QStringLiteral("Listagem de Faturamentos do Representante");
+    d.colunas = {{QStringLiteral("Data"), 65},
+                 {QStringLiteral("Nº Nota"), 55, QString(), true},
+                 {QStringLiteral("Cliente"), 230},
+                 {QStringLiteral("Valor Nota"), 90, kDinheiro, true},
+                 {QStringLiteral("Comissão"), 80, kDinheiro, true},
+                 {QStringLiteral("Devida"), 80, kDinheiro, true}};
+    Grupo g;
+    Soma valores, comissoes, devidas;
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
+        const double valor = q.value("VALOR").toDouble();
+        const double comissao = valor * q.value("COMISSAO").toDouble() / 100;
+        // Half is due at billing; the other half comes with the instalments.
+        const double devida = comissao / 2;
+        valores.add(valor);
+        comissoes.add(comissao);
+        devidas.add(devida);
+        g.linhas.append({q.value("DATA_EMISSAO").toDate(), q.value("NUM_NOTA"), q.value("NOME").toString(), valor,
+                         comissao, devida});
+    }
+    d.grupos = {g};
+    d.totais = {{QStringLiteral("Totais:"),
+                 {QVariant(), QVariant(), QVariant(), valores.valor(), comissoes.valor(), devidas.valor()}}};
+    return d;
+}
+
+Dados recebimentos(fb::Query& q)
+{
+    Dados d;
+    d.titulo = QStringLiteral("Listagem de Recebimentos do Representante");
+    d.colunas = {{QStringLiteral("Data"), 60},
+                 {QStringLiteral("Nº Nota"), 50, QString(), true},
+                 {QStringLiteral("Cliente"), 170},
+                 {QStringLiteral("Valor Nota"), 85, kDinheiro, true},
+                 {QStringLiteral("Vencimento"), 65},
+                 {QStringLiteral("Valor Parc"), 80, kDinheiro, true},
+                 {QStringLiteral("Comissão"), 80, kDinheiro, true}};
+    Grupo g;
+    Soma valores, parcelas, comissoes;
+    // The statement leaves out the 0 instalments: they are not printed.
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
+        const double valor = q.value("VALOR_NOTA").toDouble();
+        const double parcela = q.value("VALOR").toDouble();
+        const int faturas = q.value("FATURAS").toInt();
+        // The half paid on receipt, shared evenly among the invoice's instalments. An
+        // invoice that declares no instalments has no share to give, whatever its
+        // instalment columns hold: such a row shows (so the data can be put right) and
+        // earns nothing.
+        const double comissao = faturas > 0 ? valor * q.value("COMISSAO").toDouble() / 100 / 2 / faturas : 0.0;
+        valores.add(valor);
+        parcelas.add(parcela);
+        comissoes.add(comissao);
+        g.linhas.append({q.value("DATA_EMISSAO").toDate(), q.value("NUM_NOTA"), q.value("NOME").toString(), valor,
+                         q.value("VENCIMENTO").toDate(), parcela, comissao});
+    }
+    d.grupos = {g};
+    d.totais = {
+        {QStringLiteral("Totais:"),
+         {QVariant(), QVariant(), QVariant(), valores.valor(), QVariant(), parcelas.valor(), comissoes.valor()}}};
+    return d;
+}
+
+} // namespace
+
+Resultado comissao_representantes(const Parametros& p, bool com_ipi)
+{
+    int representante = -1;
+    if (!chave(p, QStringLiteral("representante"), representante) || representante < 0)
+        return falha(kSemRepresentante, QStringLiteral("representante"));
+    const QString nome_representante = TDmRelatorios::nome_representante(representante);
+    if (nome_representante.isEmpty())
+        return falha(kSemRepresentante, QStringLiteral("representante"));
+    // The company is required, so the report never covers all of them.
+    int empresa = -1;
+    if (!chave(p, QStringLiteral("empresa"), empresa) || empresa < 0)
+        return falha(kSemEmpresa, QStringLiteral("empresa"));
+    const QString nome_empresa = TDmRelatorios::nome_empresa(empresa);
+    if (nome_empresa.isEmpty())
+        return falha(kSemEmpresa, QStringLiteral("empresa"));
+    const QDate hoje = QDate::currentDate();
+    int mes = 0, ano = 0;
+    if (!inteiro(p, QStringLiteral("mes"), hoje.month(), 1, 12, mes))
+        return falha(kMesInvalido, QStringLiteral("mes"));
+    if (!inteiro(p, QStringLiteral("ano"), hoje.year(), 1800, 3000, ano))
+        return falha(kMesInvalido, QStringLiteral("ano"));
+    const QString tipo = p.value(QStringLiteral("tipo")).trimmed().toLower();
+    const bool recebimento = tipo == QLatin1String("recebimentos");
+    if (!recebimento && !tipo.isEmpty() && tipo != QLatin1String("faturamentos"))
+        return falha(QStringLiteral("Tipo: faturamentos ou recebimentos."), QStringLiteral("tipo"));
+
+    const QDate inicio(ano, mes, 1);
+    fb::Query& q = recebimento ? DmRelatorios->qy_comissao_recebimento : DmRelatorios->qy_relatorio_comissao;
+    abre(q, com_ipi, representante, empresa, inicio,
+         recebimento ? QStringLiteral("Lendo as parcelas do mês...") : QStringLiteral("Lendo as notas do mês..."));
+    Dados d = recebimento ? recebimentos(q) : faturamentos(q);
+    q.close();
+    d.parametros = {QStringLiteral("Representante: %1").arg(nome_representante),
+                    QStringLiteral("Mês: %1 de %2").arg(nomes_meses().at(mes - 1)).arg(ano),
+                    QStringLiteral("Empresa: %1").arg(nome_empresa)};
+    Resultado r;
+    r.saidas = {d};
+    return r;
+}
+
+} // namespace relatorio
