@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -31,7 +30,6 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     setObjectName("PreviewWindow");
     setWindowTitle("Visualização");
     resize(900, 700);
-    printer_ = new QPrinter(QPrinter::HighResolution);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,28 +55,17 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     AcProxima->setToolTip("Próxima página");
     AcUltima->setToolTip("Última página");
 
-    Preview = new QPrintPreviewWidget(printer_, this);
+    Preview = new PageView(this);
     Preview->setObjectName("Preview");
     layout->addWidget(Preview, 1);
-    connect(Preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paint);
-    connect(Preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageLabel);
+    connect(Preview, &PageView::currentPageChanged, this, &PreviewWindow::updatePageLabel);
 
-    connect(AcPrimeira, &QAction::triggered, this, [this] {
-        Preview->setCurrentPage(1);
-        updatePageLabel();
-    });
-    connect(AcAnterior, &QAction::triggered, this, [this] {
-        Preview->setCurrentPage(std::max(1, Preview->currentPage() - 1));
-        updatePageLabel();
-    });
-    connect(AcProxima, &QAction::triggered, this, [this] {
-        Preview->setCurrentPage(std::min(Preview->pageCount(), Preview->currentPage() + 1));
-        updatePageLabel();
-    });
-    connect(AcUltima, &QAction::triggered, this, [this] {
-        Preview->setCurrentPage(Preview->pageCount());
-        updatePageLabel();
-    });
+    connect(AcPrimeira, &QAction::triggered, this, [this] { Preview->setCurrentPage(1); });
+    connect(AcAnterior, &QAction::triggered, this,
+            [this] { Preview->setCurrentPage(std::max(1, Preview->currentPage() - 1)); });
+    connect(AcProxima, &QAction::triggered, this,
+            [this] { Preview->setCurrentPage(std::min(Preview->pageCount(), Preview->currentPage() + 1)); });
+    connect(AcUltima, &QAction::triggered, this, [this] { Preview->setCurrentPage(Preview->pageCount()); });
     connect(AcMenos, &QAction::triggered, this, [this] { Preview->zoomOut(); });
     connect(AcMais, &QAction::triggered, this, [this] { Preview->zoomIn(); });
     connect(Ac100, &QAction::triggered, this, [this] { Preview->setZoomFactor(1.0); });
@@ -87,35 +74,21 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     connect(AcPdf, &QAction::triggered, this, &PreviewWindow::savePdfAs);
 }
 
-PreviewWindow::~PreviewWindow()
-{
-    delete Preview; // before the printer it paints on
-    delete printer_;
-}
+PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::setDocument(QList<PreparedPage> pages, const PageSetup& page, const DocumentInfo& info)
 {
     pages_ = std::move(pages);
     page_ = page;
     info_ = info;
-    printer_->setDocName(info.title);
-    printer_->setCreator(info.creator);
-    printerSetup(*printer_, page_);
-    Preview->updatePreview();
-    Preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     Preview->setZoomFactor(1.0);
-    Preview->setCurrentPage(1);
+    Preview->setPages(pages_, page_);
     updatePageLabel();
 }
 
 int PreviewWindow::currentPage() const
 {
     return Preview->currentPage();
-}
-
-void PreviewWindow::paint(QPrinter* printer)
-{
-    print(pages_, *printer);
 }
 
 void PreviewWindow::updatePageLabel()
@@ -144,7 +117,7 @@ void PreviewWindow::savePdfAs()
 
 void PreviewWindow::fitToPage()
 {
-    Preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    Preview->fitToPage();
 }
 
 void PreviewWindow::printPages()

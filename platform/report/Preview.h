@@ -2,13 +2,13 @@
 // The preview of a laid-out report: its pages at 100 %, page navigation, zoom, printing
 // (through the print dialog, on the default printer) and saving as PDF.
 #include "platform/report/Output.h"
+#include "platform/report/PageView.h"
 
 #include <QDialog>
 
 class QAction;
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
 class QToolBar;
 
 namespace report {
@@ -34,7 +34,7 @@ public:
     void fitToPage();
 
     QToolBar* Barra = nullptr; // where a report adds its own outputs
-    QPrintPreviewWidget* Preview = nullptr;
+    PageView* Preview = nullptr;
     QLabel* LbPagina = nullptr;
     QAction* AcPrimeira = nullptr;
     QAction* AcAnterior = nullptr;
@@ -48,10 +48,8 @@ public:
     QAction* AcPdf = nullptr;
 
 private:
-    void paint(QPrinter* printer);
     void updatePageLabel();
 
-    QPrinter* printer_ = nullptr;
     QList<PreparedPage> pages_;
     PageSetup page_;
     DocumentInfo info_;

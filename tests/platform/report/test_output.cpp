@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -143,4 +142,36 @@ TEST(Preview, PagesNavigationAndPdf)
     // New pages replace the old ones.
     w.setDocument({pages[0]}, {.widthMm = 100, .heightMm = 100}, {});
     EXPECT_EQ(w.Preview->pageCount(), 1);
+}
+
+// A long report opens without painting its pages: only those in sight are drawn, and
+// paging moves what is drawn with it.
+TEST(Preview, PaintsOnlyThePagesInSight)
+{
+    QList<PreparedPage> pages(1000);
+    for (int i = 0; i < pages.size(); ++i)
+        pages[i].texts.append({"t", QRectF(10, 10, 0, 12), QString::number(i + 1), QFont("Arial", 10), false});
+    PreviewWindow w;
+    w.resize(800, 600);
+    w.setDocument(pages, {.widthMm = 210, .heightMm = 297}, {});
+    w.show();
+    w.fitToPage();
+    w.Preview->viewport()->grab();
+    EXPECT_EQ(w.Preview->paintedRange(), qMakePair(0, 0));
+    EXPECT_EQ(w.LbPagina->text(), " Página 1 de 1000 ");
+
+    w.Preview->setCurrentPage(500);
+    w.Preview->viewport()->grab();
+    EXPECT_EQ(w.Preview->paintedRange(), qMakePair(499, 499));
+    EXPECT_EQ(w.LbPagina->text(), " Página 500 de 1000 ");
+
+    // At 100 % a page is taller than the view: still the one page asked for, at the top.
+    w.Ac100->trigger();
+    EXPECT_EQ(w.currentPage(), 500);
+    w.AcUltima->trigger();
+    w.Preview->viewport()->grab();
+    EXPECT_EQ(w.Preview->paintedRange().second, 999);
+    EXPECT_EQ(w.LbPagina->text(), " Página 1000 de 1000 ");
+    w.AcAnterior->trigger();
+    EXPECT_EQ(w.currentPage(), 999);
 }
