@@ -144,6 +144,12 @@ struct Resultado
 
 Resultado falha(const QString& erro, const QString& campo);
 
+// The most detail lines one run may give (tests lower it). Beyond it a report would hold
+// gigabytes and fill tens of thousands of pages that no one reads: the run stops before
+// reading more, with kGrandeDemais, and the user narrows the parameters.
+inline qsizetype max_linhas = 250000;
+inline const QString kGrandeDemais = QStringLiteral("O relatório passaria de 250.000 linhas. Restrinja os parâmetros.");
+
 // The windows' messages.
 inline const QString kDataInvalida = QStringLiteral("Você deve informar uma data válida.");
 inline const QString kMesInvalido = QStringLiteral("Você deve informar um mês/ano válido.");

@@ -16,6 +16,45 @@ Resultado fichas_clientes(const Parametros& p, bool com_ipi)
         return *erro;
     const QString condicao = QStringLiteral("and n.cod_cliente = :cod_cliente");
 
+    // The customers and products bought up to the month: a group per customer.
+    struct Linha
+    {
+        int cliente, produto;
+        QString codigo, nome;
+    };
+    QList<Grupo> cabecalhos;
+    QList<QList<Linha>> linhas;
+    fb::Query& q = DmRelatorios->Qy_fichas_clientes;
+    q.close();
+    TDmRelatorios::condicao(q, QStringLiteral("cliente"), cliente >= 0, condicao);
+    q.clearParams();
+    if (cliente >= 0)
+        q.setInt("cod_cliente", cliente);
+    q.setDate("data2", lista.last().fim);
+    TDmRelatorios::abre(q, QStringLiteral("Lendo os produtos de cada cliente..."));
+    int anterior = 0;
+    // Each pair prints once per run of periods; all customers at once can pass the limit.
+    const qsizetype runs = partes(lista, 7).size();
+    qsizetype pares = 0;
+    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
+        if (++pares * runs > max_linhas) {
+            q.close();
+            return falha(kGrandeDemais, QStringLiteral("cliente"));
+        }
+        const int cod = q.value("COD_CLIENTE").toInt();
+        if (linhas.isEmpty() || cod != anterior) {
+            cabecalhos.append(Grupo{{QStringLiteral("Cliente: %1").arg(q.value("CLIENTE").toString()),
+                                     QStringLiteral("Cidade: %1      UF: %2")
+                                         .arg(q.value("CIDADE").toString(), q.value("ESTADO").toString()),
+                                     QStringLiteral("Representante: %1").arg(q.value("REPRESENTANTE").toString())}});
+            linhas.append(QList<Linha>());
+            anterior = cod;
+        }
+        linhas.last().append(
+            {cod, q.value("COD_PRODUTO").toInt(), q.value("CODIGO").toString(), q.value("PRODUTO").toString()});
+    }
+    q.close();
+
     // Quantity and average price by customer, product and period, over the whole span.
     struct Venda
     {
@@ -37,38 +76,6 @@ Resultado fichas_clientes(const Parametros& p, bool com_ipi)
         vendas[{v.value("COD_CLIENTE").toInt(), v.value("COD_PRODUTO").toInt()}][v.value("PERIODO").toInt()] =
             Venda{v.value("QUANT").toDouble(), v.value("PRECO").toDouble()};
     v.close();
-
-    // The customers and products bought up to the month: a group per customer.
-    struct Linha
-    {
-        int cliente, produto;
-        QString codigo, nome;
-    };
-    QList<Grupo> cabecalhos;
-    QList<QList<Linha>> linhas;
-    fb::Query& q = DmRelatorios->Qy_fichas_clientes;
-    q.close();
-    TDmRelatorios::condicao(q, QStringLiteral("cliente"), cliente >= 0, condicao);
-    q.clearParams();
-    if (cliente >= 0)
-        q.setInt("cod_cliente", cliente);
-    q.setDate("data2", lista.last().fim);
-    TDmRelatorios::abre(q, QStringLiteral("Lendo os produtos de cada cliente..."));
-    int anterior = 0;
-    for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
-        const int cod = q.value("COD_CLIENTE").toInt();
-        if (linhas.isEmpty() || cod != anterior) {
-            cabecalhos.append(Grupo{{QStringLiteral("Cliente: %1").arg(q.value("CLIENTE").toString()),
-                                     QStringLiteral("Cidade: %1      UF: %2")
-                                         .arg(q.value("CIDADE").toString(), q.value("ESTADO").toString()),
-                                     QStringLiteral("Representante: %1").arg(q.value("REPRESENTANTE").toString())}});
-            linhas.append(QList<Linha>());
-            anterior = cod;
-        }
-        linhas.last().append(
-            {cod, q.value("COD_PRODUTO").toInt(), q.value("CODIGO").toString(), q.value("PRODUTO").toString()});
-    }
-    q.close();
 
     Resultado r;
     const QString texto = p.value(QStringLiteral("mes")).trimmed();

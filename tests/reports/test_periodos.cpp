@@ -193,3 +193,17 @@ TEST_F(RelatoriosTest, FichasClientesAgainstItemsOneByOne)
     }
     EXPECT_EQ(recusa(3, {{"mes", "3/2009"}}).erro, relatorio::kMesInvalido);
 }
+
+// All customers at once may give more lines than a report can hold: the run stops with
+// its message on the customer field, and one customer still prints.
+TEST_F(RelatoriosTest, FichasClientesStopsAtTheLineLimit)
+{
+    const qsizetype limite = relatorio::max_linhas;
+    relatorio::max_linhas = 4; // 12/2009 with 2 years: 14 periods, two runs of 7
+    const relatorio::Resultado todos = recusa(3, {{"mes", "12/2009"}});
+    EXPECT_EQ(todos.erro, relatorio::kGrandeDemais);
+    EXPECT_EQ(todos.campo, "cliente");
+    EXPECT_EQ(roda(3, {{"mes", "12/2009"}, {"cliente", QString::number(b().bravo)}}).size(), 2);
+    relatorio::max_linhas = limite;
+    EXPECT_EQ(roda(3, {{"mes", "12/2009"}}).size(), 2);
+}
