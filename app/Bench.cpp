@@ -1,6 +1,7 @@
 #include "app/Bench.h"
 
 #include "app/Backup.h"
+#include "app/BenchRelatorios.h"
 #include "app/Config.h"
 #include "app/F_Principal.h"
 #include "app/Frames.h"
@@ -66,7 +67,11 @@ public:
         QApplication::processEvents();
         anota(nome, double(t.nsecsElapsed()) / 1e6);
     }
-    void anota(const QString& nome, double valor) { m_linhas << QStringLiteral("%1\t%2").arg(nome).arg(valor, 0, 'f', 2); }
+    const QString& arquivo() const { return m_arquivo; }
+    void anota(const QString& nome, double valor)
+    {
+        m_linhas << QStringLiteral("%1\t%2").arg(nome).arg(valor, 0, 'f', 2);
+    }
     void grava() const
     {
         QFile f(m_arquivo);
@@ -126,7 +131,8 @@ void nota_de_30_itens(Medicoes& m)
             doc.insere_item(documento::kChaveTrabalho, item);
         }
     });
-    const int numero = 1 + um_valor(QStringLiteral("select max(num_nota) from notas where cod_empresa=%1").arg(empresa));
+    const int numero =
+        1 + um_valor(QStringLiteral("select max(num_nota) from notas where cod_empresa=%1").arg(empresa));
     int cod = -1;
     m.mede(QStringLiteral("nota de 30 itens: confirmar"), [&] {
         cod = doc.grava_novo([&](fb::Query& q) {
@@ -162,6 +168,8 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
             lista->open();
         });
     nota_de_30_itens(m);
+    mede_relatorios([&](const QString& nome, double valor) { m.anota(nome, valor); },
+                    m.arquivo() + QStringLiteral(".r"));
     m.anota(QStringLiteral("memoria maxima (kB)"), memoria("VmHWM"));
 
     // The backup packs the database folder with the connection closed, as "Criar Backup".
@@ -169,9 +177,8 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
     DmConexao->Db.close();
     QTemporaryDir tmp;
     QString erro;
-    m.mede(QStringLiteral("backup"), [&] {
-        zip::addFiles(tmp.filePath(QStringLiteral("bench.zip")), arquivosDeBanco(pasta), &erro);
-    });
+    m.mede(QStringLiteral("backup"),
+           [&] { zip::addFiles(tmp.filePath(QStringLiteral("bench.zip")), arquivosDeBanco(pasta), &erro); });
 }
 
 } // namespace

@@ -202,6 +202,12 @@ public:
     void setBlobBytes(const QString& n, const QByteArray& v);
     void clearParams() { m_params.clear(); }
     QStringList paramNames(); // in order of first appearance
+    // The values set, by upper-case name.
+    const QHash<QString, QVariant>& params() const { return m_params; }
+
+    // Told of every statement about to open a cursor, on the opening thread: how the
+    // program's self-measurement learns which statements a piece of work ran.
+    static inline std::function<void(const Query&)> aoAbrir;
 
     // Cursor.
     void open();

@@ -487,6 +487,8 @@ void Query::throwIfClosed() const
 
 void Query::open()
 {
+    if (aoAbrir)
+        aoAbrir(*this);
     Input in;
     startRun(in);
     ITransaction* tra = m_tr.handle();
