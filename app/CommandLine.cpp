@@ -5,9 +5,14 @@
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
 #include "db/GeraDados.h"
+#include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
+#include "registries/produtos/Dm_Produtos.h"
 #include "reports/Relatorio.h"
+#include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
+#include "reports/listagem_produtos/Qr_Produtos.h"
+#include "reports/margem_pedido/Qr_Margem_Pedido.h"
 #include "sales/notas/Dm_Notas.h"
 
 #include <QDir>
@@ -92,6 +97,56 @@ int printInvoice(const QStringList& args, int i)
     });
 }
 
+// merovix --print-order COD | --print-order-margin COD | --print-purchase-order COD |
+// --print-products, then --pdf FILE or --xlsx FILE: an order's printout, by the order's
+// key, or the whole product list by code, without a display, on the price options stored
+// in the database.
+const QString kUsoImpressoes = QStringLiteral(
+    "Uso: merovix (--print-order COD_PEDIDO | --print-order-margin COD_PEDIDO | --print-purchase-order COD_PEDIDO"
+    " | --print-products) (--pdf ARQUIVO | --xlsx ARQUIVO)");
+const QStringList kImpressoes{QStringLiteral("--print-order"), QStringLiteral("--print-order-margin"),
+                              QStringLiteral("--print-purchase-order"), QStringLiteral("--print-products")};
+
+int printOrder(const QStringList& args, const QString& option)
+{
+    const int i = args.indexOf(option);
+    const bool produtos = option == kImpressoes[3];
+    bool ok = produtos;
+    const int cod_pedido = !produtos && i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    const int pdf = args.indexOf(QStringLiteral("--pdf")), xlsx = args.indexOf(QStringLiteral("--xlsx"));
+    const int out = pdf >= 0 ? pdf : xlsx;
+    if (!ok || (pdf >= 0) == (xlsx >= 0) || out + 1 >= args.size() || args[out + 1].trimmed().isEmpty()) {
+        say(stderr, kUsoImpressoes);
+        return 2;
+    }
+    const QString file = args[out + 1];
+    return withDataModules(args, [&] {
+        // The options as the main window would hold them.
+        documento::define_opcoes_preco([] { return DmNotas->Get_Com_IPI1(); }, [] { return DmNotas->Get_Com_IPI2(); });
+        QString error;
+        bool written = false;
+        if (produtos) {
+            written = impressao::grava(listagem_produtos(DmProdutos->Qy_lista), file, xlsx >= 0, &error);
+        } else if (option == kImpressoes[0]) {
+            TQrImp_Pedidos printout(*DmConexao);
+            written = impressao::grava_pedido(printout, cod_pedido, file, xlsx >= 0, &error);
+        } else if (option == kImpressoes[1]) {
+            TQrMargem_Pedidos printout(*DmConexao);
+            written = impressao::grava_pedido(printout, cod_pedido, file, xlsx >= 0, &error);
+        } else {
+            TQrImp_Pedidos_compras printout(*DmConexao);
+            written = impressao::grava_pedido(printout, cod_pedido, file, xlsx >= 0, &error);
+        }
+        documento::define_opcoes_preco({}, {});
+        if (!written) {
+            say(stderr, error);
+            return 1;
+        }
+        say(stdout, QStringLiteral("Impressão gravada em %1").arg(file));
+        return 0;
+    });
+}
+
 // merovix --report N [--param NOME=VALOR]... (--pdf FILE | --xlsx FILE): a report of the
 // reports menu without a display, for scheduled jobs; --help lists each report's
 // parameters. A refused parameter gets the window's own message.
@@ -104,6 +159,7 @@ int runReport(const QStringList& args)
             for (const relatorio::Parametro& p : d.parametros)
                 say(stdout, QStringLiteral("      %1: %2").arg(p.nome, p.descricao));
         }
+        say(stdout, kUsoImpressoes);
     };
     if (args.contains(QStringLiteral("--help"))) {
         usage();
@@ -207,6 +263,9 @@ std::optional<int> runCommandLine(const QStringList& args)
         return runReport(args);
     if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
         return printInvoice(args, p);
+    for (const QString& option : kImpressoes)
+        if (args.contains(option))
+            return printOrder(args, option);
     if (const int g = args.indexOf(QStringLiteral("--generate-data")); g >= 0)
         return generateData(args, g);
     const int i = args.indexOf(QStringLiteral("--create-database"));

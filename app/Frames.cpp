@@ -16,6 +16,9 @@
 #include "registries/produtos/Fr_Produtos.h"
 #include "registries/representantes/Fr_Representantes.h"
 #include "registries/transportadoras/Fr_Transportadoras.h"
+#include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
+#include "reports/listagem_produtos/Qr_Produtos.h"
+#include "reports/margem_pedido/Qr_Margem_Pedido.h"
 #include "sales/notas/Fr_Notas.h"
 #include "sales/pedidos/Fr_Pedidos.h"
 
@@ -114,13 +117,18 @@ QList<FrameDef> build()
     };
     // Frames plug in here as they are built.
     plug<TFrEmpresas>(defs[0]);
+    TFrProdutos::imprime = imprime_produtos;
     plug<TFrProdutos>(defs[1]);
     plug<TFrFornecedores>(defs[2]);
     TFrPedidos_Compras::pasta_trabalho = [] { return FPrincipal ? pastaConfig(FPrincipal->LsConfig, 2) : QString(); };
+    TFrPedidos_Compras::imprime = imprime_pedido_compra;
+    TFrPedidos_Compras::gera_pdf = pdf_pedido_compra;
     plug<TFrPedidos_Compras>(defs[3]);
     plug<TFrNotas_Compras>(defs[4]);
     plug<TFrICMS>(defs[5]);
     plug<TFrClientes>(defs[6]);
+    TFrPedidos::imprime = imprime_pedido;
+    TFrPedidos::margem = imprime_margem_pedido;
     plug<TFrPedidos>(defs[7]);
     TFrNotas::imprime = imprime_nota;
     TFrNotas::configura = configura_modelo;

@@ -51,7 +51,8 @@ TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
     RbEmissao = ordem[2];
 
     BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Pedido de Compra");
-    BtImprimir->setEnabled(false);
+    BtImprimir->setEnabled(bool(imprime));
+    connect(BtImprimir, &QPushButton::clicked, this, &TFrPedidos_Compras::BtImprimirClick);
     BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gera Nota de compra a partir do Pedido de Compra Selecionado");
     connect(BtGerar, &QPushButton::clicked, this, &TFrPedidos_Compras::BtGerarClick);
     BtEnviar = adiciona_botao("BtEnviar", "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.");
@@ -86,6 +87,14 @@ void TFrPedidos_Compras::BtExcluirClick()
         ui::error(this, e.text());
     }
     atualiza_lista();
+}
+
+// The printout reads the order by its key, as it stands now, not the list's row.
+void TFrPedidos_Compras::BtImprimirClick()
+{
+    const int chave = chave_atual();
+    if (chave > 0 && imprime)
+        imprime(this, chave);
 }
 
 // The list is refreshed whether or not an invoice was confirmed: a marked order leaves

@@ -26,6 +26,9 @@ public:
     // the reason when it cannot be.
     static inline std::function<QString()> pasta_trabalho;
     static inline std::function<bool(int cod_pedido, const QString& arquivo, QString* erro)> gera_pdf;
+    // The purchase order printout of the order with that key, in preview.
+    static inline std::function<void(QWidget* parent, int cod_pedido)> imprime;
+    void BtImprimirClick();
 
     QLineEdit* EdNum_Pedido = nullptr;
     ui::DateEdit* edde = nullptr;
@@ -39,7 +42,7 @@ public:
     QRadioButton* RbEmissao = nullptr;
 
     QPushButton* BtGerar = nullptr;
-    // The purchase order printout comes with the order printouts: present, not yet usable.
+    // Usable once the shell has set imprime.
     QPushButton* BtImprimir = nullptr;
     // Usable once the shell has set pasta_trabalho and gera_pdf.
     QPushButton* BtEnviar = nullptr;

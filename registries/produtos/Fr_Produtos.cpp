@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "platform/fb/Fb.h"
+#include "platform/grid/QueryGrid.h"
 #include "registries/produtos/Dm_Produtos.h"
 #include "registries/produtos/F_Cad_Produtos.h"
 
@@ -14,15 +15,14 @@ namespace {
 
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 
-// "Quant. ": the quantity, a space and the unit of measure.
-QString quantidade(fb::Query& q, int row)
+} // namespace
+
+QString TFrProdutos::quantidade(fb::Query& q, int linha)
 {
     const int quant = q.fieldIndex("QUANTIDADE");
     const int medida = q.fieldIndex("MEDIDA");
-    return core::formatNumber(q.cell(row, quant).toDouble(), "#,##0.00") + ' ' + q.cell(row, medida).toString();
+    return core::formatNumber(q.cell(linha, quant).toDouble(), "#,##0.00") + ' ' + q.cell(linha, medida).toString();
 }
-
-} // namespace
 
 TFrProdutos::TFrProdutos(QWidget* parent)
     : TFrRegistro(
@@ -55,8 +55,22 @@ TFrProdutos::TFrProdutos(QWidget* parent)
     BtImprimir = new QPushButton("Imprimir", GrOpcoes);
     BtImprimir->setObjectName("BtImprimir");
     BtImprimir->setToolTip("Imprimir Listagem de Produtos");
-    BtImprimir->setEnabled(false);
+    BtImprimir->setEnabled(bool(imprime));
     GrOpcoes->layout()->addWidget(BtImprimir);
+    connect(BtImprimir, &QPushButton::clicked, this, &TFrProdutos::BtImprimirClick);
+}
+
+// The listing runs over the list from its first row; afterwards the list is back on the
+// row the user was on.
+void TFrProdutos::BtImprimirClick()
+{
+    if (!imprime)
+        return;
+    fb::Query& lista = DmProdutos->Qy_lista;
+    const int linha = lista.isOpen() ? lista.currentRow() : -1;
+    imprime(this, lista);
+    if (linha >= 0 && lista.isOpen() && lista.currentRow() != linha && lista.moveTo(linha))
+        Grid->syncFromQuery();
 }
 
 TFCad_Registro* TFrProdutos::formulario()

@@ -65,9 +65,6 @@ bool TQrPedido::abre(int cod_pedido, bool com_ipi)
     somas.insumos_total = Qy_totais.asDouble("INSUMOS_TOTAL");
     somas.valor_venda_total = Qy_totais.asDouble("VALOR_VENDA_TOTAL");
     Qy_totais.close();
-
-    Qy_itens.setInt("cod_pedido", cod_pedido);
-    Qy_itens.open();
     return true;
 }
 
@@ -194,6 +191,8 @@ std::optional<relatorio::Dados> TQrImp_Pedidos::dados(int cod_pedido, bool com_i
 {
     if (!abre(cod_pedido, com_ipi))
         return std::nullopt;
+    Qy_itens.setInt("cod_pedido", cod_pedido);
+    Qy_itens.open();
     relatorio::Dados d = monta(qy_imp_lista, Qy_itens, somas, cfop_natureza, transportadora, true, com_ipi);
     Qy_itens.close();
     return d;
@@ -205,6 +204,8 @@ std::optional<relatorio::Dados> TQrImp_Pedidos_compras::dados(int cod_pedido, bo
 {
     if (!abre(cod_pedido, com_ipi))
         return std::nullopt;
+    Qy_itens.setInt("cod_pedido", cod_pedido);
+    Qy_itens.open();
     relatorio::Dados d = monta(qy_imp_lista, Qy_itens, somas, cfop_natureza, transportadora, false, com_ipi);
     Qy_itens.close();
     return d;
@@ -226,63 +227,67 @@ void visualiza(QWidget* parent, const relatorio::Dados& dados)
     preview.exec();
 }
 
-bool grava(const relatorio::Dados& dados, const QString& arquivo, QString* erro)
+bool grava(const relatorio::Dados& dados, const QString& arquivo, bool planilha, QString* erro)
 {
-    if (arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+    if (planilha)
         return relatorio::escreve_xlsx(dados, arquivo, erro);
     return report::writePdf(relatorio::layout(dados), relatorio::pagina(dados), relatorio::informacoes(dados), arquivo,
                             erro);
 }
 
-} // namespace impressao
+std::optional<relatorio::Dados> le(TQrPedido& printout, int cod_pedido, QString* erro)
+{
+    if (erro)
+        erro->clear();
+    try {
+        return printout.dados(cod_pedido, documento::com_ipi(printout.lado));
+    } catch (const fb::Error& e) {
+        if (erro)
+            *erro = e.text();
+        return std::nullopt;
+    }
+}
 
-namespace {
-
-// Shows order `cod_pedido` of one side; the database's error is told.
-void imprime(TQrPedido& printout, QWidget* parent, int cod_pedido, documento::Lado lado)
+void imprime(TQrPedido& printout, QWidget* parent, int cod_pedido)
 {
     if (cod_pedido <= 0)
         return;
-    std::optional<relatorio::Dados> d;
-    try {
-        d = printout.dados(cod_pedido, documento::com_ipi(lado));
-    } catch (const fb::Error& e) {
-        ui::error(parent, e.text());
-        return;
-    }
+    QString erro;
+    const std::optional<relatorio::Dados> d = le(printout, cod_pedido, &erro);
     if (d)
-        impressao::visualiza(parent, *d);
+        visualiza(parent, *d);
+    else if (!erro.isEmpty())
+        ui::error(parent, erro);
 }
 
-} // namespace
+bool grava_pedido(TQrPedido& printout, int cod_pedido, const QString& arquivo, bool planilha, QString* erro)
+{
+    QString motivo;
+    const std::optional<relatorio::Dados> d = le(printout, cod_pedido, &motivo);
+    if (!d) {
+        if (erro)
+            *erro = motivo.isEmpty() ? QStringLiteral("Pedido não encontrado: %1").arg(cod_pedido) : motivo;
+        return false;
+    }
+    return grava(*d, arquivo, planilha, erro);
+}
+
+} // namespace impressao
 
 void imprime_pedido(QWidget* parent, int cod_pedido)
 {
     TQrImp_Pedidos printout(*DmConexao);
-    imprime(printout, parent, cod_pedido, documento::Lado::Venda);
+    impressao::imprime(printout, parent, cod_pedido);
 }
 
 void imprime_pedido_compra(QWidget* parent, int cod_pedido)
 {
     TQrImp_Pedidos_compras printout(*DmConexao);
-    imprime(printout, parent, cod_pedido, documento::Lado::Compra);
+    impressao::imprime(printout, parent, cod_pedido);
 }
 
 bool pdf_pedido_compra(int cod_pedido, const QString& arquivo, QString* erro)
 {
-    std::optional<relatorio::Dados> d;
-    try {
-        TQrImp_Pedidos_compras printout(*DmConexao);
-        d = printout.dados(cod_pedido, documento::com_ipi(documento::Lado::Compra));
-    } catch (const fb::Error& e) {
-        if (erro)
-            *erro = e.text();
-        return false;
-    }
-    if (!d) {
-        if (erro)
-            *erro = QStringLiteral("Pedido de compra %1 não encontrado.").arg(cod_pedido);
-        return false;
-    }
-    return impressao::grava(*d, arquivo, erro);
+    TQrImp_Pedidos_compras printout(*DmConexao);
+    return impressao::grava_pedido(printout, cod_pedido, arquivo, false, erro);
 }

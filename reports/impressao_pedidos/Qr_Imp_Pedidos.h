@@ -36,12 +36,13 @@ public:
     // the side's prices include IPI.
     virtual std::optional<relatorio::Dados> dados(int cod_pedido, bool com_ipi) = 0;
 
+    const documento::Lado lado;
+
 protected:
     // Opens qy_imp_lista on the order and reads its nature, carrier and item sums; false
-    // when the order is gone.
+    // when the order is gone. The items are the printout's own to read.
     bool abre(int cod_pedido, bool com_ipi);
 
-    const documento::Lado lado;
     core::TotaisItens somas;
     QString cfop_natureza;  // "5101 - VENDA", empty without a nature
     QString transportadora; // empty without a carrier
@@ -68,9 +69,17 @@ namespace impressao {
 // Shows a printout in the reports' preview (print, PDF, spreadsheet) and waits until it
 // is closed.
 void visualiza(QWidget* parent, const relatorio::Dados& dados);
-// Writes a printout as PDF or spreadsheet after the file's ending (".xlsx", else PDF).
-// False with the reason in *erro.
-bool grava(const relatorio::Dados& dados, const QString& arquivo, QString* erro);
+// Writes a printout as a spreadsheet or as PDF. False with the reason in *erro.
+bool grava(const relatorio::Dados& dados, const QString& arquivo, bool planilha, QString* erro);
+// The printout of order `cod_pedido` with the price option of its side as the program
+// holds it now. Nothing with *erro empty when there is no such order; nothing with the
+// database's text in *erro when reading failed.
+std::optional<relatorio::Dados> le(TQrPedido& printout, int cod_pedido, QString* erro);
+// Shows that printout; nothing when the key is not above 0 or the order is gone. The
+// database's error is told.
+void imprime(TQrPedido& printout, QWidget* parent, int cod_pedido);
+// Writes that printout; an order that is not there is told as such.
+bool grava_pedido(TQrPedido& printout, int cod_pedido, const QString& arquivo, bool planilha, QString* erro);
 
 } // namespace impressao
 

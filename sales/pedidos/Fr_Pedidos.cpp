@@ -52,11 +52,28 @@ TFrPedidos::TFrPedidos(QWidget* parent)
     RbEmissao = ordem[2];
 
     BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Pedido");
-    BtImprimir->setEnabled(false);
+    BtImprimir->setEnabled(bool(imprime));
+    connect(BtImprimir, &QPushButton::clicked, this, &TFrPedidos::BtImprimirClick);
     BtGerar = adiciona_botao("BtGerar", "&Gerar Nota", "Gerar Nota a partir do Pedido Selecionado");
     connect(BtGerar, &QPushButton::clicked, this, &TFrPedidos::BtGerarClick);
     BtMargem = adiciona_botao("BtMargem", "Margem Bruta", "Imprimir Relatório de Margem Bruta");
-    BtMargem->setEnabled(false);
+    BtMargem->setEnabled(bool(margem));
+    connect(BtMargem, &QPushButton::clicked, this, &TFrPedidos::BtMargemClick);
+}
+
+// Both printouts read the order by its key, as it stands now, not the list's row.
+void TFrPedidos::BtImprimirClick()
+{
+    const int chave = chave_atual();
+    if (chave > 0 && imprime)
+        imprime(this, chave);
+}
+
+void TFrPedidos::BtMargemClick()
+{
+    const int chave = chave_atual();
+    if (chave > 0 && margem)
+        margem(this, chave);
 }
 
 void TFrPedidos::BtinserirClick()

@@ -4,6 +4,8 @@
 // passes the selected order into a sales invoice.
 #include "patterns/DocumentFrame.h"
 
+#include <functional>
+
 class QCheckBox;
 
 class TFrPedidos : public TFrDocumento
@@ -29,7 +31,15 @@ public:
     QRadioButton* RbEmissao = nullptr;
 
     QPushButton* BtGerar = nullptr;
-    // The order and margin printouts come with the print models: present, not yet usable.
+    // The order printout and the order's gross margin; usable once the shell has set
+    // imprime and margem.
     QPushButton* BtImprimir = nullptr;
     QPushButton* BtMargem = nullptr;
+    void BtImprimirClick();
+    void BtMargemClick();
+
+    // Set by the shell (the printouts lie above the sales): each shows the order with that
+    // key in preview.
+    static inline std::function<void(QWidget* parent, int cod_pedido)> imprime;
+    static inline std::function<void(QWidget* parent, int cod_pedido)> margem;
 };

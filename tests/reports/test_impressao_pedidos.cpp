@@ -1,12 +1,27 @@
 // The sales and purchase order printouts: instalment columns, the ICMS base of each side,
 // the unit price's places, the order read by its key, and the printout as PDF and
-// spreadsheet.
+// spreadsheet; an order's gross margin, the product list and the command line.
 #include "Relatorios.h"
 
+#include "core/InvoiceAmounts.h"
 #include "db/Dm_Conexao.h"
+#include "platform/grid/QueryGrid.h"
+#include "purchases/pedidos_compras/Fr_Pedidos_compras.h"
+#include "purchases/pedidos_compras/dm_pedidos_compras.h"
+#include "registries/produtos/Dm_Produtos.h"
+#include "registries/produtos/Fr_Produtos.h"
+#include "reports/F_Imp_Relatorio.h"
 #include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
+#include "reports/listagem_produtos/Qr_Produtos.h"
+#include "reports/margem_pedido/Qr_Margem_Pedido.h"
+#include "sales/pedidos/Dm_Pedidos.h"
+#include "sales/pedidos/Fr_Pedidos.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -307,7 +322,7 @@ TEST_F(ImpressaoPedidos, PdfAndSpreadsheet)
 
     const relatorio::Dados venda = imprime(true, pedido(true, {.faturas = 1}));
     const QString xlsx = pasta.filePath("pedido.xlsx");
-    ASSERT_TRUE(impressao::grava(venda, xlsx, &erro)) << erro.toStdString();
+    ASSERT_TRUE(impressao::grava(venda, xlsx, true, &erro)) << erro.toStdString();
     const QMap<QString, QString> c = celulas_xlsx(xlsx);
     EXPECT_EQ(c.value("A1"), "Impressão do pedido");
     EXPECT_EQ(c.value("A2"), "Emp:");
@@ -318,4 +333,210 @@ TEST_F(ImpressaoPedidos, PdfAndSpreadsheet)
             linha_total = it.key().mid(1);
     ASSERT_FALSE(linha_total.isEmpty());
     EXPECT_NEAR(c.value("B" + linha_total).toDouble(), 107.23 + 10.12 + 17.5, 0.001);
+}
+
+// Each line's margin is its products less their external cost; the order's gross margin
+// also takes off IPI, ICMS, the commission (5 % for ALFA LTDA) and the expenses.
+TEST_F(ImpressaoPedidos, GrossMargin)
+{
+    struct Caso
+    {
+        bool com_ipi;
+        double icms, base_reduzida;
+    } casos[] = {{false, 18, 0}, {true, 18, 0}, {false, 18, 50}, {false, 0, 0}};
+    for (const Caso& c : casos) {
+        const int cod = pedido(true, {.icms = c.icms, .base_reduzida = c.base_reduzida});
+        const std::optional<relatorio::Dados> d = TQrMargem_Pedidos(*DmConexao).dados(cod, c.com_ipi);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->titulo, "Relatório de margem bruta do pedido");
+        EXPECT_TRUE(d->paisagem);
+        EXPECT_TRUE(d->parametros.value(1).endsWith("ALFA LTDA"));
+
+        // Items 10 x 10.1234 at 10 % IPI and 3 x 2.00, external cost 4 a unit.
+        const double unit = c.com_ipi ? 10.1234 - 10.1234 * 10 / 110 : 10.1234;
+        const double ipi = c.com_ipi ? 10 * 10.1234 * 10 / 110 : 10 * 10.1234 * 0.1;
+        confere_linhas(d->linhas(), {{"A01", "PARAFUSO", 10.0, unit, 10 * unit, ipi, 10 * unit + ipi, 4.0, 40.0,
+                                      10 * unit - 40},
+                                     {"B02", "PORCA", 3.0, 2.0, 6.0, 0.0, 6.0, 4.0, 12.0, -6.0}});
+        const double total = 10 * unit + 6, valor = total + ipi + 17.5;
+        ASSERT_EQ(d->totais.size(), 1);
+        EXPECT_EQ(d->totais[0].rotulo, "Totais");
+        confere_linhas({d->totais[0].valores},
+                       {{QVariant(), QVariant(), QVariant(), QVariant(), total, ipi, total + ipi, QVariant(), 52.0,
+                         total - 52}});
+
+        const double base = c.base_reduzida == 0 && c.icms != 0 ? total : c.base_reduzida * total / 100;
+        const double icms = c.icms * base / 100, comissao = valor * 5 / 100;
+        const double margem = valor - ipi - icms - 52 - comissao - 17.5;
+        EXPECT_NEAR(margem, total - 52 - icms - comissao, 1e-9); // the column's total, less ICMS and commission
+        const QList<relatorio::Campo>& bloco = d->resumo.value(0).secoes.value(0).campos;
+        ASSERT_EQ(bloco.size(), 4);
+        const auto a = [](double v) { return core::texto_valor(v); };
+        EXPECT_EQ(bloco[0].rotulo, "Valor Pedido = ");
+        EXPECT_EQ(bloco[0].valor.toString(),
+                  QString("Total Produtos com IPI (%1) + Frete (10,00) + Seguro (5,00) + Outras Despesas (2,50)")
+                      .arg(a(total + ipi)));
+        EXPECT_NEAR(bloco[1].valor.toDouble(), valor, 1e-9);
+        EXPECT_EQ(bloco[2].rotulo, "Margem Bruta = ");
+        EXPECT_EQ(bloco[2].valor.toString(),
+                  QString("Valor Pedido (%1) - IPI (%2) - ICMS (%3) - Custos Externos (52,00) - Comissões(%4)"
+                          " - Frete(10,00) - Seguro(5,00) - Outras Despesas(2,50)")
+                      .arg(a(valor), a(ipi), a(icms), a(comissao)));
+        EXPECT_NEAR(bloco[3].valor.toDouble(), margem, 1e-9);
+    }
+}
+
+// "Imprimir" lists the products as the list shows them (its search and order) and leaves
+// the list on the row the user was on.
+TEST_F(ImpressaoPedidos, ProductListReturnsToItsRow)
+{
+    TFrProdutos::imprime = imprime_produtos;
+    QList<relatorio::Dados> mostrados;
+    TPreviewRelatorio::ao_mostrar = [&](TPreviewRelatorio& p) { mostrados << p.dados(); };
+    fx->exec("update produtos set quantidade = 1234.5, medida = 'KG' where codigo = 'A01'");
+    TFrProdutos frame;
+    frame.inicializa();
+    ASSERT_TRUE(frame.BtImprimir->isEnabled());
+    fb::Query& lista = DmProdutos->Qy_lista;
+
+    const QStringList codigos = testsupport::AppFixture::rows("select codigo from produtos where cod_produto <> -10"
+                                                              " order by codigo");
+    ASSERT_GE(codigos.size(), 4);
+    ASSERT_TRUE(lista.moveTo(2));
+    frame.Grid->syncFromQuery();
+    const int chave = lista.asInt("COD_PRODUTO");
+    frame.BtImprimir->click();
+    ASSERT_EQ(mostrados.size(), 1);
+    EXPECT_EQ(lista.currentRow(), 2);
+    EXPECT_EQ(lista.asInt("COD_PRODUTO"), chave);
+    EXPECT_EQ(frame.Grid->currentRow(), 2);
+    const relatorio::Dados& d = mostrados[0];
+    EXPECT_EQ(d.titulo, "Listagem de Produtos");
+    ASSERT_EQ(d.linhas().size(), codigos.size());
+    for (int i = 0; i < codigos.size(); ++i)
+        EXPECT_EQ(d.linhas()[i][0].toString(), codigos[i]);
+    EXPECT_EQ(d.totais.value(0).rotulo, "Total de produtos");
+    EXPECT_EQ(d.totais.value(0).valores.value(1).toInt(), codigos.size());
+
+    // Searched and ordered by name: only those, in that order.
+    frame.EdNome->setText("P");
+    frame.findChild<QRadioButton*>("RbNome")->click();
+    frame.atualiza_lista();
+    frame.BtImprimir->click();
+    ASSERT_EQ(mostrados.size(), 2);
+    const QStringList nomes = testsupport::AppFixture::rows("select nome from produtos where cod_produto <> -10"
+                                                            " and nome containing 'P' order by nome");
+    ASSERT_EQ(mostrados[1].linhas().size(), nomes.size());
+    for (int i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(mostrados[1].linhas()[i][1].toString(), nomes[i]);
+    EXPECT_EQ(mostrados[1].linhas()[0][1].toString(), "PARAFUSO");
+    EXPECT_EQ(mostrados[1].linhas()[0][4].toString(), "1.234,50 KG"); // "Quant.": quantity and unit
+
+    TPreviewRelatorio::ao_mostrar = nullptr;
+    TFrProdutos::imprime = nullptr;
+}
+
+// The printouts from the command line, on the program itself over the fixture's database.
+TEST_F(ImpressaoPedidos, CommandLine)
+{
+    const int venda = pedido(true, {.faturas = 2});
+    const int compra = pedido(false, {.faturas = 1});
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QFile::copy(MVX_PROGRAM, pasta.filePath("merovix")));
+    QFile config(pasta.filePath("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write((fx->database() + "\n" + pasta.path() + "/\n" + pasta.path() + "/\n").toUtf8());
+    config.close();
+    const auto arquivo = [&](const char* nome) { return pasta.filePath(nome); };
+    struct Caso
+    {
+        QStringList args;
+        int status;
+        QString saida; // in stdout (status 0) or stderr
+        QString arquivo;
+    } casos[] = {
+        {{"--print-order", QString::number(venda), "--pdf", arquivo("v.pdf")}, 0, "gravada", arquivo("v.pdf")},
+        {{"--print-order-margin", QString::number(venda), "--xlsx", arquivo("m.xlsx")}, 0, "gravada", arquivo("m.xlsx")},
+        {{"--print-purchase-order", QString::number(compra), "--pdf", arquivo("c.pdf")}, 0, "gravada", arquivo("c.pdf")},
+        {{"--print-products", "--xlsx", arquivo("p.xlsx")}, 0, "gravada", arquivo("p.xlsx")},
+        {{"--print-order", "987654", "--pdf", arquivo("x.pdf")}, 1, "Pedido não encontrado: 987654", arquivo("x.pdf")},
+        {{"--print-purchase-order", "abc", "--pdf", arquivo("y.pdf")}, 2, "--print-purchase-order", arquivo("y.pdf")},
+        {{"--print-order", QString::number(venda)}, 2, "Uso:", {}},
+        {{"--help"}, 0, "--print-order-margin", {}},
+    };
+    DmConexao->Db.close();
+    for (const Caso& c : casos) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(pasta.filePath("merovix"), c.args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out =
+            QString::fromLocal8Bit(p.exitCode() == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString() << out.toStdString();
+        EXPECT_TRUE(out.contains(c.saida)) << out.toStdString();
+        if (!c.arquivo.isEmpty()) {
+            EXPECT_EQ(QFile::exists(c.arquivo), c.status == 0) << c.args.join(' ').toStdString();
+        }
+    }
+    DmConexao->Db.open();
+    const QStringList v = paginas_pdf(arquivo("v.pdf"));
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_TRUE(v[0].contains("Impressão do pedido"));
+    EXPECT_TRUE(v[0].contains("ALFA LTDA"));
+    EXPECT_TRUE(paginas_pdf(arquivo("c.pdf")).value(0).contains("FORNECE LTDA"));
+    EXPECT_EQ(celulas_xlsx(arquivo("m.xlsx")).value("A1"), "Relatório de margem bruta do pedido");
+    const QMap<QString, QString> p = celulas_xlsx(arquivo("p.xlsx"));
+    EXPECT_EQ(p.value("A1"), "Listagem de Produtos");
+    EXPECT_EQ(p.value("A3"), testsupport::AppFixture::rows("select first 1 codigo from produtos where cod_produto <> -10"
+                                                           " order by codigo")
+                                 .value(0));
+}
+
+// The lists' buttons hand the selected order's key to the printouts the shell set, and
+// do nothing on an empty list; without a printout set they stay disabled.
+TEST_F(ImpressaoPedidos, ListButtonsPrintTheSelectedOrder)
+{
+    {
+        TFrPedidos sem;
+        EXPECT_FALSE(sem.BtImprimir->isEnabled());
+        EXPECT_FALSE(sem.BtMargem->isEnabled());
+        TFrPedidos_Compras sem_compra;
+        EXPECT_FALSE(sem_compra.BtImprimir->isEnabled());
+    }
+    const int venda = pedido(true, {}), compra = pedido(false, {});
+    QList<int> impressos, margens, compras;
+    TFrPedidos::imprime = [&](QWidget*, int c) { impressos << c; };
+    TFrPedidos::margem = [&](QWidget*, int c) { margens << c; };
+    TFrPedidos_Compras::imprime = [&](QWidget*, int c) { compras << c; };
+
+    TFrPedidos frame;
+    frame.inicializa();
+    ASSERT_TRUE(DmPedidos->Qy_lista.locate("COD_PEDIDO", venda));
+    frame.Grid->syncFromQuery();
+    frame.BtImprimir->click();
+    frame.BtMargem->click();
+    TFrPedidos_Compras frame_compra;
+    frame_compra.inicializa();
+    ASSERT_TRUE(dmpedidos_compras->Qy_lista.locate("COD_PEDIDO", compra));
+    frame_compra.Grid->syncFromQuery();
+    frame_compra.BtImprimir->click();
+    EXPECT_EQ(impressos, QList<int>{venda});
+    EXPECT_EQ(margens, QList<int>{venda});
+    EXPECT_EQ(compras, QList<int>{compra});
+
+    for (QLineEdit* numero : {frame.EdNum_Pedido, frame_compra.EdNum_Pedido})
+        numero->setText("999999");
+    frame.atualiza_lista();
+    frame_compra.atualiza_lista();
+    frame.BtImprimir->click();
+    frame.BtMargem->click();
+    frame_compra.BtImprimir->click();
+    EXPECT_EQ(impressos.size() + margens.size() + compras.size(), 3);
+
+    TFrPedidos::imprime = nullptr;
+    TFrPedidos::margem = nullptr;
+    TFrPedidos_Compras::imprime = nullptr;
 }

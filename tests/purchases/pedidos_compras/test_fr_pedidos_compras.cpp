@@ -50,8 +50,8 @@ TEST_F(FrPedidosCompras, ColumnsButtonsInvoiceMarksAndDeletion)
         {fr->Btinserir, "&Inserir", "Inserir Pedido de Compra", true},
         {fr->BtAlterar, "&Alterar", "Alterar Pedido de Compra", true},
         {fr->BtExcluir, "&Excluir", "Excluir Pedido de Compra", true},
-        {fr->BtImprimir, "Im&primir", "Imprimir Pedido de Compra", false},
-        {fr->BtEnviar, "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.", false},
+        {fr->BtImprimir, "Im&primir", "Imprimir Pedido de Compra", true},
+        {fr->BtEnviar, "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.", true},
     };
     for (const Botao& b : botoes) {
         EXPECT_EQ(b.b->text(), b.texto);

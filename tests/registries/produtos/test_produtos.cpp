@@ -67,7 +67,7 @@ TEST_F(Produtos, ListShowsPriceAndQuantityWithUnitInTheChosenOrder)
     EXPECT_EQ(fr->BtExcluir->toolTip(), "Exclui Produto");
     EXPECT_EQ(fr->BtImprimir->text(), "Imprimir");
     EXPECT_EQ(fr->BtImprimir->toolTip(), "Imprimir Listagem de Produtos");
-    EXPECT_FALSE(fr->BtImprimir->isEnabled()) << "the listing report comes with the report engine";
+    EXPECT_TRUE(fr->BtImprimir->isEnabled()) << "the shell sets the product listing";
 
     ui::QueryModel* m = fr->Grid->queryModel();
     QStringList titulos;

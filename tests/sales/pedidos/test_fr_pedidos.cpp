@@ -93,9 +93,9 @@ TEST_F(FrPedidosTest, CaptionsHintsColumnsAndTabOrder)
         {fr->Btinserir, "Btinserir", "&Inserir", "Inserir Pedido", true},
         {fr->BtAlterar, "BtAlterar", "&Alterar", "Alterar Pedido", true},
         {fr->BtExcluir, "BtExcluir", "&Excluir", "Excluir Pedido", true},
-        {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Pedido", false},
+        {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Pedido", true},
         {fr->BtGerar, "BtGerar", "&Gerar Nota", "Gerar Nota a partir do Pedido Selecionado", true},
-        {fr->BtMargem, "BtMargem", "Margem Bruta", "Imprimir Relatório de Margem Bruta", false},
+        {fr->BtMargem, "BtMargem", "Margem Bruta", "Imprimir Relatório de Margem Bruta", true},
     };
     for (const Botao& b : botoes) {
         SCOPED_TRACE(b.nome);
