@@ -1,5 +1,6 @@
 #include "Relatorios.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -50,6 +51,27 @@ void confere_linhas(const QList<QVariantList>& obtido, const QList<QVariantList>
                 EXPECT_EQ(o.toString(), e.toString()) << "linha " << i << " coluna " << j;
         }
     }
+}
+
+ProgramaTeste::ProgramaTeste(const QString& database)
+{
+    EXPECT_TRUE(QFile::copy(MVX_PROGRAM, arquivo("merovix")));
+    QFile config(arquivo("config.ini"));
+    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write((database + "\n" + pasta_.path() + "/\n" + pasta_.path() + "/\n").toUtf8());
+}
+
+int ProgramaTeste::executa(const QStringList& args, QString* saida) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start(arquivo("merovix"), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    *saida = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
 }
 
 QStringList paginas_pdf(const QString& arquivo)

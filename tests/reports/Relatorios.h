@@ -4,6 +4,8 @@
 #include "Dados.h"
 #include "reports/Relatorio.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 class RelatoriosTest : public ::testing::Test
@@ -24,6 +26,21 @@ protected:
 
 // Numbers compare to the cent's millionth, texts exactly.
 void confere_linhas(const QList<QVariantList>& obtido, const QList<QVariantList>& esperado);
+
+// A copy of the program in a folder of its own, over a fixture's database, run as a
+// scheduled job would run it: without a display. The caller closes its own connection
+// while the program runs.
+class ProgramaTeste
+{
+public:
+    explicit ProgramaTeste(const QString& database);
+    QString arquivo(const QString& nome) const { return pasta_.filePath(nome); }
+    // The exit status; the standard output, then the error output, in *saida.
+    int executa(const QStringList& args, QString* saida) const;
+
+private:
+    QTemporaryDir pasta_;
+};
 
 // The text of a PDF, page by page (pdftotext).
 QStringList paginas_pdf(const QString& arquivo);

@@ -6,6 +6,7 @@
 // refused parameters, the window and the command line.
 #include "Relatorios.h"
 
+#include "app/DataModules.h"
 #include "db/Dm_Conexao.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/report/Report.h"
@@ -15,15 +16,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <iostream>
 
 using namespace dados_teste;
 
@@ -511,43 +512,67 @@ TEST_F(ComissaoTest, ParameterWindow)
 
 TEST_F(ComissaoTest, CommandLine)
 {
-    QTemporaryDir pasta;
-    ASSERT_TRUE(QFile::copy(MVX_PROGRAM, pasta.filePath("merovix")));
-    QFile config(pasta.filePath("config.ini"));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write((fx->database() + "\n" + pasta.path() + "/\n" + pasta.path() + "/\n").toUtf8());
-    config.close();
-    const QString pdf = pasta.filePath("rec.pdf");
-    const auto executa = [&](const QStringList& args, QString* saida) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("DISPLAY");
-        p.setProcessEnvironment(env);
-        p.start(pasta.filePath("merovix"), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        *saida = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitCode();
-    };
+    const ProgramaTeste programa(fx->database());
+    const QString pdf = programa.arquivo("rec.pdf");
     // The program opens the database file itself: this process lets go of it meanwhile.
     DmConexao->Db.close();
     QString saida;
-    EXPECT_EQ(executa({"--report", "11", "--param", QString("representante=%1").arg(f().ana), "--param",
-                       QString("empresa=%1").arg(f().empresa_a), "--param", "mes=4", "--param", "ano=2009", "--param",
-                       "tipo=recebimentos", "--pdf", pdf},
-                      &saida),
+    EXPECT_EQ(programa.executa({"--report", "11", "--param", QString("representante=%1").arg(f().ana), "--param",
+                                QString("empresa=%1").arg(f().empresa_a), "--param", "mes=4", "--param", "ano=2009",
+                                "--param", "tipo=recebimentos", "--pdf", pdf},
+                               &saida),
               0)
         << saida.toStdString();
-    EXPECT_EQ(executa({"--report", "11", "--param", QString("empresa=%1").arg(f().empresa_a), "--pdf",
-                       pasta.filePath("x.pdf")},
-                      &saida),
+    EXPECT_EQ(programa.executa({"--report", "11", "--param", QString("empresa=%1").arg(f().empresa_a), "--pdf",
+                                programa.arquivo("x.pdf")},
+                               &saida),
               2);
     EXPECT_TRUE(saida.contains("Você deve informar o representante.")) << saida.toStdString();
-    EXPECT_FALSE(QFile::exists(pasta.filePath("x.pdf")));
+    EXPECT_FALSE(QFile::exists(programa.arquivo("x.pdf")));
     DmConexao->Db.open();
     const QStringList paginas = paginas_pdf(pdf);
     ASSERT_EQ(paginas.size(), 1);
     for (const char* t : {"Listagem de Recebimentos do Representante", "Representante: ANA REP", "Mês: Abril de 2009",
                           "Empresa: FIRMA A", "Vencimento", "Valor Parc", "10/04/2009", "8,33", "Totais:"})
         EXPECT_TRUE(paginas[0].contains(QString::fromUtf8(t))) << t;
+}
+
+// On a copy of the benchmark database named by MVX_COMISSAO_DB (left unchanged): both
+// kinds for the representative with most customers, in the month before the last
+// invoice's, each under 2 s (the best of five runs, as a warm cache gives it).
+TEST(ComissaoEscala, UnderTwoSecondsOnBenchmarkData)
+{
+    const QString base = qEnvironmentVariable("MVX_COMISSAO_DB");
+    if (base.isEmpty())
+        GTEST_SKIP() << "MVX_COMISSAO_DB names a copy of the benchmark database";
+    app::createDataModules([base] { return base; });
+    const QStringList escolha = testsupport::AppFixture::rows(
+        "select (select first 1 cod_representante from clientes where cod_representante is not null"
+        "   group by cod_representante order by count(*) desc) as rep,"
+        " (select min(cod_empresa) from empresas) as empresa, (select max(data_emissao) from notas) as dia"
+        " from rdb$database");
+    const QStringList c = escolha.value(0).split('|');
+    ASSERT_EQ(c.size(), 3);
+    const QDate mes = QDate::fromString(c[2], Qt::ISODate).addMonths(-1);
+    for (const char* tipo : {"faturamentos", "recebimentos"}) {
+        const relatorio::Parametros p{{"representante", c[0]},
+                                      {"empresa", c[1]},
+                                      {"mes", QString::number(mes.month())},
+                                      {"ano", QString::number(mes.year())},
+                                      {"tipo", tipo}};
+        double melhor = 1e9;
+        qsizetype linhas = 0;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const relatorio::Resultado r = relatorio::definicao(11)->executa(p, true);
+            melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
+            ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+            linhas = r.saidas[0].linhas().size();
+        }
+        std::cout << tipo << ": " << linhas << " linhas, " << melhor << " ms" << std::endl;
+        EXPECT_GT(linhas, 0);
+        EXPECT_LT(melhor, 2000) << tipo;
+    }
+    app::destroyDataModules();
 }
