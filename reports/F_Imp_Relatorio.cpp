@@ -7,6 +7,7 @@
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Msg.h"
+#include "registries/clientes/Dm_Clientes.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "reports/Dm_Relatorios.h"
 
@@ -124,6 +125,18 @@ ui::LookupBox* TFImp_Relatorio::campo_empresa(const char* nome)
     if (!q.isOpen())
         q.open(); // the shell opens the lookups at start; a window may come first
     e->setSource(&q, QStringLiteral("COD_EMPRESA"), QStringLiteral("NOME"));
+    return e;
+}
+
+ui::LookupBox* TFImp_Relatorio::campo_cliente(const char* nome)
+{
+    auto* e = new ui::LookupBox(this);
+    e->setObjectName(nome);
+    fb::Query& q = DmClientes->Qy_clientes;
+    if (!q.isOpen())
+        q.open();
+    e->setSource(&q, QStringLiteral("COD_CLIENTE"), QStringLiteral("NOME"));
+    e->setKey(-1);
     return e;
 }
 

@@ -81,6 +81,7 @@ protected:
     ui::MaskEdit* campo_mes(const char* nome); // "!99/9999;1; ", this month
     ui::DateEdit* campo_data(const char* nome, bool hoje);
     ui::LookupBox* campo_empresa(const char* nome); // the companies' names
+    ui::LookupBox* campo_cliente(const char* nome); // the customers' names, none chosen
     QSpinBox* campo_anos(const char* nome);         // previous years: 2, from 0
     // A lookup's key as a parameter, empty when nothing is chosen.
     static QString chave(const ui::LookupBox* box);

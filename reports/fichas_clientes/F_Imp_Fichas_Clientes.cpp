@@ -2,20 +2,13 @@
 
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/MaskEdit.h"
-#include "registries/clientes/Dm_Clientes.h"
 
 #include <QSpinBox>
 
 TFImp_Fichas_Clientes::TFImp_Fichas_Clientes(QWidget* parent) : TFImp_Relatorio(3, parent)
 {
     setObjectName("FImp_Fichas_Clientes");
-    EdCliente = new ui::LookupBox(this);
-    EdCliente->setObjectName("EdCliente");
-    fb::Query& q = DmClientes->Qy_clientes;
-    if (!q.isOpen())
-        q.open();
-    EdCliente->setSource(&q, QStringLiteral("COD_CLIENTE"), QStringLiteral("NOME"));
-    EdCliente->setKey(-1);
+    EdCliente = campo_cliente("EdCliente");
     EdMes = campo_mes("EdMes");
     EdAnos = campo_anos("EdAnos");
     monta({{{QStringLiteral("Cliente (deixe em branco para gerar ficha para todos clientes):"), EdCliente}},

@@ -2,7 +2,6 @@
 
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"
-#include "registries/clientes/Dm_Clientes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,13 +11,7 @@ TFImp_Pedidos::TFImp_Pedidos(QWidget* parent) : TFImp_Relatorio(8, parent)
     setObjectName("FImp_Pedidos");
     EdDe = campo_data("EdDe", false);
     EdAte = campo_data("EdAte", false);
-    EdCliente = new ui::LookupBox(this);
-    EdCliente->setObjectName("EdCliente");
-    fb::Query& q = DmClientes->Qy_clientes;
-    if (!q.isOpen())
-        q.open();
-    EdCliente->setSource(&q, QStringLiteral("COD_CLIENTE"), QStringLiteral("NOME"));
-    EdCliente->setKey(-1);
+    EdCliente = campo_cliente("EdCliente");
     CkCom = new QCheckBox(QStringLiteral("Com Nota Gerada"), this);
     CkCom->setObjectName("CkCom");
     CkSem = new QCheckBox(QStringLiteral("Sem Nota Gerada"), this);

@@ -23,6 +23,20 @@ QString d(const QDate& x)
 
 } // namespace
 
+void insere_itens(const QString& tabela, const QString& chave, int cod, const QList<Item>& itens)
+{
+    for (const Item& i : itens)
+        insere(QStringLiteral("insert into %1 (%2, cod_produto, quantidade, preco, ipi, insumos, medida)"
+                              " values (%3, %4, %5, %6, %7, %8, 'UN') returning cod_item")
+                   .arg(tabela, chave)
+                   .arg(cod)
+                   .arg(i.produto)
+                   .arg(i.quantidade)
+                   .arg(i.preco)
+                   .arg(i.ipi)
+                   .arg(i.insumos));
+}
+
 int nota(const Nota& n)
 {
     static int numero = 1000;
@@ -53,15 +67,7 @@ int nota(const Nota& n)
             .arg(n.comissao)
             .arg(n.faturas)
             .arg(v[0], p[0], pg[0], v[1], p[1], pg[1], v[2], p[2], pg[2]));
-    for (const Item& i : n.itens)
-        insere(QStringLiteral("insert into itens (cod_nota, cod_produto, quantidade, preco, ipi, insumos, medida)"
-                              " values (%1, %2, %3, %4, %5, %6, 'UN') returning cod_item")
-                   .arg(cod)
-                   .arg(i.produto)
-                   .arg(i.quantidade)
-                   .arg(i.preco)
-                   .arg(i.ipi)
-                   .arg(i.insumos));
+    insere_itens(QStringLiteral("itens"), QStringLiteral("cod_nota"), cod, n.itens);
     return cod;
 }
 

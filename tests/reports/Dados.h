@@ -34,6 +34,8 @@ struct Nota
 
 // Runs an insert ... returning and commits.
 int insere(const QString& sql);
+// The items of a document: `tabela` (itens, itens_pedidos) keyed by `chave` = cod.
+void insere_itens(const QString& tabela, const QString& chave, int cod, const QList<Item>& itens);
 int nota(const Nota& n);
 
 struct Base

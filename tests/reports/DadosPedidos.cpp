@@ -23,15 +23,7 @@ int pedido(const Pedido& p)
                    .arg(p.icms)
                    .arg(p.base_reduzida)
                    .arg(p.cod_nota));
-    for (const Item& i : p.itens)
-        insere(QStringLiteral("insert into itens_pedidos (cod_pedido, cod_produto, quantidade, preco, ipi, insumos,"
-                              " medida) values (%1, %2, %3, %4, %5, %6, 'UN') returning cod_item")
-                   .arg(cod)
-                   .arg(i.produto)
-                   .arg(i.quantidade)
-                   .arg(i.preco)
-                   .arg(i.ipi)
-                   .arg(i.insumos));
+    insere_itens(QStringLiteral("itens_pedidos"), QStringLiteral("cod_pedido"), cod, p.itens);
     return cod;
 }
 
