@@ -23,7 +23,14 @@ QVariant um_valor(const QString& sql)
 
 // Parameters that give each report a full measure of the data: the last day with sales,
 // the month before it, its busiest customer, the first company.
-QHash<int, relatorio::Parametros> parametros()
+struct Caso
+{
+    int numero;
+    QString rotulo; // the figures' and the script's name
+    relatorio::Parametros parametros;
+};
+
+QList<Caso> casos()
 {
     const QDate dia = um_valor(QStringLiteral("select max(data_emissao) from notas")).toDate();
     if (!dia.isValid())
@@ -34,15 +41,31 @@ QHash<int, relatorio::Parametros> parametros()
     const QString cliente =
         um_valor(QStringLiteral("select first 1 cod_cliente from notas group by cod_cliente order by count(*) desc"))
             .toString();
+    const QString representante =
+        um_valor(QStringLiteral("select first 1 c.cod_representante from clientes c join notas n on "
+                                "n.cod_cliente = c.cod_cliente group by 1 order by count(*) desc"))
+            .toString();
     const QString data1 = relatorio::texto_data(mes), data2 = relatorio::texto_data(relatorio::fim_do_mes(mes));
+    const relatorio::Parametros periodo{{"empresa", empresa}, {"data1", data1}, {"data2", data2}};
+    relatorio::Parametros comissao{{"empresa", empresa},
+                                   {"mes", QString::number(mes.month())},
+                                   {"ano", QString::number(mes.year())},
+                                   {"representante", representante}};
+    relatorio::Parametros recebimentos = comissao;
+    recebimentos["tipo"] = QStringLiteral("recebimentos");
     return {
-        {1, {{"data", relatorio::texto_data(dia)}}},
-        {2, {{"mes", mes_ano}}},
-        {3, {{"cliente", cliente}, {"mes", mes_ano}}},
-        {4, {{"mes", mes_ano}}},
-        {5, {{"mes", mes_ano}}},
-        {6, {{"empresa", empresa}, {"data1", data1}, {"data2", data2}}},
-        {7, {{"empresa", empresa}, {"data1", data1}, {"data2", data2}}},
+        {1, "1", {{"data", relatorio::texto_data(dia)}}},
+        {2, "2", {{"mes", mes_ano}}},
+        {3, "3", {{"cliente", cliente}, {"mes", mes_ano}}},
+        {4, "4", {{"mes", mes_ano}}},
+        {5, "5", {{"mes", mes_ano}}},
+        {6, "6", periodo},
+        {7, "7", periodo},
+        {8, "8", {{"de", data1}, {"ate", data2}, {"com", "S"}, {"sem", "S"}}},
+        {9, "9", periodo},
+        {10, "10", periodo},
+        {11, "11", comissao},
+        {11, "11r", recebimentos},
     };
 }
 
@@ -94,17 +117,17 @@ QString com_literais(const QString& sql, const QHash<QString, QVariant>& paramet
 
 void mede_relatorios(const std::function<void(const QString&, double)>& anota, const QString& prefixo)
 {
-    const QHash<int, relatorio::Parametros> casos = parametros();
     QTemporaryDir tmp;
-    for (const relatorio::Definicao& d : relatorio::definicoes()) {
-        if (!casos.contains(d.numero))
+    for (const Caso& c : casos()) {
+        const relatorio::Definicao* d = relatorio::definicao(c.numero);
+        if (!d)
             continue;
-        const QString nome = QStringLiteral("relatório %1: ").arg(d.numero);
+        const QString nome = QStringLiteral("relatório %1: ").arg(c.rotulo);
         QStringList comandos;
         fb::Query::aoAbrir = [&](const fb::Query& q) { comandos << com_literais(q.sqlText(), q.params()); };
         QElapsedTimer t;
         t.start();
-        const relatorio::Resultado r = d.executa(casos[d.numero], DmNotas->Get_Com_IPI1());
+        const relatorio::Resultado r = d->executa(c.parametros, DmNotas->Get_Com_IPI1());
         fb::Query::aoAbrir = nullptr;
         const double dados = double(t.nsecsElapsed()) / 1e6;
         if (!r.ok()) {
@@ -125,7 +148,7 @@ void mede_relatorios(const std::function<void(const QString&, double)>& anota, c
         anota(nome + QStringLiteral("páginas"), layout);
         anota(nome + QStringLiteral("PDF"), pdf);
         anota(nome + QStringLiteral("número de páginas"), double(paginas.size()));
-        QFile script(prefixo + QString::number(d.numero) + QStringLiteral(".sql"));
+        QFile script(prefixo + c.rotulo + QStringLiteral(".sql"));
         if (script.open(QIODevice::WriteOnly | QIODevice::Truncate))
             script.write(("set stats on;\n" + comandos.join(QStringLiteral(";\n")) + ";\n").toLatin1());
     }

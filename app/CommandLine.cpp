@@ -155,7 +155,8 @@ int runReport(const QStringList& args)
     const auto usage = [] {
         say(stdout, QStringLiteral("Uso: merovix --report N [--param NOME=VALOR]... (--pdf ARQUIVO | --xlsx ARQUIVO)"));
         for (const relatorio::Definicao& d : relatorio::definicoes()) {
-            say(stdout, QStringLiteral("  %1").arg(d.menu));
+            // The menu's accelerator mark ("&8 - Pedidos") means nothing here.
+            say(stdout, QStringLiteral("  %1").arg(QString(d.menu).remove(QLatin1Char('&'))));
             for (const relatorio::Parametro& p : d.parametros)
                 say(stdout, QStringLiteral("      %1: %2").arg(p.nome, p.descricao));
         }

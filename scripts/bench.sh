@@ -31,6 +31,16 @@ for base in L vazio; do
   for r in $(seq 1 "$runs"); do
     echo "$base: run $r of $runs" >&2
     MEROVIX_BENCH="$dir/run$r.tsv" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$dir/merovix" >/dev/null 2>&1
+    # The statements each report ran, by isql-fb on the same file right after: the
+    # server's own time (its "Elapsed time", rows fetched and printed) beside the program's.
+    : > "$dir/run$r.isql.tsv"
+    for script in "$dir/run$r.tsv.r"*.sql; do
+      [ -f "$script" ] || continue
+      n=${script##*.r}; n=${n%.sql}
+      ms=$(isql-fb -q -user SYSDBA "$dir/dados/$base.fdb" -i "$script" 2>/dev/null |
+           awk '/^Elapsed time=/ { s += $3 } END { printf "%.2f", s * 1000 }')
+      printf 'relatório %s: isql\t%s\n' "$n" "$ms" >> "$dir/run$r.isql.tsv"
+    done
   done
 done
 
@@ -44,7 +54,10 @@ def read(base):
         path = f"{bench}/prog-{base}/run{r}.tsv"
         if not os.path.exists(path):
             continue
-        for line in open(path, encoding="utf-8"):
+        lines = list(open(path, encoding="utf-8"))
+        if os.path.exists(f"{bench}/prog-{base}/run{r}.isql.tsv"):
+            lines += list(open(f"{bench}/prog-{base}/run{r}.isql.tsv", encoding="utf-8"))
+        for line in lines:
             name, value = line.rstrip("\n").split("\t")
             if name not in figures:
                 order.append(name)
@@ -69,10 +82,32 @@ print("| Figure | L min | L median | empty min | empty median |")
 print("|---|---:|---:|---:|---:|")
 def fmt(v):
     return f"{v:,.1f}" if v is not None else "-"
-for name in order:
+for name in [n for n in order if not n.startswith("relatório")]:
     b = big.get(name, [])
     e = empty.get(name, [])
     print(f"| {name} | {fmt(min(b) if b else None)} | {fmt(statistics.median(b) if b else None)} |"
           f" {fmt(min(e) if e else None)} | {fmt(statistics.median(e) if e else None)} |")
+
+print("\n## Reports on L\n")
+print("Each report run on parameters suited to the data (the last day with sales, the month")
+print("before it, its busiest customer, the first company): \"dados\" is the statements and the")
+print("rows built from them, what the program needs before it can lay out the pages; \"isql\" is")
+print("the sum of the \"Elapsed time\" isql-fb gives for the same statements, with the same")
+print("parameters, on the same file, run right after the program (it fetches and prints every")
+print("row); the ratio is dados / isql. \"páginas\" is the layout, after which the preview shows")
+print("(it paints only the pages in sight); \"PDF\" the writing of every page to a file. Medians.\n")
+print("| Report | dados | isql | ratio | páginas | PDF | pages |")
+print("|---|---:|---:|---:|---:|---:|---:|")
+numbers = sorted({n.split(":")[0].split()[1] for n in big if n.startswith("relatório")},
+                 key=lambda n: (int(n.rstrip("r")), n))
+def med(name):
+    v = big.get(name, [])
+    return statistics.median(v) if v else None
+for n in numbers:
+    dados, isql = med(f"relatório {n}: dados"), med(f"relatório {n}: isql")
+    ratio = f"{dados / isql:.2f}" if dados is not None and isql else "-"
+    pages = med(f"relatório {n}: número de páginas")
+    print(f"| {n} | {fmt(dados)} | {fmt(isql)} | {ratio} | {fmt(med(f'relatório {n}: páginas'))} |"
+          f" {fmt(med(f'relatório {n}: PDF'))} | {int(pages) if pages is not None else '-'} |")
 EOF
 echo "docs/BENCHMARKS.md written" >&2
