@@ -35,12 +35,12 @@ Dados faturamentos(fb::Query& q)
 {
     Dados d;
     d.titulo = QStringLiteral("Listagem de Faturamentos do Representante");
-    d.colunas = {{QStringLiteral("Data"), 65},
-                 {QStringLiteral("Nº Nota"), 55, QString(), true},
-                 {QStringLiteral("Cliente"), 230},
-                 {QStringLiteral("Valor Nota"), 90, kDinheiro, true},
-                 {QStringLiteral("Comissão"), 80, kDinheiro, true},
-                 {QStringLiteral("Devida"), 80, kDinheiro, true}};
+    d.colunas = {{QStringLiteral("Data"), 60},
+                 {QStringLiteral("Nº Nota"), 50, QString(), true},
+                 {QStringLiteral("Cliente"), 260},
+                 {QStringLiteral("Valor Nota"), 80, kDinheiro, true},
+                 {QStringLiteral("Comissão"), 75, kDinheiro, true},
+                 {QStringLiteral("Devida"), 75, kDinheiro, true}};
     Grupo g;
     Soma valores, comissoes, devidas;
     for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
@@ -64,13 +64,13 @@ Dados recebimentos(fb::Query& q)
 {
     Dados d;
     d.titulo = QStringLiteral("Listagem de Recebimentos do Representante");
-    d.colunas = {{QStringLiteral("Data"), 60},
-                 {QStringLiteral("Nº Nota"), 50, QString(), true},
-                 {QStringLiteral("Cliente"), 170},
-                 {QStringLiteral("Valor Nota"), 85, kDinheiro, true},
-                 {QStringLiteral("Vencimento"), 65},
-                 {QStringLiteral("Valor Parc"), 80, kDinheiro, true},
-                 {QStringLiteral("Comissão"), 80, kDinheiro, true}};
+    d.colunas = {{QStringLiteral("Data"), 58},
+                 {QStringLiteral("Nº Nota"), 45, QString(), true},
+                 {QStringLiteral("Cliente"), 209},
+                 {QStringLiteral("Valor Nota"), 75, kDinheiro, true},
+                 {QStringLiteral("Vencimento"), 64},
+                 {QStringLiteral("Valor Parc"), 70, kDinheiro, true},
+                 {QStringLiteral("Comissão"), 65, kDinheiro, true}};
     Grupo g;
     Soma valores, parcelas, comissoes;
     // The statement leaves out the 0 instalments: they are not printed.
