@@ -168,9 +168,10 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
             lista->open();
         });
     nota_de_30_itens(m);
+    // The peak of the daily work, before the reports, whose pages are held while shown.
+    m.anota(QStringLiteral("memoria maxima (kB)"), memoria("VmHWM"));
     mede_relatorios([&](const QString& nome, double valor) { m.anota(nome, valor); },
                     m.arquivo() + QStringLiteral(".r"));
-    m.anota(QStringLiteral("memoria maxima (kB)"), memoria("VmHWM"));
 
     // The backup packs the database folder with the connection closed, as "Criar Backup".
     const QString pasta = linhaConfig(w.LsConfig, 3);
