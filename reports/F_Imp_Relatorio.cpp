@@ -46,6 +46,20 @@ void TPreviewRelatorio::setDados(const relatorio::Dados& dados)
     fitToPage();
 }
 
+void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados)
+{
+    TPreviewRelatorio preview(parent);
+    preview.setObjectName("PreviewRelatorio");
+    preview.setDados(dados);
+    if (ao_mostrar) {
+        ao_mostrar(preview);
+        return;
+    }
+    preview.showMaximized();
+    preview.fitToPage();
+    preview.exec();
+}
+
 bool TPreviewRelatorio::salvaPlanilha(const QString& arquivo)
 {
     QString erro;
@@ -195,17 +209,7 @@ bool TFImp_Relatorio::imprime()
         return false;
     }
     saidas_ = r.saidas;
-    for (const relatorio::Dados& dados : saidas_) {
-        TPreviewRelatorio preview(this);
-        preview.setObjectName("PreviewRelatorio");
-        preview.setDados(dados);
-        if (TPreviewRelatorio::ao_mostrar) {
-            TPreviewRelatorio::ao_mostrar(preview);
-            continue;
-        }
-        preview.showMaximized();
-        preview.fitToPage();
-        preview.exec();
-    }
+    for (const relatorio::Dados& dados : saidas_)
+        TPreviewRelatorio::mostra(this, dados);
     return true;
 }

@@ -40,6 +40,8 @@ public:
 
     // Tests look at the preview here instead of waiting for the user to close it.
     static std::function<void(TPreviewRelatorio&)> ao_mostrar;
+    // Shows a report's output maximised, the whole page in view, until it is closed.
+    static void mostra(QWidget* parent, const relatorio::Dados& dados);
 
 private:
     relatorio::Dados dados_;

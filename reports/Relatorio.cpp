@@ -112,7 +112,8 @@ double poe_blocos(report::Band& banda, const QList<Bloco>& blocos, double y, dou
             double rotulos = 0;
             for (const Campo& c : s.campos)
                 if (!c.rotulo.isEmpty())
-                    rotulos = std::max(rotulos, report::textSize(negrito, c.rotulo).width() + kEspaco);
+                    // Printed glyphs run wider than the screen's hinted measure.
+                    rotulos = std::max(rotulos, report::textSize(negrito, c.rotulo).width() * 1.15 + kEspaco);
             for (const Campo& c : s.campos) {
                 if (!c.rotulo.isEmpty())
                     banda.elements.append(texto(QStringLiteral("Rotulo"), c.rotulo, x, sy, negrito));

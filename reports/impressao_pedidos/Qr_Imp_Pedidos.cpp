@@ -35,9 +35,9 @@ TQrPedido::TQrPedido(TDmConexao& conexao, documento::Lado lado_) : cx(conexao), 
     Qy_itens.setSql((venda ? DmPedidos->Qy_itens : dmpedidos_compras->Qy_itens).sql().join('\n'));
 }
 
-bool TQrPedido::abre(int cod_pedido, bool com_ipi)
+bool TQrPedido::abre(int cod_pedido)
 {
-    for (fb::Query* q : {&qy_imp_lista, &Qy_imp_natureza_transportadora, &Qy_itens, &Qy_totais})
+    for (fb::Query* q : {&qy_imp_lista, &Qy_imp_natureza_transportadora, &Qy_itens})
         q->close();
     qy_imp_lista.setInt("cod_pedido", cod_pedido);
     qy_imp_lista.open();
@@ -54,17 +54,7 @@ bool TQrPedido::abre(int cod_pedido, bool com_ipi)
     transportadora = Qy_imp_natureza_transportadora.asString("TRANSPORTADORA");
     Qy_imp_natureza_transportadora.close();
 
-    const bool venda = lado == documento::Lado::Venda;
-    fb::Query& totais = venda ? (com_ipi ? DmPedidos->Qy_totais1 : DmPedidos->Qy_totais2)
-                              : (com_ipi ? dmpedidos_compras->Qy_totais1 : dmpedidos_compras->Qy_totais2);
-    Qy_totais.setSql(totais.sql().join('\n'));
-    Qy_totais.setInt("cod_pedido", cod_pedido);
-    Qy_totais.open();
-    somas.total = Qy_totais.asDouble("TOTAL");
-    somas.total_ipi = Qy_totais.asDouble("TOTAL_IPI");
-    somas.insumos_total = Qy_totais.asDouble("INSUMOS_TOTAL");
-    somas.valor_venda_total = Qy_totais.asDouble("VALOR_VENDA_TOTAL");
-    Qy_totais.close();
+    somas = (lado == documento::Lado::Venda ? DmPedidos->documento : dmpedidos_compras->documento).totais(cod_pedido);
     return true;
 }
 
@@ -108,11 +98,11 @@ relatorio::Dados monta(fb::Query& pedido, fb::Query& itens, const core::TotaisIt
     const QString unitario =
         pedido.asInt("CASAS_DECIMAIS") == 2 ? kValor : QStringLiteral("#,##0.0000");
     if (venda)
-        d.colunas = {coluna(QStringLiteral("Código"), 55), coluna(QStringLiteral("Produto"), 180),
-                     coluna(QStringLiteral("CF"), 45), coluna(QStringLiteral("ST"), 22),
+        d.colunas = {coluna(QStringLiteral("Código"), 55), coluna(QStringLiteral("Produto"), 230),
+                     coluna(QStringLiteral("CF"), 52), coluna(QStringLiteral("ST"), 22),
                      coluna(QStringLiteral("Unid."), 28)};
     else
-        d.colunas = {coluna(QStringLiteral("Produto"), 280), coluna(QStringLiteral("Unidade"), 45)};
+        d.colunas = {coluna(QStringLiteral("Produto"), 330), coluna(QStringLiteral("Unidade"), 45)};
     d.colunas << coluna(QStringLiteral("Quant."), 50, kValor) << coluna(QStringLiteral("Valor Unitário"), 80, unitario)
               << coluna(QStringLiteral("Valor Total"), 68, kValor) << coluna(QStringLiteral("IPI"), 35, kValor)
               << coluna(QStringLiteral("Valor IPI"), 55, kValor);
@@ -187,45 +177,31 @@ relatorio::Dados monta(fb::Query& pedido, fb::Query& itens, const core::TotaisIt
 
 TQrImp_Pedidos::TQrImp_Pedidos(TDmConexao& conexao) : TQrPedido(conexao, documento::Lado::Venda) {}
 
-std::optional<relatorio::Dados> TQrImp_Pedidos::dados(int cod_pedido, bool com_ipi)
+std::optional<relatorio::Dados> TQrPedido::pedido(int cod_pedido)
 {
-    if (!abre(cod_pedido, com_ipi))
+    if (!abre(cod_pedido))
         return std::nullopt;
     Qy_itens.setInt("cod_pedido", cod_pedido);
     Qy_itens.open();
-    relatorio::Dados d = monta(qy_imp_lista, Qy_itens, somas, cfop_natureza, transportadora, true, com_ipi);
+    relatorio::Dados d = monta(qy_imp_lista, Qy_itens, somas, cfop_natureza, transportadora,
+                               lado == documento::Lado::Venda, documento::com_ipi(lado));
     Qy_itens.close();
     return d;
+}
+
+std::optional<relatorio::Dados> TQrImp_Pedidos::dados(int cod_pedido)
+{
+    return pedido(cod_pedido);
 }
 
 TQrImp_Pedidos_compras::TQrImp_Pedidos_compras(TDmConexao& conexao) : TQrPedido(conexao, documento::Lado::Compra) {}
 
-std::optional<relatorio::Dados> TQrImp_Pedidos_compras::dados(int cod_pedido, bool com_ipi)
+std::optional<relatorio::Dados> TQrImp_Pedidos_compras::dados(int cod_pedido)
 {
-    if (!abre(cod_pedido, com_ipi))
-        return std::nullopt;
-    Qy_itens.setInt("cod_pedido", cod_pedido);
-    Qy_itens.open();
-    relatorio::Dados d = monta(qy_imp_lista, Qy_itens, somas, cfop_natureza, transportadora, false, com_ipi);
-    Qy_itens.close();
-    return d;
+    return pedido(cod_pedido);
 }
 
 namespace impressao {
-
-void visualiza(QWidget* parent, const relatorio::Dados& dados)
-{
-    TPreviewRelatorio preview(parent);
-    preview.setObjectName("PreviewRelatorio");
-    preview.setDados(dados);
-    if (TPreviewRelatorio::ao_mostrar) {
-        TPreviewRelatorio::ao_mostrar(preview);
-        return;
-    }
-    preview.showMaximized();
-    preview.fitToPage();
-    preview.exec();
-}
 
 bool grava(const relatorio::Dados& dados, const QString& arquivo, bool planilha, QString* erro)
 {
@@ -240,7 +216,7 @@ std::optional<relatorio::Dados> le(TQrPedido& printout, int cod_pedido, QString*
     if (erro)
         erro->clear();
     try {
-        return printout.dados(cod_pedido, documento::com_ipi(printout.lado));
+        return printout.dados(cod_pedido);
     } catch (const fb::Error& e) {
         if (erro)
             *erro = e.text();
@@ -255,7 +231,7 @@ void imprime(TQrPedido& printout, QWidget* parent, int cod_pedido)
     QString erro;
     const std::optional<relatorio::Dados> d = le(printout, cod_pedido, &erro);
     if (d)
-        visualiza(parent, *d);
+        TPreviewRelatorio::mostra(parent, *d);
     else if (!erro.isEmpty())
         ui::error(parent, erro);
 }

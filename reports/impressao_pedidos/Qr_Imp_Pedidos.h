@@ -30,18 +30,20 @@ public:
         "from rdb$database left join naturezas n on n.cod_natureza = :cod_natureza\n"
         "  left join transportadoras t on t.cod_transportadora = :cod_transportadora"};
     fb::Query Qy_itens{cx.Transaction, "Qy_itens"};
-    fb::Query Qy_totais{cx.Transaction, "Qy_totais"};
 
-    // The printout of order `cod_pedido`; nothing when there is no such order. com_ipi:
-    // the side's prices include IPI.
-    virtual std::optional<relatorio::Dados> dados(int cod_pedido, bool com_ipi) = 0;
+    // The printout of order `cod_pedido` on the price option of its side as the program
+    // holds it now (documento::com_ipi); nothing when there is no such order.
+    virtual std::optional<relatorio::Dados> dados(int cod_pedido) = 0;
 
     const documento::Lado lado;
 
 protected:
-    // Opens qy_imp_lista on the order and reads its nature, carrier and item sums; false
-    // when the order is gone. The items are the printout's own to read.
-    bool abre(int cod_pedido, bool com_ipi);
+    // Opens qy_imp_lista on the order and reads its nature, carrier and item sums (the
+    // order module's own, on the side's price option); false when the order is gone.
+    // The items are the printout's own to read.
+    bool abre(int cod_pedido);
+    // The order printout of either side: the order, its items and its summary.
+    std::optional<relatorio::Dados> pedido(int cod_pedido);
 
     core::TotaisItens somas;
     QString cfop_natureza;  // "5101 - VENDA", empty without a nature
@@ -54,28 +56,25 @@ class TQrImp_Pedidos : public TQrPedido
 {
 public:
     explicit TQrImp_Pedidos(TDmConexao& conexao);
-    std::optional<relatorio::Dados> dados(int cod_pedido, bool com_ipi) override;
+    std::optional<relatorio::Dados> dados(int cod_pedido) override;
 };
 
 class TQrImp_Pedidos_compras : public TQrPedido
 {
 public:
     explicit TQrImp_Pedidos_compras(TDmConexao& conexao);
-    std::optional<relatorio::Dados> dados(int cod_pedido, bool com_ipi) override;
+    std::optional<relatorio::Dados> dados(int cod_pedido) override;
 };
 
 namespace impressao {
 
-// Shows a printout in the reports' preview (print, PDF, spreadsheet) and waits until it
-// is closed.
-void visualiza(QWidget* parent, const relatorio::Dados& dados);
 // Writes a printout as a spreadsheet or as PDF. False with the reason in *erro.
 bool grava(const relatorio::Dados& dados, const QString& arquivo, bool planilha, QString* erro);
-// The printout of order `cod_pedido` with the price option of its side as the program
-// holds it now. Nothing with *erro empty when there is no such order; nothing with the
-// database's text in *erro when reading failed.
+// The printout of order `cod_pedido`. Nothing with *erro empty when there is no such
+// order; nothing with the database's text in *erro when reading failed.
 std::optional<relatorio::Dados> le(TQrPedido& printout, int cod_pedido, QString* erro);
-// Shows that printout; nothing when the key is not above 0 or the order is gone. The
+// Shows that printout in the reports' preview (print, PDF, spreadsheet) until it is
+// closed; nothing when the key is not above 0 or the order is gone. The
 // database's error is told.
 void imprime(TQrPedido& printout, QWidget* parent, int cod_pedido);
 // Writes that printout; an order that is not there is told as such.

@@ -3,7 +3,7 @@
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
 #include "registries/produtos/Fr_Produtos.h"
-#include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
+#include "reports/F_Imp_Relatorio.h"
 
 relatorio::Dados listagem_produtos(fb::Query& lista)
 {
@@ -42,5 +42,5 @@ void imprime_produtos(QWidget* parent, fb::Query& lista)
         ui::error(parent, e.text());
         return;
     }
-    impressao::visualiza(parent, d);
+    TPreviewRelatorio::mostra(parent, d);
 }

@@ -15,10 +15,11 @@ TQrMargem_Pedidos::TQrMargem_Pedidos(TDmConexao& conexao) : TQrPedido(conexao, d
     Qy_imp_margem.setSql(DmPedidos->Qy_imp_margem.sql().join('\n'));
 }
 
-std::optional<relatorio::Dados> TQrMargem_Pedidos::dados(int cod_pedido, bool com_ipi)
+std::optional<relatorio::Dados> TQrMargem_Pedidos::dados(int cod_pedido)
 {
-    if (!abre(cod_pedido, com_ipi))
+    if (!abre(cod_pedido))
         return std::nullopt;
+    const bool com_ipi = documento::com_ipi(lado);
     relatorio::Dados d;
     d.titulo = QStringLiteral("Relatório de margem bruta do pedido");
     d.paisagem = true;

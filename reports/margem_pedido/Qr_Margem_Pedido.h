@@ -12,7 +12,7 @@ public:
 
     fb::Query Qy_imp_margem{cx.Transaction, "Qy_imp_margem"};
 
-    std::optional<relatorio::Dados> dados(int cod_pedido, bool com_ipi) override;
+    std::optional<relatorio::Dados> dados(int cod_pedido) override;
 };
 
 // The order list's "Margem Bruta": the order with that key in preview, with the sale price

@@ -74,6 +74,29 @@ int ProgramaTeste::executa(const QStringList& args, QString* saida) const
     return p.exitCode();
 }
 
+bool prepara_programa(const QString& pasta, const QString& banco)
+{
+    QFile config(pasta + "/config.ini");
+    if (!QFile::copy(MVX_PROGRAM, pasta + "/merovix") || !config.open(QIODevice::WriteOnly))
+        return false;
+    config.write((banco + "\n" + pasta + "/\n" + pasta + "/\n").toUtf8());
+    return true;
+}
+
+QPair<int, QString> roda_programa(const QString& pasta, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start(pasta + "/merovix", args);
+    if (!p.waitForFinished(120000))
+        return {-1, QStringLiteral("não terminou")};
+    return {p.exitCode(),
+            QString::fromLocal8Bit(p.exitCode() == 0 ? p.readAllStandardOutput() : p.readAllStandardError())};
+}
+
 QStringList paginas_pdf(const QString& arquivo)
 {
     QProcess p;

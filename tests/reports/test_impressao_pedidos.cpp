@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -129,13 +128,24 @@ QVariant valor(const relatorio::Dados& d, const QString& rotulo, const QString& 
     return c ? c->valor : QVariant();
 }
 
+// The price options while it lives: both sides' prices include IPI, or neither.
+struct Opcoes
+{
+    explicit Opcoes(bool com_ipi)
+    {
+        documento::define_opcoes_preco([com_ipi] { return com_ipi; }, [com_ipi] { return com_ipi; });
+    }
+    ~Opcoes() { documento::define_opcoes_preco({}, {}); }
+};
+
 relatorio::Dados imprime(bool venda, int cod, bool com_ipi = false)
 {
+    const Opcoes opcoes(com_ipi);
     std::optional<relatorio::Dados> d;
     if (venda)
-        d = TQrImp_Pedidos(*DmConexao).dados(cod, com_ipi);
+        d = TQrImp_Pedidos(*DmConexao).dados(cod);
     else
-        d = TQrImp_Pedidos_compras(*DmConexao).dados(cod, com_ipi);
+        d = TQrImp_Pedidos_compras(*DmConexao).dados(cod);
     EXPECT_TRUE(d.has_value());
     return d.value_or(relatorio::Dados{});
 }
@@ -295,7 +305,7 @@ TEST_F(ImpressaoPedidos, HeaderAndCarrier)
     }
 
     // No such order: nothing to print, and the PDF is refused with a reason.
-    EXPECT_FALSE(TQrImp_Pedidos(*DmConexao).dados(987654, false).has_value());
+    EXPECT_FALSE(TQrImp_Pedidos(*DmConexao).dados(987654).has_value());
     QString erro;
     QTemporaryDir pasta;
     EXPECT_FALSE(pdf_pedido_compra(987654, pasta.filePath("x.pdf"), &erro));
@@ -346,7 +356,8 @@ TEST_F(ImpressaoPedidos, GrossMargin)
     } casos[] = {{false, 18, 0}, {true, 18, 0}, {false, 18, 50}, {false, 0, 0}};
     for (const Caso& c : casos) {
         const int cod = pedido(true, {.icms = c.icms, .base_reduzida = c.base_reduzida});
-        const std::optional<relatorio::Dados> d = TQrMargem_Pedidos(*DmConexao).dados(cod, c.com_ipi);
+        const Opcoes opcoes(c.com_ipi);
+        const std::optional<relatorio::Dados> d = TQrMargem_Pedidos(*DmConexao).dados(cod);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(d->titulo, "Relatório de margem bruta do pedido");
         EXPECT_TRUE(d->paisagem);
@@ -442,11 +453,7 @@ TEST_F(ImpressaoPedidos, CommandLine)
     const int venda = pedido(true, {.faturas = 2});
     const int compra = pedido(false, {.faturas = 1});
     QTemporaryDir pasta;
-    ASSERT_TRUE(QFile::copy(MVX_PROGRAM, pasta.filePath("merovix")));
-    QFile config(pasta.filePath("config.ini"));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write((fx->database() + "\n" + pasta.path() + "/\n" + pasta.path() + "/\n").toUtf8());
-    config.close();
+    ASSERT_TRUE(prepara_programa(pasta.path(), fx->database()));
     const auto arquivo = [&](const char* nome) { return pasta.filePath(nome); };
     struct Caso
     {
@@ -466,16 +473,8 @@ TEST_F(ImpressaoPedidos, CommandLine)
     };
     DmConexao->Db.close();
     for (const Caso& c : casos) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("DISPLAY");
-        p.setProcessEnvironment(env);
-        p.start(pasta.filePath("merovix"), c.args);
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out =
-            QString::fromLocal8Bit(p.exitCode() == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
-        EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString() << out.toStdString();
+        const auto [status, out] = roda_programa(pasta.path(), c.args);
+        EXPECT_EQ(status, c.status) << c.args.join(' ').toStdString() << out.toStdString();
         EXPECT_TRUE(out.contains(c.saida)) << out.toStdString();
         if (!c.arquivo.isEmpty()) {
             EXPECT_EQ(QFile::exists(c.arquivo), c.status == 0) << c.args.join(' ').toStdString();
