@@ -36,6 +36,10 @@ TPreviewRelatorio::TPreviewRelatorio(QWidget* parent) : report::PreviewWindow(pa
     AcPlanilha = Barra->addAction(QStringLiteral("Salvar planilha"));
     AcPlanilha->setObjectName("AcPlanilha");
     connect(AcPlanilha, &QAction::triggered, this, &TPreviewRelatorio::salvaPlanilhaComo);
+    AcHtml = Barra->addAction(QStringLiteral("Salvar HTML"));
+    AcHtml->setObjectName("AcHtml");
+    AcHtml->setVisible(false);
+    connect(AcHtml, &QAction::triggered, this, &TPreviewRelatorio::salvaHtmlComo);
 }
 
 void TPreviewRelatorio::setDados(const relatorio::Dados& dados)
@@ -46,11 +50,12 @@ void TPreviewRelatorio::setDados(const relatorio::Dados& dados)
     fitToPage();
 }
 
-void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados)
+void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados, bool html)
 {
     TPreviewRelatorio preview(parent);
     preview.setObjectName("PreviewRelatorio");
     preview.setDados(dados);
+    preview.AcHtml->setVisible(html);
     if (ao_mostrar) {
         ao_mostrar(preview);
         return;
@@ -78,6 +83,19 @@ void TPreviewRelatorio::salvaPlanilhaComo()
     if (!nome.endsWith(".xlsx", Qt::CaseInsensitive))
         nome += ".xlsx";
     salvaPlanilha(nome);
+}
+
+void TPreviewRelatorio::salvaHtmlComo()
+{
+    QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como HTML"), dados_.titulo + ".html",
+                                                QStringLiteral("HTML (*.html *.htm)"));
+    if (nome.isEmpty())
+        return;
+    if (!nome.endsWith(".html", Qt::CaseInsensitive) && !nome.endsWith(".htm", Qt::CaseInsensitive))
+        nome += ".html";
+    QString erro;
+    if (!relatorio::escreve_html(dados_, nome, &erro))
+        ui::error(this, erro);
 }
 
 TFImp_Relatorio::TFImp_Relatorio(int numero, QWidget* parent) : QDialog(parent), numero_(numero)

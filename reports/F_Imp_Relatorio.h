@@ -35,13 +35,16 @@ public:
     const relatorio::Dados& dados() const { return dados_; }
     bool salvaPlanilha(const QString& arquivo);
     void salvaPlanilhaComo();
+    void salvaHtmlComo();
 
     QAction* AcPlanilha = nullptr;
+    QAction* AcHtml = nullptr; // offered by the printouts that ask for it
 
     // Tests look at the preview here instead of waiting for the user to close it.
     static std::function<void(TPreviewRelatorio&)> ao_mostrar;
-    // Shows a report's output maximised, the whole page in view, until it is closed.
-    static void mostra(QWidget* parent, const relatorio::Dados& dados);
+    // Shows a report's output maximised, the whole page in view, until it is closed;
+    // with html, saving as a web page is offered too.
+    static void mostra(QWidget* parent, const relatorio::Dados& dados, bool html = false);
 
 private:
     relatorio::Dados dados_;

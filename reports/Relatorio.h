@@ -97,6 +97,10 @@ bool escreve_xlsx(const Dados& dados, const QString& arquivo, QString* erro);
 // Several outputs (the runs of one report), a sheet each.
 bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* erro);
 
+// The report as a web page (UTF-8): the title, the parameters, the blocks, a table of the
+// columns, lines and totals, then the summary's blocks; amounts as printed.
+bool escreve_html(const Dados& dados, const QString& arquivo, QString* erro);
+
 // Sums money without losing the cents of small values beside large ones.
 class Soma
 {

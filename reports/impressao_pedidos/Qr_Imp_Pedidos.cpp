@@ -95,8 +95,7 @@ relatorio::Dados monta(fb::Query& pedido, fb::Query& itens, const core::TotaisIt
     d.blocos.append({QStringLiteral(" Produtos do Pedido "), {}});
 
     // The unit price takes the order's places; every other amount two.
-    const QString unitario =
-        pedido.asInt("CASAS_DECIMAIS") == 2 ? kValor : QStringLiteral("#,##0.0000");
+    const QString unitario = pedido.asInt("CASAS_DECIMAIS") == 2 ? kValor : QStringLiteral("#,##0.0000");
     if (venda)
         d.colunas = {coluna(QStringLiteral("Código"), 55), coluna(QStringLiteral("Produto"), 230),
                      coluna(QStringLiteral("CF"), 52), coluna(QStringLiteral("ST"), 22),
@@ -132,8 +131,7 @@ relatorio::Dados monta(fb::Query& pedido, fb::Query& itens, const core::TotaisIt
     e.outras_despesas = pedido.asDouble("OUTRAS_DESPESAS");
     e.icms = pedido.asDouble("ICMS");
     e.base_reduzida_icms = pedido.asDouble("BASE_REDUZIDA_ICMS");
-    const core::CaixasTotais t =
-        venda ? core::atualiza_totais_pedido(somas, e) : core::atualiza_totais(somas, e, true);
+    const core::CaixasTotais t = venda ? core::atualiza_totais_pedido(somas, e) : core::atualiza_totais(somas, e, true);
     d.resumo.append({{},
                      {{{},
                        {{QStringLiteral("Base de Cálculo do ICMS"), t.base_icms, kValor},
@@ -150,23 +148,24 @@ relatorio::Dados monta(fb::Query& pedido, fb::Query& itens, const core::TotaisIt
 
     // FRETE keeps the blank choice as 1.
     const int frete = pedido.asInt("FRETE");
-    const QString conta =
-        frete == 2 ? QStringLiteral("Emitente") : frete == 3 ? QStringLiteral("Destinatário") : QString();
-    d.resumo.append({QStringLiteral(" Transportadora / Volumes Transportados "),
-                     {{{},
-                       {{QStringLiteral("Transp.:"), nulo_se_vazio(transportadora)},
-                        {QStringLiteral("Placa:"), pedido.value("PLACA")},
-                        {QStringLiteral("UF:"), pedido.value("ESTADO_PLACA")},
-                        {QStringLiteral("Frete p/ Conta:"), nulo_se_vazio(conta)}}},
-                      {{},
-                       {{QStringLiteral("Quantidade:"), pedido.value("QUANTIDADE")},
-                        {QStringLiteral("Espécie:"), pedido.value("ESPECIE")},
-                        {QStringLiteral("Marca:"), pedido.value("MARCA")},
-                        {QStringLiteral("Número:"), pedido.value("NUMERO")}}},
-                      {{},
-                       {{QStringLiteral("Peso Bruto:"), pedido.value("PESO_BRUTO"), QStringLiteral("#,##0.000")},
-                        {QStringLiteral("Peso Líquido:"), pedido.value("PESO_LIQUIDO"),
-                         QStringLiteral("#,##0.000")}}}}});
+    const QString conta = frete == 2   ? QStringLiteral("Emitente")
+                          : frete == 3 ? QStringLiteral("Destinatário")
+                                       : QString();
+    d.resumo.append(
+        {QStringLiteral(" Transportadora / Volumes Transportados "),
+         {{{},
+           {{QStringLiteral("Transp.:"), nulo_se_vazio(transportadora)},
+            {QStringLiteral("Placa:"), pedido.value("PLACA")},
+            {QStringLiteral("UF:"), pedido.value("ESTADO_PLACA")},
+            {QStringLiteral("Frete p/ Conta:"), nulo_se_vazio(conta)}}},
+          {{},
+           {{QStringLiteral("Quantidade:"), pedido.value("QUANTIDADE")},
+            {QStringLiteral("Espécie:"), pedido.value("ESPECIE")},
+            {QStringLiteral("Marca:"), pedido.value("MARCA")},
+            {QStringLiteral("Número:"), pedido.value("NUMERO")}}},
+          {{},
+           {{QStringLiteral("Peso Bruto:"), pedido.value("PESO_BRUTO"), QStringLiteral("#,##0.000")},
+            {QStringLiteral("Peso Líquido:"), pedido.value("PESO_LIQUIDO"), QStringLiteral("#,##0.000")}}}}});
     const QString adicionais = pedido.asString("DADOS_ADICIONAIS");
     d.resumo.append({QStringLiteral(" Dados Adicionais "),
                      {{{}, {{{}, nulo_se_vazio(adicionais.trimmed().isEmpty() ? QString() : adicionais)}}}}});
@@ -231,7 +230,8 @@ void imprime(TQrPedido& printout, QWidget* parent, int cod_pedido)
     QString erro;
     const std::optional<relatorio::Dados> d = le(printout, cod_pedido, &erro);
     if (d)
-        TPreviewRelatorio::mostra(parent, *d);
+        // The purchase order may also be sent on as a web page.
+        TPreviewRelatorio::mostra(parent, *d, printout.lado == documento::Lado::Compra);
     else if (!erro.isEmpty())
         ui::error(parent, erro);
 }

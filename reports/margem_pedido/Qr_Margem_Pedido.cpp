@@ -46,12 +46,12 @@ std::optional<relatorio::Dados> TQrMargem_Pedidos::dados(int cod_pedido)
     Qy_imp_margem.open();
     for (bool ha = Qy_imp_margem.first(); ha; ha = Qy_imp_margem.next()) {
         const double insumos = Qy_imp_margem.asDouble("INSUMOS");
-        const core::MargemItem m = core::margem_item(Qy_imp_margem.asDouble("QUANTIDADE"),
-                                                     Qy_imp_margem.asDouble("PRECO1"), Qy_imp_margem.asDouble("IPI1"),
-                                                     insumos, com_ipi);
+        const core::MargemItem m =
+            core::margem_item(Qy_imp_margem.asDouble("QUANTIDADE"), Qy_imp_margem.asDouble("PRECO1"),
+                              Qy_imp_margem.asDouble("IPI1"), insumos, com_ipi);
         linhas.linhas.append({Qy_imp_margem.value("CODIGO"), Qy_imp_margem.value("NOME"),
-                              Qy_imp_margem.asDouble("QUANTIDADE"), m.preco, m.preco_total, m.valor_ipi,
-                              m.valor_venda, insumos, m.insumos_total, m.valor_final});
+                              Qy_imp_margem.asDouble("QUANTIDADE"), m.preco, m.preco_total, m.valor_ipi, m.valor_venda,
+                              insumos, m.insumos_total, m.valor_final});
         total.add(m.preco_total);
         ipi.add(m.valor_ipi);
         venda.add(m.valor_venda);

@@ -33,8 +33,8 @@ struct Pedido
     int casas = 2;
     int faturas = 0;
     int frete_conta = 2;
-    int natureza = 0;         // 0: the fixture's sale nature; -1: none
-    int transportadora = -1;  // none
+    int natureza = 0;        // 0: the fixture's sale nature; -1: none
+    int transportadora = -1; // none
     QString adicionais{};
     int cod_nota = -1;
 };
@@ -48,8 +48,8 @@ int transportadora()
 
 int fornecedor()
 {
-    static const int cod = dados_teste::insere(
-        "insert into fornecedores (nome, email) values ('FORNECE LTDA', 'compras@fornece.com.br') returning cod_fornecedor");
+    static const int cod = dados_teste::insere("insert into fornecedores (nome, email) values ('FORNECE LTDA', "
+                                               "'compras@fornece.com.br') returning cod_fornecedor");
     return cod;
 }
 
@@ -61,12 +61,12 @@ int pedido(bool venda, const Pedido& p)
     const int natureza = p.natureza == 0 ? b.venda : p.natureza;
     const QString faturas =
         QStringLiteral("%1, 11, '2009-04-05', 100.5, 12, '2009-05-05', 200.25, 13, '2009-06-05', 300").arg(p.faturas);
-    const QString comum =
-        QStringLiteral("cod_empresa, num_pedido, data_emissao, cod_natureza, cod_transportadora, placa, estado_placa,"
-                       " frete, quantidade, especie, marca, numero, peso_bruto, peso_liquido, icms,"
-                       " base_reduzida_icms, valor_frete, valor_seguro, outras_despesas, casas_decimais, dados_adicionais,"
-                       " faturas, fatura1_numero, fatura1_venc, fatura1_valor, fatura2_numero, fatura2_venc,"
-                       " fatura2_valor, fatura3_numero, fatura3_venc, fatura3_valor, cod_nota");
+    const QString comum = QStringLiteral(
+        "cod_empresa, num_pedido, data_emissao, cod_natureza, cod_transportadora, placa, estado_placa,"
+        " frete, quantidade, especie, marca, numero, peso_bruto, peso_liquido, icms,"
+        " base_reduzida_icms, valor_frete, valor_seguro, outras_despesas, casas_decimais, dados_adicionais,"
+        " faturas, fatura1_numero, fatura1_venc, fatura1_valor, fatura2_numero, fatura2_venc,"
+        " fatura2_valor, fatura3_numero, fatura3_venc, fatura3_valor, cod_nota");
     const QString valores = QStringLiteral("%1, %2, '2009-03-05', %3, %4, 'XYZ9876', 'SP', %5, 4, 'CAIXA', 'MVX', 77,"
                                            " 12.5, 11.25, %6, %7, %8, %9, %10, %11, '%12', %13, %14")
                                 .arg(b.empresa_a)
@@ -84,27 +84,29 @@ int pedido(bool venda, const Pedido& p)
                                 .arg(faturas)
                                 .arg(p.cod_nota);
     const int cod =
-        venda ? dados_teste::insere(QStringLiteral("insert into pedidos (%1, cod_cliente, tipo_cliente) values (%2, %3,"
-                                                   " '%4') returning cod_pedido")
-                                        .arg(comum, valores)
-                                        .arg(b.alfa)
-                                        .arg(p.tipo_cliente))
-              : dados_teste::insere(
-                    QStringLiteral("insert into pedidos_compras (%1, cod_fornecedor) values (%2, %3) returning cod_pedido")
-                        .arg(comum, valores)
-                        .arg(fornecedor()));
+        venda
+            ? dados_teste::insere(QStringLiteral("insert into pedidos (%1, cod_cliente, tipo_cliente) values (%2, %3,"
+                                                 " '%4') returning cod_pedido")
+                                      .arg(comum, valores)
+                                      .arg(b.alfa)
+                                      .arg(p.tipo_cliente))
+            : dados_teste::insere(
+                QStringLiteral("insert into pedidos_compras (%1, cod_fornecedor) values (%2, %3) returning cod_pedido")
+                    .arg(comum, valores)
+                    .arg(fornecedor()));
     const QString itens = venda ? QStringLiteral("itens_pedidos") : QStringLiteral("itens_pedidos_compras");
     for (const auto& [produto, quantidade, preco, ipi] :
          {std::tuple{b.p1, 10.0, 10.1234, 10.0}, std::tuple{b.p2, 3.0, 2.0, 0.0}})
-        dados_teste::insere(QStringLiteral("insert into %1 (cod_pedido, cod_produto, quantidade, preco, ipi, medida, cf,"
-                                           " st, insumos) values (%2, %3, %4, %5, %6, 'UN', '7318', '000', 4)"
-                                           " returning cod_item")
-                                .arg(itens)
-                                .arg(cod)
-                                .arg(produto)
-                                .arg(quantidade)
-                                .arg(preco)
-                                .arg(ipi));
+        dados_teste::insere(
+            QStringLiteral("insert into %1 (cod_pedido, cod_produto, quantidade, preco, ipi, medida, cf,"
+                           " st, insumos) values (%2, %3, %4, %5, %6, 'UN', '7318', '000', 4)"
+                           " returning cod_item")
+                .arg(itens)
+                .arg(cod)
+                .arg(produto)
+                .arg(quantidade)
+                .arg(preco)
+                .arg(ipi));
     return cod;
 }
 
@@ -162,8 +164,8 @@ TEST_F(ImpressaoPedidos, InstalmentColumns)
         int faturas;
         QList<bool> mostradas;
     } casos[] = {{2, {true, true, false}}, {0, {false, false, false}}, {3, {true, true, true}}};
-    const QList<QVariantList> esperadas{{11, QDate(2009, 4, 5), 100.5}, {12, QDate(2009, 5, 5), 200.25},
-                                        {13, QDate(2009, 6, 5), 300.0}};
+    const QList<QVariantList> esperadas{
+        {11, QDate(2009, 4, 5), 100.5}, {12, QDate(2009, 5, 5), 200.25}, {13, QDate(2009, 6, 5), 300.0}};
     const QStringList formatos{"0", "dd/MM/yyyy", "#,##0.00"};
     for (bool venda : {true, false}) {
         for (const Caso& c : casos) {
@@ -210,9 +212,10 @@ TEST_F(ImpressaoPedidos, IcmsBase)
         {false, "", 0, 0, 0},
     };
     for (const Caso& c : casos) {
-        const relatorio::Dados d =
-            imprime(c.venda, pedido(c.venda, {.tipo_cliente = c.tipo, .icms = c.icms, .base_reduzida = c.base_reduzida}));
-        const std::string caso = QStringLiteral("%1 %2 %3/%4").arg(c.venda).arg(c.tipo).arg(c.icms).arg(c.base_reduzida).toStdString();
+        const relatorio::Dados d = imprime(
+            c.venda, pedido(c.venda, {.tipo_cliente = c.tipo, .icms = c.icms, .base_reduzida = c.base_reduzida}));
+        const std::string caso =
+            QStringLiteral("%1 %2 %3/%4").arg(c.venda).arg(c.tipo).arg(c.icms).arg(c.base_reduzida).toStdString();
         EXPECT_NEAR(valor(d, "Base de Cálculo do ICMS").toDouble(), c.base, 0.005) << caso;
         EXPECT_NEAR(valor(d, "Valor do ICMS").toDouble(), c.base * c.icms / 100, 0.006) << caso;
         EXPECT_DOUBLE_EQ(valor(d, "Alíquota ICMS (%)").toDouble(), c.icms);
@@ -236,18 +239,24 @@ TEST_F(ImpressaoPedidos, ItemLinesAndPlaces)
     } casos[] = {
         {true, false, 4, "#,##0.0000", {"A01", "PARAFUSO", "7318", "000", "UN", 10.0, 10.1234, 101.234, 10.0, 1.01234}},
         {true, false, 2, "#,##0.00", {"A01", "PARAFUSO", "7318", "000", "UN", 10.0, 10.1234, 101.234, 10.0, 1.01234}},
-        {true, true, 2, "#,##0.00",
-         {"A01", "PARAFUSO", "7318", "000", "UN", 10.0, 10.1234 - 10.1234 * 10 / 110, (10.1234 - 10.1234 * 10 / 110) * 10,
-          10.0, 10.1234 * 10 / 110}},
-        {false, true, 4, "#,##0.0000",
+        {true,
+         true,
+         2,
+         "#,##0.00",
+         {"A01", "PARAFUSO", "7318", "000", "UN", 10.0, 10.1234 - 10.1234 * 10 / 110,
+          (10.1234 - 10.1234 * 10 / 110) * 10, 10.0, 10.1234 * 10 / 110}},
+        {false,
+         true,
+         4,
+         "#,##0.0000",
          {"PARAFUSO", "UN", 10.0, 10.1234, (10.1234 - 10.1234 * 10 / 110) * 10, 10.0, 10.1234 * 10 / 110}},
     };
     for (const Caso& c : casos) {
         const relatorio::Dados d = imprime(c.venda, pedido(c.venda, {.casas = c.casas}), c.com_ipi);
-        const QStringList titulos = c.venda ? QStringList{"Código", "Produto", "CF", "ST", "Unid.", "Quant.",
-                                                          "Valor Unitário", "Valor Total", "IPI", "Valor IPI"}
-                                            : QStringList{"Produto", "Unidade", "Quant.", "Valor Unitário",
-                                                          "Valor Total", "IPI", "Valor IPI"};
+        const QStringList titulos =
+            c.venda ? QStringList{"Código", "Produto",        "CF",          "ST",  "Unid.",
+                                  "Quant.", "Valor Unitário", "Valor Total", "IPI", "Valor IPI"}
+                    : QStringList{"Produto", "Unidade", "Quant.", "Valor Unitário", "Valor Total", "IPI", "Valor IPI"};
         ASSERT_EQ(d.colunas.size(), titulos.size());
         for (int i = 0; i < titulos.size(); ++i) {
             EXPECT_EQ(d.colunas[i].titulo, titulos[i]);
@@ -266,8 +275,8 @@ TEST_F(ImpressaoPedidos, ItemLinesAndPlaces)
 // passed into an invoice (which the list's usual search hides) prints too.
 TEST_F(ImpressaoPedidos, HeaderAndCarrier)
 {
-    const int cod = pedido(true, {.frete_conta = 3, .transportadora = transportadora(), .adicionais = "ENTREGAR CEDO",
-                                  .cod_nota = 99});
+    const int cod = pedido(
+        true, {.frete_conta = 3, .transportadora = transportadora(), .adicionais = "ENTREGAR CEDO", .cod_nota = 99});
     const relatorio::Dados d = imprime(true, cod);
     EXPECT_EQ(d.titulo, "Impressão do pedido");
     EXPECT_TRUE(d.carta);
@@ -323,10 +332,10 @@ TEST_F(ImpressaoPedidos, PdfAndSpreadsheet)
     ASSERT_TRUE(pdf_pedido_compra(compra, pdf, &erro)) << erro.toStdString();
     const QStringList paginas = paginas_pdf(pdf);
     ASSERT_EQ(paginas.size(), 1);
-    for (const char* t : {"Pedido de compra", "Fornecedor:", "FORNECE LTDA", "Fatura1", "Fatura2", "Fatura3",
-                          "Produtos do Pedido", "Valor Unitário", "10,1234", "100,50", "05/05/2009",
-                          "Base de Cálculo do ICMS", "Valor Total do Pedido", "TRANSP RAPIDO", "12,500",
-                          "Página 1 de 1"})
+    for (const char* t :
+         {"Pedido de compra", "Fornecedor:", "FORNECE LTDA", "Fatura1", "Fatura2", "Fatura3", "Produtos do Pedido",
+          "Valor Unitário", "10,1234", "100,50", "05/05/2009", "Base de Cálculo do ICMS", "Valor Total do Pedido",
+          "TRANSP RAPIDO", "12,500", "Página 1 de 1"})
         EXPECT_TRUE(paginas[0].contains(QString::fromUtf8(t))) << t << "\n" << paginas[0].toStdString();
     EXPECT_FALSE(paginas[0].contains("300,00")); // the third instalment is not printed
 
@@ -366,15 +375,14 @@ TEST_F(ImpressaoPedidos, GrossMargin)
         // Items 10 x 10.1234 at 10 % IPI and 3 x 2.00, external cost 4 a unit.
         const double unit = c.com_ipi ? 10.1234 - 10.1234 * 10 / 110 : 10.1234;
         const double ipi = c.com_ipi ? 10 * 10.1234 * 10 / 110 : 10 * 10.1234 * 0.1;
-        confere_linhas(d->linhas(), {{"A01", "PARAFUSO", 10.0, unit, 10 * unit, ipi, 10 * unit + ipi, 4.0, 40.0,
-                                      10 * unit - 40},
-                                     {"B02", "PORCA", 3.0, 2.0, 6.0, 0.0, 6.0, 4.0, 12.0, -6.0}});
+        confere_linhas(d->linhas(),
+                       {{"A01", "PARAFUSO", 10.0, unit, 10 * unit, ipi, 10 * unit + ipi, 4.0, 40.0, 10 * unit - 40},
+                        {"B02", "PORCA", 3.0, 2.0, 6.0, 0.0, 6.0, 4.0, 12.0, -6.0}});
         const double total = 10 * unit + 6, valor = total + ipi + 17.5;
         ASSERT_EQ(d->totais.size(), 1);
         EXPECT_EQ(d->totais[0].rotulo, "Totais");
-        confere_linhas({d->totais[0].valores},
-                       {{QVariant(), QVariant(), QVariant(), QVariant(), total, ipi, total + ipi, QVariant(), 52.0,
-                         total - 52}});
+        confere_linhas({d->totais[0].valores}, {{QVariant(), QVariant(), QVariant(), QVariant(), total, ipi,
+                                                 total + ipi, QVariant(), 52.0, total - 52}});
 
         const double base = c.base_reduzida == 0 && c.icms != 0 ? total : c.base_reduzida * total / 100;
         const double icms = c.icms * base / 100, comissao = valor * 5 / 100;
@@ -463,8 +471,14 @@ TEST_F(ImpressaoPedidos, CommandLine)
         QString arquivo;
     } casos[] = {
         {{"--print-order", QString::number(venda), "--pdf", arquivo("v.pdf")}, 0, "gravada", arquivo("v.pdf")},
-        {{"--print-order-margin", QString::number(venda), "--xlsx", arquivo("m.xlsx")}, 0, "gravada", arquivo("m.xlsx")},
-        {{"--print-purchase-order", QString::number(compra), "--pdf", arquivo("c.pdf")}, 0, "gravada", arquivo("c.pdf")},
+        {{"--print-order-margin", QString::number(venda), "--xlsx", arquivo("m.xlsx")},
+         0,
+         "gravada",
+         arquivo("m.xlsx")},
+        {{"--print-purchase-order", QString::number(compra), "--pdf", arquivo("c.pdf")},
+         0,
+         "gravada",
+         arquivo("c.pdf")},
         {{"--print-products", "--xlsx", arquivo("p.xlsx")}, 0, "gravada", arquivo("p.xlsx")},
         {{"--print-order", "987654", "--pdf", arquivo("x.pdf")}, 1, "Pedido não encontrado: 987654", arquivo("x.pdf")},
         {{"--print-purchase-order", "abc", "--pdf", arquivo("y.pdf")}, 2, "--print-purchase-order", arquivo("y.pdf")},
@@ -489,9 +503,10 @@ TEST_F(ImpressaoPedidos, CommandLine)
     EXPECT_EQ(celulas_xlsx(arquivo("m.xlsx")).value("A1"), "Relatório de margem bruta do pedido");
     const QMap<QString, QString> p = celulas_xlsx(arquivo("p.xlsx"));
     EXPECT_EQ(p.value("A1"), "Listagem de Produtos");
-    EXPECT_EQ(p.value("A3"), testsupport::AppFixture::rows("select first 1 codigo from produtos where cod_produto <> -10"
-                                                           " order by codigo")
-                                 .value(0));
+    EXPECT_EQ(p.value("A3"),
+              testsupport::AppFixture::rows("select first 1 codigo from produtos where cod_produto <> -10"
+                                            " order by codigo")
+                  .value(0));
 }
 
 // The lists' buttons hand the selected order's key to the printouts the shell set, and
@@ -538,4 +553,36 @@ TEST_F(ImpressaoPedidos, ListButtonsPrintTheSelectedOrder)
     TFrPedidos::imprime = nullptr;
     TFrPedidos::margem = nullptr;
     TFrPedidos_Compras::imprime = nullptr;
+}
+
+// The previews: the purchase order also offers a web page, which holds the printout's
+// texts, escaped; the sales order does not.
+TEST_F(ImpressaoPedidos, PurchasePreviewOffersHtml)
+{
+    const int venda = pedido(true, {}), compra = pedido(false, {.adicionais = "ENTREGA <MANHA> & TARDE"});
+    QList<bool> html;
+    QList<relatorio::Dados> dados;
+    TPreviewRelatorio::ao_mostrar = [&](TPreviewRelatorio& p) {
+        html << p.AcHtml->isVisible();
+        dados << p.dados();
+    };
+    imprime_pedido(nullptr, venda);
+    imprime_pedido_compra(nullptr, compra);
+    imprime_pedido_compra(nullptr, 0); // no order selected: nothing
+    TPreviewRelatorio::ao_mostrar = nullptr;
+    ASSERT_EQ(html, (QList<bool>{false, true}));
+
+    QTemporaryDir pasta;
+    QString erro;
+    const QString arquivo = pasta.filePath("pedido.html");
+    ASSERT_TRUE(relatorio::escreve_html(dados[1], arquivo, &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString h = QString::fromUtf8(f.readAll());
+    for (const char* t : {"<h1>Pedido de compra</h1>", "<th>Fornecedor:</th><td>FORNECE LTDA</td>",
+                          "<th align=\"right\">Valor Unitário</th>", "<td align=\"right\">10,12</td>",
+                          "<th>Valor Total do Pedido</th><td>134,85</td>", "ENTREGA &lt;MANHA&gt; &amp; TARDE"})
+        EXPECT_TRUE(h.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(relatorio::escreve_html(dados[1], pasta.filePath("nada/pedido.html"), &erro));
+    EXPECT_FALSE(erro.isEmpty());
 }
