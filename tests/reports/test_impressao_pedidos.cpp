@@ -339,6 +339,15 @@ TEST_F(ImpressaoPedidos, PdfAndSpreadsheet)
         EXPECT_TRUE(paginas[0].contains(QString::fromUtf8(t))) << t << "\n" << paginas[0].toStdString();
     EXPECT_FALSE(paginas[0].contains("300,00")); // the third instalment is not printed
 
+    // Long additional data wraps within the page and prints whole.
+    const QString adicionais = QString("ENTREGAR NO DEPOSITO DOS FUNDOS ").repeated(12) + "FIMDOTEXTO";
+    const int longo = pedido(true, {.adicionais = adicionais});
+    const QString pdf_longo = pasta.filePath("longo.pdf");
+    ASSERT_TRUE(impressao::grava(imprime(true, longo), pdf_longo, false, &erro)) << erro.toStdString();
+    const QString texto = paginas_pdf(pdf_longo).join(' ');
+    EXPECT_TRUE(texto.contains("FIMDOTEXTO")) << texto.toStdString();
+    EXPECT_EQ(texto.count("DEPOSITO"), 12);
+
     const relatorio::Dados venda = imprime(true, pedido(true, {.faturas = 1}));
     const QString xlsx = pasta.filePath("pedido.xlsx");
     ASSERT_TRUE(impressao::grava(venda, xlsx, true, &erro)) << erro.toStdString();
