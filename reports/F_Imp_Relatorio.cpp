@@ -61,6 +61,10 @@ void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados, b
         return;
     }
     preview.showMaximized();
+    // The wait window's closing hands the focus back to the parameter window, which the
+    // window manager may then raise over the preview just shown.
+    preview.raise();
+    preview.activateWindow();
     preview.fitToPage();
     preview.exec();
 }

@@ -19,7 +19,7 @@ PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     viewport()->setAutoFillBackground(true);
     QPalette p = viewport()->palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 128));
+    p.setColor(viewport()->backgroundRole(), QColor(128, 128, 128));
     viewport()->setPalette(p);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         viewport()->update();
