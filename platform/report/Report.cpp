@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -261,6 +262,9 @@ double deviceScale(const QPaintDevice& device)
 void paintPage(QPainter& painter, const PreparedPage& page)
 {
     const double s = deviceScale(*painter.device());
+    // The line height of the font last met: the texts of a page share a few fonts.
+    QFont linhaDe;
+    double linha = 0;
     for (const PlacedText& t : page.texts) {
         if (t.text.isEmpty())
             continue;
@@ -268,8 +272,15 @@ void paintPage(QPainter& painter, const PreparedPage& page)
         painter.setPen(t.color);
         const QRectF r(t.rect.left() * s, t.rect.top() * s, t.rect.width() * s, t.rect.height() * s);
         if (t.clip) {
+            if (linha == 0 || !(t.font == linhaDe)) {
+                linhaDe = t.font;
+                linha = QFontMetricsF(t.font, painter.device()).height();
+            }
+            // Only whole lines show: a box a line and a half high shows its first line,
+            // not the top of the wrapped second one.
+            const double linhas = std::max(1.0, std::floor(r.height() / linha));
             painter.save();
-            painter.setClipRect(r);
+            painter.setClipRect(QRectF(r.left(), r.top(), r.width(), std::min(r.height(), linhas * linha)));
             painter.drawText(r, (t.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, t.text);
             painter.restore();
         } else {

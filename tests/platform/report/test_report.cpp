@@ -1,6 +1,9 @@
 #include "platform/report/Report.h"
 
 #include <QDate>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -220,4 +223,32 @@ TEST(Layout, PagesNumberedAtTheRightMarginAndAlignmentKept)
         EXPECT_NEAR(n.rect.top(), 10 * kPixelsPerMm + 4, 1e-9);
         EXPECT_EQ(pages[i].texts.first().alignment, Qt::AlignRight);
     }
+}
+
+// A fixed box shows whole lines only: one a line and a half high shows its first line
+// and nothing of the wrapped second, one three lines high shows both.
+TEST(Paint, FixedBoxShowsWholeLinesOnly)
+{
+    const QFont font("Arial", 10);
+    QImage probe(10, 10, QImage::Format_RGB32);
+    const double linha = QFontMetricsF(font, &probe).height() / deviceScale(probe);
+    const auto tinta = [&](double altura) {
+        PreparedPage page;
+        page.texts.append({"t", QRectF(0, 0, 60, altura), "PRIMEIRA SEGUNDA", font, true});
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            paintPage(p, page);
+        }
+        // The lowest row with ink.
+        const double s = deviceScale(img);
+        for (int y = img.height() - 1; y >= 0; --y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    return y / s;
+        return -1.0;
+    };
+    EXPECT_LT(tinta(linha * 1.5), linha);
+    EXPECT_GT(tinta(linha * 3), linha);
 }
