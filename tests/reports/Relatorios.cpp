@@ -74,27 +74,12 @@ int ProgramaTeste::executa(const QStringList& args, QString* saida) const
     return p.exitCode();
 }
 
-bool prepara_programa(const QString& pasta, const QString& banco)
+double soma(const QList<QVariantList>& linhas, int coluna)
 {
-    QFile config(pasta + "/config.ini");
-    if (!QFile::copy(MVX_PROGRAM, pasta + "/merovix") || !config.open(QIODevice::WriteOnly))
-        return false;
-    config.write((banco + "\n" + pasta + "/\n" + pasta + "/\n").toUtf8());
-    return true;
-}
-
-QPair<int, QString> roda_programa(const QString& pasta, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    p.setProcessEnvironment(env);
-    p.start(pasta + "/merovix", args);
-    if (!p.waitForFinished(120000))
-        return {-1, QStringLiteral("não terminou")};
-    return {p.exitCode(),
-            QString::fromLocal8Bit(p.exitCode() == 0 ? p.readAllStandardOutput() : p.readAllStandardError())};
+    double s = 0;
+    for (const QVariantList& l : linhas)
+        s += l[coluna].toDouble();
+    return s;
 }
 
 QStringList paginas_pdf(const QString& arquivo)
@@ -129,7 +114,8 @@ QMap<QString, QString> celulas_xlsx(const QString& arquivo)
             m.captured(2).contains("t=\"s\"") ? textos.value(m.captured(3).toInt()) : m.captured(3);
     }
     // Texts may also be written inline in the cell.
-    static const QRegularExpression inline_(R"re(<c r="([A-Z]+\d+)"[^>]*t="inlineStr"[^>]*><is><t[^>]*>([^<]*)</t></is></c>)re");
+    static const QRegularExpression inline_(
+        R"re(<c r="([A-Z]+\d+)"[^>]*t="inlineStr"[^>]*><is><t[^>]*>([^<]*)</t></is></c>)re");
     for (auto it = inline_.globalMatch(folha); it.hasNext();) {
         const auto m = it.next();
         celulas[m.captured(1)] = m.captured(2).replace("&amp;", "&");

@@ -42,11 +42,8 @@ private:
     QTemporaryDir pasta_;
 };
 
-// The program copied into `pasta` beside a config.ini over `banco`; and a run of it there
-// without a display: its exit status and what it wrote (the standard output on success,
-// the error output otherwise).
-bool prepara_programa(const QString& pasta, const QString& banco);
-QPair<int, QString> roda_programa(const QString& pasta, const QStringList& args);
+// The sum of a column of rows.
+double soma(const QList<QVariantList>& linhas, int coluna);
 
 // The text of a PDF, page by page (pdftotext).
 QStringList paginas_pdf(const QString& arquivo);

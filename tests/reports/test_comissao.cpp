@@ -286,14 +286,6 @@ QList<QVariantList> ref_recebimentos(int rep, int empresa, const QDate& mes, boo
     return linhas;
 }
 
-double soma(const QList<QVariantList>& linhas, int coluna)
-{
-    double s = 0;
-    for (const QVariantList& l : linhas)
-        s += l[coluna].toDouble();
-    return s;
-}
-
 } // namespace
 
 TEST_F(ComissaoTest, AgainstInvoicesOneByOne)

@@ -80,14 +80,6 @@ QList<QVariantList> referencia_produtos(const QDate& mes, bool com_ipi)
     return linhas;
 }
 
-double soma(const QList<QVariantList>& linhas, int coluna)
-{
-    double s = 0;
-    for (const QVariantList& l : linhas)
-        s += l[coluna].toDouble();
-    return s;
-}
-
 } // namespace
 
 TEST_F(RelatoriosTest, FaturamentosClientesAgainstCustomersOneByOne)

@@ -469,14 +469,13 @@ TEST_F(ImpressaoPedidos, CommandLine)
 {
     const int venda = pedido(true, {.faturas = 2});
     const int compra = pedido(false, {.faturas = 1});
-    QTemporaryDir pasta;
-    ASSERT_TRUE(prepara_programa(pasta.path(), fx->database()));
-    const auto arquivo = [&](const char* nome) { return pasta.filePath(nome); };
+    const ProgramaTeste programa(fx->database());
+    const auto arquivo = [&](const char* nome) { return programa.arquivo(nome); };
     struct Caso
     {
         QStringList args;
         int status;
-        QString saida; // in stdout (status 0) or stderr
+        QString saida; // in what the program wrote
         QString arquivo;
     } casos[] = {
         {{"--print-order", QString::number(venda), "--pdf", arquivo("v.pdf")}, 0, "gravada", arquivo("v.pdf")},
@@ -496,7 +495,8 @@ TEST_F(ImpressaoPedidos, CommandLine)
     };
     DmConexao->Db.close();
     for (const Caso& c : casos) {
-        const auto [status, out] = roda_programa(pasta.path(), c.args);
+        QString out;
+        const int status = programa.executa(c.args, &out);
         EXPECT_EQ(status, c.status) << c.args.join(' ').toStdString() << out.toStdString();
         EXPECT_TRUE(out.contains(c.saida)) << out.toStdString();
         if (!c.arquivo.isEmpty()) {
