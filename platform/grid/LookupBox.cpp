@@ -72,8 +72,27 @@ LookupModel* LookupBox::modelo() const
     return m_model ? m_model.data() : m_vazio.get();
 }
 
+void LookupBox::setSourceOnDemand(fb::Query* query, const QString& keyField, const QString& displayField)
+{
+    setSource(nullptr, keyField, displayField);
+    m_query = query;
+    m_sobDemanda = query != nullptr;
+}
+
+void LookupBox::liga()
+{
+    if (!m_sobDemanda)
+        return;
+    m_sobDemanda = false;
+    const int key = m_key;
+    setSource(m_query, m_keyField, m_displayField);
+    if (key != -1)
+        setKey(key);
+}
+
 void LookupBox::setSource(fb::Query* query, const QString& keyField, const QString& displayField)
 {
+    m_sobDemanda = false;
     for (const auto& link : std::as_const(m_links))
         disconnect(link);
     m_links.clear();
@@ -89,13 +108,11 @@ void LookupBox::setSource(fb::Query* query, const QString& keyField, const QStri
     setModel(modelo());
     // Reading the list again resets the model under every box that shows it; each box
     // then goes back to its own key.
-    m_links << connect(modelo(), &QAbstractItemModel::modelAboutToBeReset, this,
-                       [this] {
-                           m_wanted = m_pendingKey.value_or(m_key);
-                           m_pendingKey.reset();
-                           m_populating = true;
-                       })
-            << connect(modelo(), &QAbstractItemModel::modelReset, this, &LookupBox::relido);
+    m_links << connect(modelo(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_wanted = m_pendingKey.value_or(m_key);
+        m_pendingKey.reset();
+        m_populating = true;
+    }) << connect(modelo(), &QAbstractItemModel::modelReset, this, &LookupBox::relido);
     relido();
 }
 
@@ -115,6 +132,7 @@ void LookupBox::relido()
 
 void LookupBox::showPopup()
 {
+    liga();
     if (m_listWidth < 0) {
         // Measuring 50,000 names would delay the list; the longest by length decide.
         constexpr int kMeasured = 200;
@@ -150,6 +168,8 @@ void LookupBox::updateKey()
 
 void LookupBox::setKey(int key)
 {
+    if (key != -1)
+        liga();
     m_pendingKey.reset();
     const int row = key == -1 ? -1 : modelo()->rowOfKey(key);
     if (row < 0 && key != -1 && !(m_query && m_query->isOpen()))
@@ -201,6 +221,7 @@ bool LookupBox::typeAhead(const QString& text)
 
 void LookupBox::keyPressEvent(QKeyEvent* event)
 {
+    liga();
     const auto mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (mods == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         m_typed.clear();
@@ -220,6 +241,12 @@ void LookupBox::keyPressEvent(QKeyEvent* event)
     }
     m_typed.clear();
     QComboBox::keyPressEvent(event);
+}
+
+void LookupBox::focusInEvent(QFocusEvent* event)
+{
+    liga();
+    QComboBox::focusInEvent(event);
 }
 
 void LookupBox::focusOutEvent(QFocusEvent* event)

@@ -26,6 +26,10 @@ public:
     // The list is read again, whole, each time the query opens (once for every box over
     // the same query and columns); the chosen key is kept when it is still in the list.
     void setSource(fb::Query* query, const QString& keyField, const QString& displayField);
+    // The same, but the list is read only when the box is first used (focused, dropped
+    // down, typed into or given a key): a search box that stays empty costs nothing, and
+    // a list frame opens without reading 50,000 customers.
+    void setSourceOnDemand(fb::Query* query, const QString& keyField, const QString& displayField);
     fb::Query* source() const { return m_query; }
 
     int key() const { return m_key; } // -1 when nothing is chosen
@@ -53,11 +57,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     LookupModel* modelo() const;
+    // Binds a source set on demand, once.
+    void liga();
     // The list was read again: the box goes back to the key it had (or was waiting for).
     void relido();
     void updateKey();
@@ -72,7 +79,8 @@ private:
     std::optional<int> m_pendingKey;
     int m_wanted = -1; // the key to go back to while the list is read again
     bool m_populating = false;
-    int m_listWidth = -1;  // widest entry, measured at the first drop-down after a reload
+    bool m_sobDemanda = false; // a source set on demand, not bound yet
+    int m_listWidth = -1;      // widest entry, measured at the first drop-down after a reload
     QString m_typed;
     QElapsedTimer m_typedClock;
 };

@@ -33,7 +33,7 @@ TFrNotas_Compras::TFrNotas_Compras(QWidget* parent)
     edate = datas.second;
     EdFornecedor = new ui::LookupBox(this);
     EdFornecedor->setObjectName("EdFornecedor");
-    EdFornecedor->setSource(&dmfornecedores->qy_fornecedor, "COD_FORNECEDOR", "NOME");
+    EdFornecedor->setSourceOnDemand(&dmfornecedores->qy_fornecedor, "COD_FORNECEDOR", "NOME");
     adiciona_pesquisa("Fornecedor:", EdFornecedor, "n.cod_fornecedor");
 
     const QList<QRadioButton*> ordem = adiciona_ordem({

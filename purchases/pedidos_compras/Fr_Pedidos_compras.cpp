@@ -35,7 +35,7 @@ TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
     edate = datas.second;
     EdFornecedor = new ui::LookupBox(this);
     EdFornecedor->setObjectName("EdFornecedor");
-    EdFornecedor->setSource(&dmfornecedores->qy_fornecedor, "COD_FORNECEDOR", "NOME");
+    EdFornecedor->setSourceOnDemand(&dmfornecedores->qy_fornecedor, "COD_FORNECEDOR", "NOME");
     adiciona_pesquisa("Fornecedor:", EdFornecedor, "p.cod_fornecedor");
     const auto marcas = adiciona_pesquisa_nota_gerada("p.cod_nota");
     CkCom = marcas.first;

@@ -41,7 +41,7 @@ TFrNotas::TFrNotas(QWidget* parent)
     edate = datas.second;
     EdCliente = new ui::LookupBox(this);
     EdCliente->setObjectName("EdCliente");
-    EdCliente->setSource(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
+    EdCliente->setSourceOnDemand(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
     adiciona_pesquisa("Cliente:", EdCliente, "n.cod_cliente");
 
     const QList<QRadioButton*> ordem = adiciona_ordem({

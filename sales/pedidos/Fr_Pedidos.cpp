@@ -35,7 +35,7 @@ TFrPedidos::TFrPedidos(QWidget* parent)
     edate = datas.second;
     Edcliente = new ui::LookupBox(this);
     Edcliente->setObjectName("Edcliente");
-    Edcliente->setSource(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
+    Edcliente->setSourceOnDemand(&DmClientes->Qy_clientes, "COD_CLIENTE", "NOME");
     adiciona_pesquisa("Cliente:", Edcliente, "p.cod_cliente");
 
     const auto marcas = adiciona_pesquisa_nota_gerada("p.cod_nota");

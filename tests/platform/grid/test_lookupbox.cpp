@@ -5,6 +5,7 @@
 #include "platform/grid/LookupModel.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -361,4 +362,53 @@ TEST_F(LookupBoxTest, BoxesOverOneQueryShareItsList)
     EXPECT_EQ(a.key(), -1);
     EXPECT_EQ(mudancas.count(), 1);
     EXPECT_EQ(b.displayText(), "BRUNO SOUZA");
+}
+
+// A box bound on demand reads nothing until it is used: focusing it, dropping it down,
+// typing into it or giving it a key reads the list, once, and from then on it is any box.
+TEST_F(LookupBoxTest, ABoxOnDemandReadsTheListWhenFirstUsed)
+{
+    struct Caso
+    {
+        const char* uso;
+        std::function<void(ui::LookupBox&, QWidget&)> usa;
+        QString escolhido;
+    };
+    const QList<Caso> casos{
+        {"focus", [](ui::LookupBox& b, QWidget&) { b.setFocus(); }, ""},
+        {"drop-down",
+         [](ui::LookupBox& b, QWidget&) {
+             b.showPopup();
+             b.hidePopup();
+         },
+         ""},
+        {"typing", [](ui::LookupBox& b, QWidget&) { QTest::keyClicks(&b, "BR"); }, "BRUNO SOUZA"},
+        {"a key", [this](ui::LookupBox& b, QWidget&) { b.setKey(keyOf.value("DANIEL")); }, "DANIEL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.uso);
+        // A query of its own: the list read for one box is kept with its query.
+        fb::Query lista{reading, "Qy_sob_demanda", "select cod_representante, nome from representantes order by nome"};
+        lista.open();
+        const auto lidas = [&] { return lista.fetchedCount(); };
+        const int depoisDeAbrir = lidas();
+        QWidget janela;
+        auto* outra = new QLineEdit(&janela);
+        auto* box = new ui::LookupBox(&janela);
+        new QVBoxLayout(&janela);
+        janela.layout()->addWidget(outra);
+        janela.layout()->addWidget(box);
+        box->setSourceOnDemand(&lista, "cod_representante", "nome");
+        ASSERT_TRUE(testsupport::activate(&janela));
+        outra->setFocus();
+        EXPECT_EQ(lidas(), depoisDeAbrir) << "nothing read before use";
+        EXPECT_EQ(box->count(), 0);
+        EXPECT_EQ(box->key(), -1);
+        box->setKey(-1); // nothing chosen is no use
+        EXPECT_EQ(lidas(), depoisDeAbrir);
+        c.usa(*box, janela);
+        EXPECT_EQ(box->count(), kReps.size());
+        EXPECT_EQ(box->displayText(), c.escolhido);
+        EXPECT_EQ(box->key(), c.escolhido.isEmpty() ? -1 : keyOf.value(c.escolhido));
+    }
 }
