@@ -8,6 +8,7 @@
 #include "db/Dm_Conexao.h"
 #include "patterns/DocumentFrame.h"
 #include "patterns/RegistryFrame.h"
+#include "platform/grid/LookupModel.h"
 #include "platform/zip/Archive.h"
 #include "sales/notas/Dm_Notas.h"
 
@@ -162,6 +163,11 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
         if (QWidget* frame = w.frame(def.title))
             pesquisa(frame, m, def.title);
     }
+    // A lookup list is read whole only for the boxes bound to it: one model per list, as
+    // an open document window binds them, so that reopening costs what it costs the user.
+    for (fb::Query* lista : DmConexao->lookups.listas())
+        if (lista->isOpen() && lista->fieldCount() >= 2)
+            ui::LookupModel::shared(lista, lista->fieldName(0), lista->fieldName(1));
     for (fb::Query* lista : DmConexao->lookups.listas())
         m.mede(QStringLiteral("consulta: ") + lista->name(), [&] {
             lista->close();
