@@ -143,4 +143,14 @@ TextosLista textos_lista(const ColunasLista& colunas)
     return t;
 }
 
+double comissao(double valor, double taxa)
+{
+    return valor * taxa / 100.0;
+}
+
+double comissao_parcela(double valor, double taxa, int faturas)
+{
+    return faturas > 0 ? comissao(valor, taxa) / 2 / faturas : 0.0;
+}
+
 } // namespace core

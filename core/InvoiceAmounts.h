@@ -151,4 +151,10 @@ struct TextosLista
 
 TextosLista textos_lista(const ColunasLista& colunas);
 
+// A representative's commission on an invoice or order of `valor` at `taxa` %. Half is due
+// at billing; the other half is paid over the instalments, a share each (nothing when the
+// document declares none). Not rounded.
+double comissao(double valor, double taxa);
+double comissao_parcela(double valor, double taxa, int faturas);
+
 } // namespace core

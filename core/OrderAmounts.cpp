@@ -33,8 +33,8 @@ MargemDocumento margem_documento(const TotaisItens& somas, double frete, double 
 {
     MargemDocumento m;
     m.valor = somas.total + somas.total_ipi + frete + seguro + outras;
-    m.margem = m.valor - somas.total_ipi - valor_icms - somas.insumos_total - m.valor * comissao / 100.0 - frete
-               - seguro - outras;
+    m.comissao = core::comissao(m.valor, comissao);
+    m.margem = m.valor - somas.total_ipi - valor_icms - somas.insumos_total - m.comissao - frete - seguro - outras;
     return m;
 }
 

@@ -37,6 +37,7 @@ double icms_margem_pedido(double total, double icms, double base_reduzida);
 struct MargemDocumento
 {
     double valor = 0.0;
+    double comissao = 0.0;
     double margem = 0.0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Msg.h"
 #include "registries/clientes/Dm_Clientes.h"
 #include "registries/empresas/Dm_Empresas.h"
+#include "registries/representantes/Dm_Representantes.h"
 #include "reports/Dm_Relatorios.h"
 
 #include <QAction>
@@ -153,27 +154,30 @@ ui::DateEdit* TFImp_Relatorio::campo_data(const char* nome, bool hoje)
     return e;
 }
 
-ui::LookupBox* TFImp_Relatorio::campo_empresa(const char* nome)
+ui::LookupBox* TFImp_Relatorio::campo_lista(const char* nome, fb::Query& q, const QString& chave)
 {
     auto* e = new ui::LookupBox(this);
     e->setObjectName(nome);
-    fb::Query& q = DmEmpresas->qy_empresas;
     if (!q.isOpen())
         q.open(); // the shell opens the lookups at start; a window may come first
-    e->setSource(&q, QStringLiteral("COD_EMPRESA"), QStringLiteral("NOME"));
+    e->setSource(&q, chave, QStringLiteral("NOME"));
+    e->setKey(-1);
     return e;
+}
+
+ui::LookupBox* TFImp_Relatorio::campo_empresa(const char* nome)
+{
+    return campo_lista(nome, DmEmpresas->qy_empresas, QStringLiteral("COD_EMPRESA"));
 }
 
 ui::LookupBox* TFImp_Relatorio::campo_cliente(const char* nome)
 {
-    auto* e = new ui::LookupBox(this);
-    e->setObjectName(nome);
-    fb::Query& q = DmClientes->Qy_clientes;
-    if (!q.isOpen())
-        q.open();
-    e->setSource(&q, QStringLiteral("COD_CLIENTE"), QStringLiteral("NOME"));
-    e->setKey(-1);
-    return e;
+    return campo_lista(nome, DmClientes->Qy_clientes, QStringLiteral("COD_CLIENTE"));
+}
+
+ui::LookupBox* TFImp_Relatorio::campo_representante(const char* nome)
+{
+    return campo_lista(nome, DmRepresentantes->Qy_representantes, QStringLiteral("COD_REPRESENTANTE"));
 }
 
 QSpinBox* TFImp_Relatorio::campo_anos(const char* nome)
@@ -213,7 +217,8 @@ bool TFImp_Relatorio::imprime()
         }
     };
     if (g_espera)
-        g_espera(trabalho, [&] { return andamento.texto(); }, [&] { andamento.cancela(); });
+        g_espera(
+            trabalho, [&] { return andamento.texto(); }, [&] { andamento.cancela(); });
     else
         trabalho();
     if (andamento.cancelado()) {

@@ -17,6 +17,9 @@
 class QGroupBox;
 class QPushButton;
 class QSpinBox;
+namespace fb {
+class Query;
+}
 namespace ui {
 class LookupBox;
 class MaskEdit;
@@ -85,13 +88,17 @@ protected:
     // The shared fields.
     ui::MaskEdit* campo_mes(const char* nome); // "!99/9999;1; ", this month
     ui::DateEdit* campo_data(const char* nome, bool hoje);
-    ui::LookupBox* campo_empresa(const char* nome); // the companies' names
-    ui::LookupBox* campo_cliente(const char* nome); // the customers' names, none chosen
-    QSpinBox* campo_anos(const char* nome);         // previous years: 2, from 0
+    ui::LookupBox* campo_empresa(const char* nome);       // the companies' names
+    ui::LookupBox* campo_cliente(const char* nome);       // the customers' names, none chosen
+    ui::LookupBox* campo_representante(const char* nome); // the representatives' names
+    QSpinBox* campo_anos(const char* nome);               // previous years: 2, from 0
     // A lookup's key as a parameter, empty when nothing is chosen.
     static QString chave(const ui::LookupBox* box);
 
 private:
+    // A lookup over `q`'s names keyed by `chave`, nothing chosen.
+    ui::LookupBox* campo_lista(const char* nome, fb::Query& q, const QString& chave);
+
     int numero_;
     QHash<QString, QWidget*> campos_;
     QList<relatorio::Dados> saidas_;

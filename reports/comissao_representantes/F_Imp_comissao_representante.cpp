@@ -1,7 +1,6 @@
 #include "reports/comissao_representantes/F_Imp_comissao_representante.h"
 
 #include "platform/grid/LookupBox.h"
-#include "registries/representantes/Dm_Representantes.h"
 #include "reports/comissao_representantes/Qr_Comissao_representantes.h"
 
 #include <QComboBox>
@@ -20,12 +19,7 @@ TFImp_comissao_representante::TFImp_comissao_representante(QWidget* parent) : TF
     edano = new QSpinBox(this);
     edano->setObjectName("edano");
     edano->setRange(1800, 3000);
-    EdRepresentante = new ui::LookupBox(this);
-    EdRepresentante->setObjectName("EdRepresentante");
-    fb::Query& q = DmRepresentantes->Qy_representantes;
-    if (!q.isOpen())
-        q.open();
-    EdRepresentante->setSource(&q, QStringLiteral("COD_REPRESENTANTE"), QStringLiteral("NOME"));
+    EdRepresentante = campo_representante("EdRepresentante");
     edempresa = campo_empresa("edempresa");
     ckfat = new QRadioButton(QStringLiteral("Faturamentos"), this);
     ckfat->setObjectName("ckfat");

@@ -1,5 +1,6 @@
 #include "reports/comissao_representantes/Qr_Comissao_representantes.h"
 
+#include "core/InvoiceAmounts.h"
 #include "reports/Dm_Relatorios.h"
 
 namespace relatorio {
@@ -45,7 +46,7 @@ Dados faturamentos(fb::Query& q)
     Soma valores, comissoes, devidas;
     for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const double valor = q.value("VALOR").toDouble();
-        const double comissao = valor * q.value("COMISSAO").toDouble() / 100;
+        const double comissao = core::comissao(valor, q.value("COMISSAO").toDouble());
         // Half is due at billing; the other half comes with the instalments.
         const double devida = comissao / 2;
         valores.add(valor);
@@ -82,7 +83,7 @@ Dados recebimentos(fb::Query& q)
         // invoice that declares no instalments has no share to give, whatever its
         // instalment columns hold: such a row shows (so the data can be put right) and
         // earns nothing.
-        const double comissao = faturas > 0 ? valor * q.value("COMISSAO").toDouble() / 100 / 2 / faturas : 0.0;
+        const double comissao = core::comissao_parcela(valor, q.value("COMISSAO").toDouble(), faturas);
         valores.add(valor);
         parcelas.add(parcela);
         comissoes.add(comissao);

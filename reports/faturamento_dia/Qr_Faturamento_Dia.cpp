@@ -1,5 +1,6 @@
 #include "reports/faturamento_dia/Qr_Faturamento_Dia.h"
 
+#include "core/InvoiceAmounts.h"
 #include "reports/Dm_Relatorios.h"
 
 #include <array>
@@ -78,7 +79,7 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
         const double valor = q.value("VALOR").toDouble();
         // The rate stored in the invoice, as the commission report reads it.
         const Valores v{valor, q.value("TOTAL_IPI").toDouble(), q.value("VALOR_ICMS").toDouble(),
-                        q.value("COMISSAO").toDouble() * valor / 100};
+                        core::comissao(valor, q.value("COMISSAO").toDouble())};
         do_mes.add(v);
         if (q.value("DATA_EMISSAO").toDate() != dia)
             continue;

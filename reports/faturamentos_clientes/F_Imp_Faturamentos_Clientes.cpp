@@ -2,7 +2,6 @@
 
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/MaskEdit.h"
-#include "registries/representantes/Dm_Representantes.h"
 
 #include <QCheckBox>
 
@@ -10,12 +9,7 @@ TFImp_Faturamentos_Clientes::TFImp_Faturamentos_Clientes(QWidget* parent) : TFIm
 {
     setObjectName("FImp_Faturamentos_Clientes");
     EdMes = campo_mes("EdMes");
-    EdRepresentante = new ui::LookupBox(this);
-    EdRepresentante->setObjectName("EdRepresentante");
-    fb::Query& q = DmRepresentantes->Qy_representantes;
-    if (!q.isOpen())
-        q.open();
-    EdRepresentante->setSource(&q, QStringLiteral("COD_REPRESENTANTE"), QStringLiteral("NOME"));
+    EdRepresentante = campo_representante("EdRepresentante");
     CkNao = new QCheckBox(QStringLiteral("Não mostrar resultados com valor anual igual a 0,00"), this);
     CkNao->setObjectName("CkNao");
     monta({{{QStringLiteral("Mês/Ano:"), EdMes}},

@@ -82,8 +82,8 @@ std::optional<relatorio::Dados> TQrMargem_Pedidos::dados(int cod_pedido)
                     {QStringLiteral("Margem Bruta = "),
                      QStringLiteral("Valor Pedido (%1) - IPI (%2) - ICMS (%3) - Custos Externos (%4) - Comissões(%5)"
                                     " - Frete(%6) - Seguro(%7) - Outras Despesas(%8)")
-                         .arg(a(m.valor), a(somas.total_ipi), a(icms), a(somas.insumos_total),
-                              a(m.valor * comissao / 100.0), a(frete), a(seguro), a(outras))},
+                         .arg(a(m.valor), a(somas.total_ipi), a(icms), a(somas.insumos_total), a(m.comissao), a(frete),
+                              a(seguro), a(outras))},
                     {QStringLiteral("Margem Bruta = "), m.margem, kValor}}}}}};
     return d;
 }

@@ -132,3 +132,28 @@ TEST(OrderAmounts, MarginLines)
 }
 
 } // namespace
+
+// Half the commission at billing, the other half shared over the instalments; an invoice
+// declaring none gets no share instead of a division by zero.
+TEST(Comissao, BillingAndInstalmentShares)
+{
+    struct Caso
+    {
+        double valor, taxa;
+        int faturas;
+        double comissao, parcela;
+    };
+    const Caso casos[] = {
+        {1000, 5, 3, 50, 25.0 / 3}, {1000, 5, 1, 50, 25}, {1000, 5, 0, 50, 0}, {0, 5, 2, 0, 0}, {250.5, 0, 2, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_DOUBLE_EQ(core::comissao(c.valor, c.taxa), c.comissao);
+        EXPECT_DOUBLE_EQ(core::comissao_parcela(c.valor, c.taxa, c.faturas), c.parcela);
+    }
+    core::TotaisItens somas;
+    somas.total = 900;
+    somas.total_ipi = 100;
+    const core::MargemDocumento m = core::margem_documento(somas, 0, 0, 0, 0, 5);
+    EXPECT_DOUBLE_EQ(m.comissao, 50);
+    EXPECT_DOUBLE_EQ(m.margem, 1000 - 100 - 50);
+}
