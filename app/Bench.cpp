@@ -173,6 +173,21 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
             lista->close();
             lista->open();
         });
+    // A long list read a window at a time: what a form pays to show a key from the far
+    // end of it (an invoice's customer), with nothing of the list read yet.
+    for (fb::Query* lista : DmConexao->lookups.listas()) {
+        if (!lista->isOpen() || lista->fieldCount() < 2)
+            continue;
+        auto* modelo = ui::LookupModel::shared(lista, lista->fieldName(0), lista->fieldName(1));
+        if (!modelo->windowed())
+            continue;
+        const int chave = modelo->key(modelo->size() - 1);
+        m.mede(QStringLiteral("chave no fim: ") + lista->name(), [&] {
+            lista->close();
+            lista->open();
+            modelo->text(modelo->rowOfKey(chave));
+        });
+    }
     nota_de_30_itens(m);
     // The peak of the daily work, before the reports, whose pages are held while shown.
     m.anota(QStringLiteral("memoria maxima (kB)"), memoria("VmHWM"));

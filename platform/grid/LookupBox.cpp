@@ -11,7 +11,6 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <algorithm>
-#include <numeric>
 
 namespace ui {
 
@@ -134,10 +133,11 @@ void LookupBox::showPopup()
 {
     liga();
     if (m_listWidth < 0) {
-        // Measuring 50,000 names would delay the list; the longest by length decide.
+        // Measuring 50,000 names would delay the list; the longest by length of those in
+        // memory decide.
         constexpr int kMeasured = 200;
-        QList<int> rows(modelo()->size());
-        std::iota(rows.begin(), rows.end(), 0);
+        modelo()->text(qMax(0, currentIndex())); // the rows the list opens at
+        QList<int> rows = modelo()->rowsRead();
         if (rows.size() > kMeasured) {
             std::nth_element(rows.begin(), rows.begin() + kMeasured, rows.end(),
                              [this](int a, int b) { return modelo()->text(a).size() > modelo()->text(b).size(); });
@@ -189,12 +189,7 @@ QVariant LookupBox::value(const QString& field) const
     const int row = currentIndex();
     if (row < 0 || !modelo()->inStep() || !m_query)
         return {};
-    const int f = m_query->fieldIndex(field);
-    if (f < 0) {
-        qWarning() << "LookupBox:" << m_query->name() << "has no field" << field;
-        return {};
-    }
-    return m_query->cell(row, f);
+    return modelo()->value(row, field);
 }
 
 // Letters typed within the keyboard interval add up to one prefix; a letter repeated
@@ -203,14 +198,21 @@ bool LookupBox::typeAhead(const QString& text)
 {
     const QString candidate = m_typed + text;
     int row = -1;
+    bool first = false;
+    const bool goesOn = !m_typed.isEmpty() && m_typedFirst == currentIndex() && currentIndex() >= 0;
     const bool repeated = candidate.size() > 1 && candidate.count(candidate[0]) == candidate.size();
     if (repeated)
         row = modelo()->findPrefix(candidate.left(1), currentIndex() + 1);
-    if (row < 0)
-        row = modelo()->findPrefix(candidate, 0);
+    if (row < 0) {
+        // No row before the first one starting with the letters typed so far can start
+        // with one more: the search goes on from there, not from the top.
+        row = modelo()->findPrefix(candidate, goesOn ? currentIndex() : 0);
+        first = true;
+    }
     if (row < 0)
         return false;
     m_typed = candidate;
+    m_typedFirst = first ? row : -1;
     m_typedClock.start();
     if (row != currentIndex()) {
         setCurrentIndex(row);

@@ -82,6 +82,7 @@ private:
     bool m_sobDemanda = false; // a source set on demand, not bound yet
     int m_listWidth = -1;      // widest entry, measured at the first drop-down after a reload
     QString m_typed;
+    int m_typedFirst = -1; // the first row that starts with m_typed, when known
     QElapsedTimer m_typedClock;
 };
 

@@ -10,10 +10,11 @@ public:
 
     TDmConexao& cx; // first, so that the queries below find it
 
+    // Ordered by the column, not by its cast: the same order, which the index can walk.
     fb::Query Qy_produtos{
         cx.Transaction, "Qy_produtos",
         "select cast(codigo as varchar(20)) as codigo, CF, cod_produto, IPI, medida, nome, peso, quantidade, ST, "
-        "preco, insumos, preco_compra, st_compra, ipi_compra, cf_compra from produtos order by codigo, nome"};
+        "preco, insumos, preco_compra, st_compra, ipi_compra, cf_compra from produtos order by produtos.codigo, nome"};
     fb::Query Qy_produtos2{cx.Transaction, "Qy_produtos2", "select * from produtos order by nome, codigo"};
 
     // The list; the list frame fills {filtro} with the search conditions and {ordem}

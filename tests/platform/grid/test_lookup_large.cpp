@@ -71,20 +71,23 @@ TEST_F(LargeLookupTest, FiftyThousandRowsPopulateInBoundedTime)
 TEST_F(LargeLookupTest, ChoosingByKeyDoesNotWalkTheList)
 {
     customers.open();
+    ASSERT_EQ(customers.recordCount(), kRows); // the keys to choose, in the list's order
+    QList<int> keys;
+    for (int row = kRows - 1; row >= 0; row -= 997)
+        keys << customers.cell(row, customers.fieldIndex("cod_cliente")).toInt();
+    customers.open(); // a list not read yet
     ui::LookupBox box;
     box.setSource(&customers, "cod_cliente", "nome");
-    QList<int> keys;
-    for (int row = kRows - 1; row >= 0; row -= 10)
-        keys << customers.cell(row, customers.fieldIndex("cod_cliente")).toInt();
+    ASSERT_TRUE(box.lookupModel()->windowed());
     QElapsedTimer clock;
     clock.start();
     for (const int key : keys)
         box.setKey(key);
     const qint64 ms = clock.elapsed();
     std::printf("%lld setKey calls: %lld ms\n", qlonglong(keys.size()), ms);
-    EXPECT_LT(ms, kPopulateMs) << "a hash finds the row";
+    EXPECT_LT(ms / keys.size(), kPopulateMs / 3) << "a count and a window, not a walk";
     EXPECT_EQ(box.key(), keys.last());
-    EXPECT_EQ(box.displayText(), customerName(kRows - 1 - 10 * int(keys.size() - 1)));
+    EXPECT_EQ(box.displayText(), customerName(kRows - 1 - 997 * int(keys.size() - 1)));
 }
 
 TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
