@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <algorithm>
+#include <limits>
 
 namespace ui {
 
@@ -213,17 +214,30 @@ bool LookupBox::typeAhead(const QString& text)
         return false;
     m_typed = candidate;
     m_typedFirst = first ? row : -1;
-    m_typedClock.start();
     if (row != currentIndex()) {
         setCurrentIndex(row);
         emit activated(row);
     }
+    m_typedClock.start();
     return true;
 }
 
 void LookupBox::keyPressEvent(QKeyEvent* event)
 {
     liga();
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        // Shift for a capital letter is part of the typing, not the end of it.
+        QComboBox::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
     const auto mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (mods == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         m_typed.clear();
@@ -231,8 +245,16 @@ void LookupBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (!m_typedClock.isValid() || m_typedClock.elapsed() > QApplication::keyboardInputInterval())
+    // The pause that starts a new search is the clerk's: between the keys' own times when
+    // the window system gives them, so that the time the form takes to follow a choice
+    // (a list filtered by the customer chosen) does not cut the typing short.
+    const quint64 at = event->timestamp();
+    const qint64 pause = at != 0 && m_typedAt != 0 ? qint64(at - m_typedAt)
+                         : m_typedClock.isValid()  ? m_typedClock.elapsed()
+                                                   : std::numeric_limits<qint64>::max();
+    if (pause > QApplication::keyboardInputInterval())
         m_typed.clear();
+    m_typedAt = at;
     const QString text = event->text();
     const bool printable = mods == Qt::NoModifier && !text.isEmpty() && text[0].isPrint();
     // A space with nothing typed yet keeps its usual job of opening the list.

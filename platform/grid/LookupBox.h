@@ -83,7 +83,8 @@ private:
     int m_listWidth = -1;      // widest entry, measured at the first drop-down after a reload
     QString m_typed;
     int m_typedFirst = -1; // the first row that starts with m_typed, when known
-    QElapsedTimer m_typedClock;
+    QElapsedTimer m_typedClock; // since the last letter found, when keys carry no time
+    quint64 m_typedAt = 0;      // the last key's time from the window system
 };
 
 } // namespace ui

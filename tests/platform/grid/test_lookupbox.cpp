@@ -214,6 +214,33 @@ TEST_F(LookupBoxTest, APauseStartsANewSearch)
     EXPECT_EQ(box.displayText(), QString("CARLOS ALBERTO"));
 }
 
+TEST_F(LookupBoxTest, AFormSlowToFollowTheChoiceDoesNotCutTheTyping)
+{
+    QWidget window;
+    ui::LookupBox box;
+    box.setSource(&reps, "cod_representante", "nome");
+    ASSERT_TRUE(showActive(window, box));
+    // A list filtered anew at each letter chosen may take longer than the typing pause.
+    QObject::connect(&box, &ui::LookupBox::chosen,
+                     [] { QTest::qSleep(QApplication::keyboardInputInterval() + 100); });
+    testsupport::type(&box, "carl");
+    EXPECT_EQ(box.displayText(), QString("CARLOS ALBERTO")) << "not a search for the last letter alone";
+}
+
+TEST_F(LookupBoxTest, CapitalsTypedWithShiftAreOnePrefix)
+{
+    QWidget window;
+    ui::LookupBox box;
+    box.setSource(&reps, "cod_representante", "nome");
+    ASSERT_TRUE(showActive(window, box));
+    for (const char c : QByteArray("CARL")) {
+        QTest::keyPress(&box, Qt::Key_Shift);
+        QTest::keyClick(&box, Qt::Key(c), Qt::ShiftModifier);
+        QTest::keyRelease(&box, Qt::Key_Shift);
+    }
+    EXPECT_EQ(box.displayText(), QString("CARLOS ALBERTO"));
+}
+
 TEST_F(LookupBoxTest, ChoosingWithTheArrowsOrTheListCopiesTheChosenRow)
 {
     QWidget window;
