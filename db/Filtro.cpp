@@ -72,3 +72,11 @@ void TFiltro::aplica(fb::Query& q, const QString& slot) const
     for (int i = 0; i < m_condicoes.size(); ++i)
         q.setParam(parametro(slot, i), m_condicoes[i].second);
 }
+
+QString conta_lista(const QString& de, const QString& chave, int fora)
+{
+    return QStringLiteral("select count(*) - (select count(*) from %1 where %2 = %3 {filtro})\n"
+                          "from %1 where 1 = 1 {filtro}")
+        .arg(de, chave)
+        .arg(fora);
+}

@@ -41,3 +41,10 @@ private:
     void adiciona(const QString& modelo, const QVariant& valor);
     QList<QPair<QString, QVariant>> m_condicoes;
 };
+
+// The statement of a list's "Total:": the rows of `de` ("notas n", "clientes") that pass
+// the search in {filtro}, but the one whose `chave` is `fora` (the row kept for work in
+// progress). Counted as every row that passes less that one, because a condition on a
+// column makes the server unpack each row it counts: on 200,000 invoices, twice the time
+// of a count that only the search narrows.
+QString conta_lista(const QString& de, const QString& chave, int fora);

@@ -2,6 +2,7 @@
 // The purchase invoices' named queries and their document (items putting their quantity
 // into stock, save, deletion), in the purchase document transaction.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 #include "patterns/Documento.h"
 
@@ -27,7 +28,7 @@ public:
                        "{ordem}",
                        {{"ordem", "order by n.num_nota"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
-                       "select count(*) from notas_compras n where n.cod_nota <> -1 {filtro}"};
+                       conta_lista("notas_compras n", "n.cod_nota", -1)};
 
     // ---- Number proposal and check (committed rows) ----
     fb::Query Qy_prox_nota{cx.Transaction, "Qy_prox_nota",

@@ -2,6 +2,7 @@
 // The purchase orders' named queries and their document (items, save, deletion). Orders
 // share the purchase document transaction with purchase invoices and never move stock.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 #include "patterns/Documento.h"
 
@@ -28,7 +29,7 @@ public:
                        "{ordem}",
                        {{"ordem", "order by p.num_pedido"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
-                       "select count(*) from pedidos_compras p where p.cod_pedido <> -1 {filtro}"};
+                       conta_lista("pedidos_compras p", "p.cod_pedido", -1)};
     // The supplier's e-mail an order is sent to.
     fb::Query Qy_email{cx.Transaction, "Qy_email",
                        "select f.email from pedidos_compras p join fornecedores f on f.cod_fornecedor = p.cod_fornecedor"

@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of CLIENTES.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmClientes
@@ -18,7 +19,7 @@ public:
                        "select * from clientes\n"
                        "where cod_cliente <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from clientes where cod_cliente <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("clientes", "cod_cliente", -10)};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_cliente from clientes where nome<>:nome_ex and nome=:nome_novo"};
     fb::Query Qy_ins{

@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of EMPRESAS.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmEmpresas
@@ -17,7 +18,7 @@ public:
                        "select * from empresas\n"
                        "where cod_empresa <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from empresas where cod_empresa <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("empresas", "cod_empresa", -10)};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into empresas (nome) values (:nome) returning cod_empresa"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update empresas set nome=:nome where cod_empresa=:cod_empresa"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from empresas where cod_empresa=:cod_empresa"};

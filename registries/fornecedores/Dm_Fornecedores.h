@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of FORNECEDORES.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class Tdmfornecedores
@@ -17,7 +18,7 @@ public:
                        "select * from fornecedores\n"
                        "where cod_fornecedor <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from fornecedores where cod_fornecedor <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("fornecedores", "cod_fornecedor", -10)};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe", "select cod_fornecedor from fornecedores where nome=:nome"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into fornecedores (BAIRRO, CEP, CIDADE, CNPJ, EMAIL, ENDERECO, ESTADO, FONE1, FONE2,\n"

@@ -3,6 +3,7 @@
 // statements name their table by the slot {tabela}, which the frame and the form set
 // (tabela) before every execution.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmGeral
@@ -22,7 +23,7 @@ public:
                        "where cod <> -20 {filtro}\n"
                        "order by nome",
                        {{"tabela", "especies"}}};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from {tabela} where cod <> -20 {filtro}",
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("{tabela}", "cod", -20),
                        {{"tabela", "especies"}}};
     fb::Query Qy_existe{cx.Transaction,
                         "Qy_existe",

@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of ICMS and ICMS_IPI_EMPRESA.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmIcms
@@ -22,7 +23,7 @@ public:
                         "select * from icms\n"
                         "where cod_icms <> -10 {filtro}\n"
                         "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from icms where cod_icms <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("icms", "cod_icms", -10)};
     fb::Query Qy_Ins2{cx.Trans_Update, "Qy_Ins2",
                       "insert into icms (icms, base_reduzida, nome) values (:icms, :base_reduzida, :nome)\n"
                       "returning cod_icms"};

@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of NATUREZAS.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmNaturezas
@@ -22,7 +23,7 @@ public:
                        "where cod_natureza <> -10 {filtro}\n"
                        "{ordem}",
                        {{"ordem", "order by cfop"}}};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from naturezas where cod_natureza <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("naturezas", "cod_natureza", -10)};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_natureza from naturezas where natureza<>:natureza_ex and natureza=:natureza_novo"};
     fb::Query Qy_existe_cfop{cx.Transaction, "Qy_existe_cfop",

@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of OBS.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmObs
@@ -17,7 +18,7 @@ public:
                        "select * from obs\n"
                        "where cod <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from obs where cod <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("obs", "cod", -10)};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins", "insert into obs (nome, obs) values (:nome, :obs) returning cod"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up", "update obs set nome=:nome, obs=:obs where cod=:cod"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from obs where cod=:cod"};

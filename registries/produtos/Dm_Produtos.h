@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of PRODUTOS.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmProdutos
@@ -25,7 +26,7 @@ public:
                        "where cod_produto <> -10 {filtro}\n"
                        "{ordem}",
                        {{"ordem", "order by codigo"}}};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from produtos where cod_produto <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("produtos", "cod_produto", -10)};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_produto from produtos where nome<>:nome_ex and nome=:nome_novo"};
     fb::Query Qy_existe_codigo{

@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of REPRESENTANTES.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmRepresentantes
@@ -17,7 +18,7 @@ public:
                        "select * from representantes\n"
                        "where cod_representante <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from representantes where cod_representante <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("representantes", "cod_representante", -10)};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_representante from representantes where nome<>:nome_ex and nome=:nome_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",

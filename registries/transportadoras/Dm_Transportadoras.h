@@ -1,6 +1,7 @@
 #pragma once
 // Named queries of TRANSPORTADORAS.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 
 class TDmTransportadoras
@@ -19,7 +20,7 @@ public:
                        "select * from transportadoras\n"
                        "where cod_transportadora <> -10 {filtro}\n"
                        "order by nome"};
-    fb::Query Qy_conta{cx.Transaction, "Qy_conta", "select count(*) from transportadoras where cod_transportadora <> -10 {filtro}"};
+    fb::Query Qy_conta{cx.Transaction, "Qy_conta", conta_lista("transportadoras", "cod_transportadora", -10)};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_transportadora from transportadoras where nome<>:nome_ex and nome=:nome_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",

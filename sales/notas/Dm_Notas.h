@@ -2,6 +2,7 @@
 // The sales invoices' named queries and their document (items, stock, save, deletion),
 // and the two price options.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "patterns/Documento.h"
 #include "db/Dm_Conexao.h"
 
@@ -36,7 +37,7 @@ public:
         "{ordem}",
         {{"ordem", "order by n.num_nota"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
-                       "select count(*) from notas n where n.cod_nota <> -1 {filtro}"};
+                       conta_lista("notas n", "n.cod_nota", -1)};
 
     // ---- Number proposal and check (committed rows) ----
     // Numbers of 7000 and above are typed by hand and never proposed from.

@@ -2,6 +2,7 @@
 // The sales orders' named queries and their document (items, save, deletion). Orders
 // share the sales document transaction with invoices and never move stock.
 #include "db/DataAccess.h"
+#include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
 #include "patterns/Documento.h"
 
@@ -30,7 +31,7 @@ public:
                        "{ordem}",
                        {{"ordem", "order by p.num_pedido"}}};
     fb::Query Qy_conta{cx.Transaction, "Qy_conta",
-                       "select count(*) from pedidos p where p.cod_pedido <> -1 {filtro}"};
+                       conta_lista("pedidos p", "p.cod_pedido", -1)};
 
     // ---- Number proposal and check (committed rows) ----
     // A company without orders proposes 0.

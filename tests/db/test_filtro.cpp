@@ -20,6 +20,7 @@ protected:
         exec("insert into clientes (cod_cliente, nome) values (2, 'ALFA 500')");
         exec("insert into clientes (cod_cliente, nome) values (3, 'GAMA_X')");
         exec("insert into clientes (cod_cliente, nome) values (4, 'GAMAZX')");
+        exec("insert into clientes (cod_cliente, nome) values (-10, 'ALFA DE TRABALHO')"); // kept out of lists
         const char* notas[] = {
             "101, 1, 1, '2024-01-31 23:00'", "102, 1, 2, '2024-02-01'",
             "103, 1, 3, '2024-02-29 18:30'", "104, 1, 4, '2024-03-01'",
@@ -118,6 +119,39 @@ TEST_F(Filtro, ConditionsGoInTheSlotAndTheStatementKeepsItsOwnParameters)
         }
     }
     q.close();
+}
+
+TEST_F(Filtro, TheTotalLeavesOutTheRowKeptForWork)
+{
+    fb::Query conta(s_cx->Transaction, "conta", conta_lista("clientes", "cod_cliente", -10));
+    struct Case
+    {
+        const char* nome;
+        std::function<void(TFiltro&)> monta;
+        int expected;
+    };
+    const QList<Case> cases = {
+        {"no condition", [](TFiltro&) {}, 4},
+        {"a search the kept row passes too", [](TFiltro& f) { f.contem("nome", "ALFA"); }, 2},
+        {"a search only the kept row passes", [](TFiltro& f) { f.contem("nome", "TRABALHO"); }, 0},
+        {"the kept row by its key", [](TFiltro& f) { f.igual("cod_cliente", -10); }, 0},
+        {"two conditions, each parameter used twice",
+         [](TFiltro& f) {
+             f.contem("nome", "GAMA");
+             f.diferente("cod_cliente", 3);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        TFiltro filtro;
+        c.monta(filtro);
+        conta.close();
+        filtro.aplica(conta);
+        ASSERT_NO_THROW(conta.open()) << conta.sqlText().toStdString();
+        EXPECT_EQ(conta.value(0).toInt(), c.expected);
+    }
+    conta.close();
 }
 
 TEST_F(Filtro, ParametersAreNamedAfterTheSlot)
