@@ -366,7 +366,7 @@ int LookupModel::rowOfKey(int key) const
             count.setParam(it.key(), it.value());
         count.open();
         const int row = count.value(0).toInt();
-        if (!m_rows.contains(row) || m_rows.value(row).key != key)
+        if (const auto it = m_rows.constFind(row); it == m_rows.cend() || it->key != key)
             readWindow(row, values, true);
         // Another user's insertion or deletion between the two readings moves it a little.
         for (const int near : {row, row - 1, row + 1, row - 2, row + 2})
@@ -383,10 +383,10 @@ int LookupModel::firstMatch(const QString& needle, int after) const
     QHash<QString, QVariant> params = m_query->params();
     QStringList where;
     if (after >= 0) {
-        const QVariantList values = keyValues(key(after));
-        if (values.isEmpty())
+        const Row* r = windowRow(after);
+        if (!r)
             return -1;
-        where << compare(QStringLiteral(">"), values, params);
+        where << compare(QStringLiteral(">"), orderValues(*r), params);
     }
     if (m_order.first() == m_displayField && asciiOnly(needle)) {
         where << QStringLiteral("t.%1 >= :mvx_inicio").arg(m_displayField);
