@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -163,11 +164,12 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
         if (QWidget* frame = w.frame(def.title))
             pesquisa(frame, m, def.title);
     }
-    // A lookup list is read whole only for the boxes bound to it: one model per list, as
-    // an open document window binds them, so that reopening costs what it costs the user.
+    // A lookup list is read only for the boxes bound to it: one model per list, as an open
+    // document window binds them, so that reopening costs what it costs the user.
+    QHash<fb::Query*, ui::LookupModel*> modelos;
     for (fb::Query* lista : DmConexao->lookups.listas())
         if (lista->isOpen() && lista->fieldCount() >= 2)
-            ui::LookupModel::shared(lista, lista->fieldName(0), lista->fieldName(1));
+            modelos.insert(lista, ui::LookupModel::shared(lista, lista->fieldName(0), lista->fieldName(1)));
     for (fb::Query* lista : DmConexao->lookups.listas())
         m.mede(QStringLiteral("consulta: ") + lista->name(), [&] {
             lista->close();
@@ -176,10 +178,8 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
     // A long list read a window at a time: what a form pays to show a key from the far
     // end of it (an invoice's customer), with nothing of the list read yet.
     for (fb::Query* lista : DmConexao->lookups.listas()) {
-        if (!lista->isOpen() || lista->fieldCount() < 2)
-            continue;
-        auto* modelo = ui::LookupModel::shared(lista, lista->fieldName(0), lista->fieldName(1));
-        if (!modelo->windowed())
+        ui::LookupModel* modelo = modelos.value(lista);
+        if (!modelo || !modelo->windowed())
             continue;
         const int chave = modelo->key(modelo->size() - 1);
         m.mede(QStringLiteral("chave no fim: ") + lista->name(), [&] {

@@ -311,6 +311,11 @@ private:
     bool m_done = false;
 };
 
+// Splits a statement ending in "order by a, t.b" into the text before "order by" and the
+// order's column names ("A", "B"), quotes and comments left alone. False when it does not
+// end in an order of plain ascending columns.
+bool splitOrderBy(const QString& sql, QString* before, QStringList* columns);
+
 // Rolls back on destruction unless committed: a write that fails half-way leaves nothing.
 class WriteGuard
 {

@@ -1,6 +1,7 @@
 #include "platform/fb/Status.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <climits>
@@ -851,6 +852,41 @@ void Query::executeOne()
         throw Error(QStringLiteral("O registro não existe mais."));
     if (changed != 1)
         throw Error(QStringLiteral("A instrução %1 alterou %2 registros em vez de um.").arg(objectName()).arg(changed));
+}
+
+bool splitOrderBy(const QString& sql, QString* before, QStringList* columns)
+{
+    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(
+        QStringLiteral("^\\s*(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+asc)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    int orderAt = -1;
+    rewriteOutsideLiterals(sql, [&](int i, QString&) {
+        const QChar c = sql[i];
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (depth == 0 && (c == 'o' || c == 'O') && (i == 0 || sql[i - 1].isSpace())
+                 && orderBy.match(QStringView(sql).mid(i)).hasMatch())
+            orderAt = i;
+        return -1;
+    });
+    if (orderAt < 0)
+        return false;
+    const QString tail = sql.mid(orderAt).section(QRegularExpression(QStringLiteral("\\s+")), 2);
+    QStringList names;
+    for (const QString& item : tail.split(',')) {
+        const auto m = column.match(item);
+        if (!m.hasMatch())
+            return false;
+        names << m.captured(1).toUpper();
+    }
+    *before = sql.left(orderAt);
+    *columns = names;
+    return true;
 }
 
 } // namespace fb

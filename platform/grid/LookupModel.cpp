@@ -5,7 +5,7 @@
 #include "platform/grid/SearchText.h"
 
 #include <QDebug>
-#include <QRegularExpression>
+#include <memory>
 
 namespace ui {
 
@@ -13,51 +13,6 @@ namespace {
 
 // Rows kept in memory before they are all dropped and read again as needed.
 constexpr int kRowsKept = 64 * LookupModel::kWindowRows;
-
-// Splits "select ... order by a, t.b" into the statement before "order by" and the
-// order's column names ("A", "B"). False when the statement does not end in an order of
-// plain ascending columns, which the windows could not follow.
-bool splitOrder(const QString& sql, QString* base, QStringList* columns)
-{
-    int depth = 0;
-    QChar quote;
-    int orderAt = -1;
-    static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\s"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == '\'' || c == '"')
-            quote = c;
-        else if (c == '(')
-            ++depth;
-        else if (c == ')')
-            --depth;
-        else if (depth == 0 && (c == 'o' || c == 'O') && (i == 0 || sql[i - 1].isSpace())
-                 && orderBy.match(QStringView(sql).mid(i)).hasMatch())
-            orderAt = i;
-    }
-    if (orderAt < 0)
-        return false;
-    static const QRegularExpression column(
-        QStringLiteral("^\\s*(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+asc)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString tail = sql.mid(orderAt).section(QRegularExpression(QStringLiteral("\\s+")), 2);
-    QStringList names;
-    for (const QString& item : tail.split(',')) {
-        const auto m = column.match(item);
-        if (!m.hasMatch())
-            return false;
-        names << m.captured(1).toUpper();
-    }
-    *base = sql.left(orderAt);
-    *columns = names;
-    return true;
-}
 
 // Every character whose folded form is plain ASCII folds to itself or to a smaller
 // code, so a text whose folded form starts with an ASCII `needle` sorts at or after
@@ -106,14 +61,11 @@ void LookupModel::load()
     }
     QString base;
     QStringList order;
-    if (splitOrder(m_query->sqlText(), &base, &order)) {
+    if (fb::splitOrderBy(m_query->sqlText(), &base, &order)) {
         try {
-            fb::Query count(m_query->transaction(), m_query->name() + QStringLiteral("_conta"),
-                            QStringLiteral("select count(*) from (\n%1\n) t").arg(base));
-            for (auto it = m_query->params().cbegin(); it != m_query->params().cend(); ++it)
-                count.setParam(it.key(), it.value());
-            count.open();
-            const int n = count.value(0).toInt();
+            const int n = abre(QStringLiteral("_conta"), QStringLiteral("select count(*) from (\n%1\n) t").arg(base))
+                              ->value(0)
+                              .toInt();
             bool known = true; // the order's columns are the list's own
             for (const QString& column : std::as_const(order))
                 known = known && m_query->fieldIndex(column) >= 0;
@@ -270,7 +222,7 @@ void LookupModel::readWindow(int first, const QVariantList& after, bool inclusiv
     try {
         // After a known row the window starts from its values, walking the index from
         // there; otherwise it counts its way down from the top.
-        QHash<QString, QVariant> params = m_query->params();
+        QHash<QString, QVariant> params;
         QString sql;
         if (!after.isEmpty()) {
             sql = QStringLiteral("select t.* from (\n%1\n) t where %2\nrows %3")
@@ -281,11 +233,10 @@ void LookupModel::readWindow(int first, const QVariantList& after, bool inclusiv
             params.insert(QStringLiteral("mvx_de"), first + 1);
             params.insert(QStringLiteral("mvx_ate"), first + kWindowRows);
         }
-        fb::Query q(m_query->transaction(), m_query->name() + QStringLiteral("_janela"), sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.setParam(it.key(), it.value());
+        const auto window = abre(QStringLiteral("_janela"), sql, params);
+        fb::Query& q = *window;
         int row = first;
-        for (q.open(); !q.eof() && row < m_size; q.next(), ++row) {
+        for (; !q.eof() && row < m_size; q.next(), ++row) {
             Row r;
             r.fields.reserve(q.fieldCount());
             for (int f = 0; f < q.fieldCount(); ++f)
@@ -298,6 +249,17 @@ void LookupModel::readWindow(int first, const QVariantList& after, bool inclusiv
     } catch (const fb::Error& e) {
         qWarning() << "LookupBox:" << e.text();
     }
+}
+
+std::unique_ptr<fb::Query> LookupModel::abre(const QString& suffix, const QString& sql,
+                                             const QHash<QString, QVariant>& params) const
+{
+    auto q = std::make_unique<fb::Query>(m_query->transaction(), m_query->name() + suffix, sql);
+    for (const QHash<QString, QVariant>* set : {&m_query->params(), &params})
+        for (auto it = set->cbegin(); it != set->cend(); ++it)
+            q->setParam(it.key(), it.value());
+    q->open();
+    return q;
 }
 
 QString LookupModel::compare(const QString& op, const QVariantList& values, QHash<QString, QVariant>& params) const
@@ -333,17 +295,14 @@ QString LookupModel::compare(const QString& op, const QVariantList& values, QHas
 
 QVariantList LookupModel::keyValues(int key) const
 {
-    fb::Query q(m_query->transaction(), m_query->name() + QStringLiteral("_ordem"),
-                QStringLiteral("select t.%1 from (\n%2\n) t where t.%3 = :mvx_chave")
-                    .arg(m_order.join(QStringLiteral(", t.")), m_base, m_keyField));
-    for (auto it = m_query->params().cbegin(); it != m_query->params().cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.setInt(QStringLiteral("mvx_chave"), key);
-    q.open();
+    const auto q = abre(QStringLiteral("_ordem"),
+                        QStringLiteral("select t.%1 from (\n%2\n) t where t.%3 = :mvx_chave")
+                            .arg(m_order.join(QStringLiteral(", t.")), m_base, m_keyField),
+                        {{QStringLiteral("mvx_chave"), key}});
     QVariantList values;
-    if (!q.eof())
+    if (!q->eof())
         for (int i = 0; i < m_order.size(); ++i)
-            values << q.value(i);
+            values << q->value(i);
     return values;
 }
 
@@ -358,14 +317,13 @@ int LookupModel::rowOfKey(int key) const
         if (values.isEmpty())
             return -1;
         // Its row is the number of rows before it in the order.
-        QHash<QString, QVariant> params = m_query->params();
+        QHash<QString, QVariant> params;
         const QString before = compare(QStringLiteral("<"), values, params);
-        fb::Query count(m_query->transaction(), m_query->name() + QStringLiteral("_antes"),
-                        QStringLiteral("select count(*) from (\n%1\n) t where %2").arg(m_base, before));
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            count.setParam(it.key(), it.value());
-        count.open();
-        const int row = count.value(0).toInt();
+        const int row =
+            abre(QStringLiteral("_antes"), QStringLiteral("select count(*) from (\n%1\n) t where %2").arg(m_base, before),
+                 params)
+                ->value(0)
+                .toInt();
         if (const auto it = m_rows.constFind(row); it == m_rows.cend() || it->key != key)
             readWindow(row, values, true);
         // Another user's insertion or deletion between the two readings moves it a little.
@@ -380,7 +338,7 @@ int LookupModel::rowOfKey(int key) const
 
 int LookupModel::firstMatch(const QString& needle, int after) const
 {
-    QHash<QString, QVariant> params = m_query->params();
+    QHash<QString, QVariant> params;
     QStringList where;
     if (after >= 0) {
         const Row* r = windowRow(after);
@@ -392,17 +350,17 @@ int LookupModel::firstMatch(const QString& needle, int after) const
         where << QStringLiteral("t.%1 >= :mvx_inicio").arg(m_displayField);
         params.insert(QStringLiteral("mvx_inicio"), needle);
     }
-    fb::Query q(m_query->transaction(), m_query->name() + QStringLiteral("_busca"),
-                QStringLiteral("select t.%1, t.%2 from (\n%3\n) t%4")
-                    .arg(m_keyField, m_displayField, m_ordered,
-                         where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "))));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.setParam(it.key(), it.value());
+    const auto q = abre(QStringLiteral("_busca"),
+                        QStringLiteral("select t.%1, t.%2 from (\n%3\n) t%4")
+                            .arg(m_keyField, m_displayField, m_ordered,
+                                 where.isEmpty() ? QString()
+                                                 : QStringLiteral(" where ") + where.join(QStringLiteral(" and "))),
+                        params);
     // The folding is this program's own, so the rows are compared here, in order, until
     // the first that matches.
-    for (q.open(); !q.eof(); q.next())
-        if (searchFold(cellText(q.value(1))).startsWith(needle))
-            return q.value(0).toInt();
+    for (; !q->eof(); q->next())
+        if (searchFold(cellText(q->value(1))).startsWith(needle))
+            return q->value(0).toInt();
     return -1;
 }
 

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace fb {
 class Query;
@@ -75,6 +76,10 @@ private:
     // The key of the first row (from the row after `after`, when given) whose folded text
     // starts with `needle`; -1 when none.
     int firstMatch(const QString& needle, int after) const;
+    // A statement over the list's, in its transaction, with the list's parameters and
+    // `params`, opened.
+    std::unique_ptr<fb::Query> abre(const QString& suffix, const QString& sql,
+                                    const QHash<QString, QVariant>& params = {}) const;
     QVariantList keyValues(int key) const; // the order's values of a key's row; empty when none
     // The condition "(the order's columns) op (values)", in the order's sense, on the
     // derived table "t"; binds its parameters into `params`.

@@ -241,6 +241,41 @@ TEST(FbSlots, MarksOutsideQuotesAndCommentsTakeTheirTexts)
     }
 }
 
+TEST(FbOrder, TheClosingOrderOfPlainColumnsIsSplitOff)
+{
+    struct Case
+    {
+        const char* sql;
+        bool ok;
+        const char* before;
+        QStringList columns;
+    };
+    const QList<Case> cases = {
+        {"select a, b from t order by a", true, "select a, b from t ", {"A"}},
+        {"select * from produtos ORDER  BY\nprodutos.codigo, nome asc", true, "select * from produtos ", {"CODIGO", "NOME"}},
+        {"select (select first 1 x from u order by x) as y from t order by y", true,
+         "select (select first 1 x from u order by x) as y from t ", {"Y"}},
+        {"select 'order by z' from t order by a", true, "select 'order by z' from t ", {"A"}},
+        {"select a from t -- order by z\norder by a", true, "select a from t -- order by z\n", {"A"}},
+        {"select a from t order by a -- order by z", false, "", {}}, // a comment after is not a column
+        {"select a from t order by a desc", false, "", {}},
+        {"select a from t order by upper(a)", false, "", {}},
+        {"select a from t order by 1", false, "", {}},
+        {"select a from t order by a rows 10", false, "", {}},
+        {"select a from (select a from t order by a) x", false, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString before;
+        QStringList columns;
+        ASSERT_EQ(fb::splitOrderBy(QString::fromUtf8(c.sql), &before, &columns), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(before, QString::fromUtf8(c.before));
+            EXPECT_EQ(columns, c.columns);
+        }
+    }
+}
+
 TEST(FbSlots, ANameTheStatementHasNoSlotForIsAnError)
 {
     fb::Connection none;
