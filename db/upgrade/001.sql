@@ -7,6 +7,8 @@
 --                    transaction together with the new version number;
 --   "-- [desfaz]"    the DDL that takes the structure away again, run when the data part
 --                    fails or was interrupted.
+-- In the data part, a line "-- [carga] TABELA (COLUNA, ...) arquivo" inserts the rows of
+-- a file kept beside the scripts (one row a line, fields separated by ";").
 -- Firebird applies DDL only when its transaction commits, so a statement cannot use a
 -- column or table added in its own transaction: that is why the data has its own part.
 
@@ -117,8 +119,8 @@ UPDATE EMPRESAS SET CRT = 3, NFE_SERIE = 1, NFE_AMBIENTE = 2, PIS_CST = '01', PI
 UPDATE PRODUTOS SET GTIN = 'SEM GTIN', ORIGEM = 0, IPI_CST = '50', IPI_ENQUADRAMENTO = '999',
   NCM = CASE WHEN CF SIMILAR TO '[0-9]{8}' THEN CF ELSE NULL END
 ^
--- The municipalities' rows (municipios.csv) are inserted here by the program.
--- [municipios]
+-- IBGE's municipalities, from the file beside this script (see its licence note).
+-- [carga] MUNICIPIOS (COD_MUNICIPIO, UF, NOME) municipios.csv
 ^
 -- A customer's municipality where its city and state name exactly one.
 UPDATE CLIENTES C SET C.COD_MUNICIPIO = (SELECT MIN(M.COD_MUNICIPIO) FROM MUNICIPIOS M
