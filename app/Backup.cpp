@@ -182,6 +182,16 @@ GuardaBanco::GuardaBanco(const QString& databaseName, const QString& folder)
     }
 }
 
+int empacotaPasta(const QString& databaseName, const QString& folder, const QString& archive)
+{
+    const GuardaBanco guarda(databaseName, folder);
+    if (guarda.emUso())
+        return 0;
+    // What a restore or a database creation cut short left behind goes first.
+    zip::clearStaleScratch(folder);
+    return zip::addFiles(archive, arquivosDaPasta(folder, archive));
+}
+
 GuardaBanco::~GuardaBanco()
 {
     for (int fd : m_travas)
@@ -202,14 +212,7 @@ void FazerCpiadeSegurana1Click(TFPrincipal& w)
     fechaConexao();
 
     int count = 0;
-    aguarda(w, [&] {
-        const GuardaBanco guarda(linhaConfig(w.LsConfig, 1), folder);
-        if (guarda.emUso())
-            return;
-        // What a restore or a database creation cut short left behind goes first.
-        zip::clearStaleScratch(folder);
-        count = zip::addFiles(archive, arquivosDaPasta(folder, archive));
-    });
+    aguarda(w, [&] { count = empacotaPasta(linhaConfig(w.LsConfig, 1), folder, archive); });
 
     if (count > 0)
         ui::information(&w, "Cópia de segurança realizada com sucesso.");

@@ -53,4 +53,10 @@ private:
 // The Firebird and InterBase database files directly in folder (by their header page).
 QStringList arquivosDeBanco(const QString& folder);
 
+// The packing "Criar Backup" does: every file of the database folder into archive,
+// unless another process holds the database (databaseName is line 1 of config.ini).
+// Returns how many files went in; 0 when none did (in use, or the archive failed). Our
+// own connection must be closed first.
+int empacotaPasta(const QString& databaseName, const QString& folder, const QString& archive);
+
 } // namespace app

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/Atualizacao.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
+#include "app/Demo.h"
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
 #include "db/GeraDados.h"
@@ -269,6 +271,8 @@ std::optional<int> runCommandLine(const QStringList& args)
             return printOrder(args, option);
     if (const int g = args.indexOf(QStringLiteral("--generate-data")); g >= 0)
         return generateData(args, g);
+    if (const int u = args.indexOf(QStringLiteral("--upgrade-database")); u >= 0)
+        return upgradeDatabase(args, u);
     const int i = args.indexOf(QStringLiteral("--create-database"));
     if (i < 0)
         return std::nullopt;
@@ -281,7 +285,7 @@ std::optional<int> runCommandLine(const QStringList& args)
         // The demonstration data is part of the build: the name appears only when all is in.
         std::function<void(fb::Connection&)> fill;
         if (args.contains(QStringLiteral("--demo")))
-            fill = db::addDemoData;
+            fill = preencheDemo;
         db::createDatabase(name, db::Credentials::fromEnvironment(), fill);
     } catch (const fb::Error& e) {
         say(stderr, e.text());

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Atualizacao.h"
 #include "app/Bench.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
@@ -109,6 +110,7 @@ int run(QApplication& a, const QString& programDir)
     if (!FPrincipal->configOk())
         return failedStart(splash, FPrincipal->configError());
     FWait = new TFWait(FPrincipal);
+    ofereceAtualizacao(FPrincipal, FPrincipal->LsConfig, splash);
     try {
         createDataModules([] { return linhaConfig(FPrincipal->LsConfig, 1); });
     } catch (const fb::Error& e) {

@@ -34,14 +34,14 @@ public:
         "select cod_produto from produtos where codigo not like :codigo_ex and codigo like :codigo_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into produtos (CF, CODIGO, IPI, MEDIDA, NOME, PESO, PRECO, QUANTIDADE, ST, INSUMOS,\n"
-                     "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA)\n"
+                     "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA{nfe_colunas})\n"
                      "values (:CF, :CODIGO, :IPI, :MEDIDA, :NOME, :PESO, :PRECO, :QUANTIDADE, :ST, :INSUMOS,\n"
-                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA)\n"
+                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA{nfe_valores})\n"
                      "returning cod_produto"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update produtos set CF=:CF, CODIGO=:CODIGO, IPI=:IPI, MEDIDA=:MEDIDA, NOME=:NOME, PESO=:PESO,\n"
                     "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, INSUMOS=:INSUMOS, preco_compra=:preco_compra,\n"
-                    "  IPI_COMPRA=:IPI_COMPRA, ST_COMPRA=:ST_COMPRA, CF_COMPRA=:CF_COMPRA\n"
+                    "  IPI_COMPRA=:IPI_COMPRA, ST_COMPRA=:ST_COMPRA, CF_COMPRA=:CF_COMPRA{nfe}\n"
                     "where cod_produto=:cod_produto"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
@@ -51,6 +51,9 @@ public:
     // Moves every sales invoice item from one product to another (product replacement).
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",
                              "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto"};
+
+    // The product's NF-e data, written by the form where the database has it.
+    static const QStringList colunas_nfe;
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

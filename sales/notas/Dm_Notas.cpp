@@ -1,8 +1,15 @@
 #include "sales/notas/Dm_Notas.h"
 
+#include "db/Upgrade.h"
+
 TDmNotas* DmNotas = nullptr;
 
-TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao) {}
+TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
+{
+    // The payment type (tPag) the NF-e states, where the database has it.
+    if (db::temNfe(cx.Db))
+        db::acrescentaColunas(Qy_ins, Qy_up, {"TIPO_PAGAMENTO"});
+}
 
 bool TDmNotas::opcao(const char* column)
 {

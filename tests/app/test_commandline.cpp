@@ -1,12 +1,15 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestDb.h"
 
+#include "core/InvoiceAmounts.h"
 #include "core/Scratch.h"
 #include "db/Database.h"
+#include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -119,5 +122,92 @@ TEST(CreateDatabase, AFailedBuildIsNotLeftBehind)
         EXPECT_NO_THROW(db::createDatabase(nome));
         EXPECT_EQ(linhas(nome, "opcoes"), 1);
         QFile::remove(arquivo);
+    }
+}
+
+namespace {
+
+QStringList colunas(const QString& banco, const QString& sql)
+{
+    fb::Connection conn;
+    db::open(conn, banco);
+    return testsupport::rows(conn, sql);
+}
+
+} // namespace
+
+// A database of today's schema is upgraded once; the second run says so and changes
+// nothing; a bad call shows the usage.
+TEST(UpgradeDatabase, UpgradesOnceThenSaysItIsCurrent)
+{
+    const QString banco = testsupport::newDatabaseName("cli-atualiza");
+    testsupport::createSchemaOnly(banco);
+    const Saida primeira = roda({"--upgrade-database", banco});
+    EXPECT_EQ(primeira.status, 0) << primeira.err.toStdString();
+    EXPECT_EQ(primeira.out, "Banco de dados atualizado para a versão 1: " + banco + "\n");
+    EXPECT_EQ(linhas(banco, "municipios"), 5570);
+    const Saida segunda = roda({"--upgrade-database", banco});
+    EXPECT_EQ(segunda.status, 0);
+    EXPECT_EQ(segunda.out, "O banco de dados " + banco + " já está na versão 1; nada foi alterado.\n");
+    EXPECT_EQ(roda({"--upgrade-database"}).status, 2);
+    const Saida inexistente = roda({"--upgrade-database", banco + ".nada"});
+    EXPECT_EQ(inexistente.status, 1);
+    EXPECT_FALSE(inexistente.err.trimmed().isEmpty());
+}
+
+// The demonstration database holds documents saved as the windows save them: each
+// invoice's ICMS and instalments are the totals core computes from its items, and the
+// stock moved with the sales and the purchase.
+TEST(CreateDatabase, DemoHasDocumentsWithTheirOwnTotalsAndStock)
+{
+    QTemporaryDir dir;
+    const QString banco = dir.filePath("DEMO.FDB");
+    const Saida s = roda({"--create-database", banco, "--demo"});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    EXPECT_EQ(linhas(banco, "notas"), 4);
+    EXPECT_EQ(linhas(banco, "pedidos"), 2);
+    EXPECT_EQ(linhas(banco, "notas_compras"), 1);
+    EXPECT_EQ(linhas(banco, "pedidos_compras"), 1);
+    EXPECT_EQ(linhas(banco, "itens where cod_nota < 0"), 0);
+    EXPECT_EQ(colunas(banco, "select codigo, quantidade from produtos order by codigo"),
+              (QStringList{"001|155", "002|5500", "003|252"}));
+    EXPECT_EQ(colunas(banco, "select nfe_ambiente, crt, certificado from empresas"),
+              QStringList{"2|3|" + QFileInfo(banco).absolutePath() + "/certificado-demo.pfx"});
+    // Same state and another, CPF and CNPJ, reduced base, substitution, one and three instalments.
+    EXPECT_EQ(colunas(banco, "select n.num_nota, c.estado, char_length(c.cnpj), n.base_reduzida_icms, n.st, n.faturas\n"
+                             "from notas n join clientes c on c.cod_cliente = n.cod_cliente order by 1"),
+              (QStringList{"1|RS|18|0|N|1", "2|RS|14|70|N|3", "3|SP|18|0|S|3", "4|SC|14|0|N|1"}));
+
+    const QString com_ipi = colunas(banco, "select com_ipi from opcoes").value(0);
+    for (const QString& nota : colunas(banco, "select cod_nota from notas order by 1")) {
+        SCOPED_TRACE(nota.toStdString());
+        const QStringList somas =
+            colunas(banco, documento::sql_totais("itens", "cod_nota", com_ipi == "S").replace(":cod_nota", nota))
+                .value(0)
+                .split('|');
+        const QStringList h = colunas(banco, "select tipo_cliente, valor_frete, valor_seguro, outras_despesas, icms,\n"
+                                             "base_reduzida_icms, st, icms_st, base_icms_st, valor_icms,\n"
+                                             "fatura1_valor + fatura2_valor + fatura3_valor from notas where cod_nota = "
+                                             + nota)
+                                  .value(0)
+                                  .split('|');
+        core::TotaisItens t{somas[0].toDouble(), somas[1].toDouble(), somas[2].toDouble(), somas[3].toDouble()};
+        core::EntradasTotais e;
+        e.revenda = core::eh_revenda(h[0]);
+        e.valor_frete = h[1].toDouble();
+        e.valor_seguro = h[2].toDouble();
+        e.outras_despesas = h[3].toDouble();
+        e.icms = h[4].toDouble();
+        e.base_reduzida_icms = h[5].toDouble();
+        e.st = h[6] == "S";
+        e.icms_st = h[7].toDouble();
+        e.base_icms_st = h[8].toDouble();
+        const core::CaixasTotais c = core::atualiza_totais(t, e, true);
+        ASSERT_TRUE(c.valor_icms);
+        EXPECT_NEAR(h[9].toDouble(), *c.valor_icms, 0.001);
+        EXPECT_NEAR(h[10].toDouble(), c.total_nota, 0.001);
+        EXPECT_GT(c.total_nota, 0);
+        if (e.st)
+            EXPECT_GT(c.valor_icms_st, 0);
     }
 }
