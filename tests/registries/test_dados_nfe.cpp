@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -190,7 +191,7 @@ TEST_F(DadosNfe, ProductClassificationAndTaxCodes)
     rejeita(form);
     EXPECT_EQ(rows("select codigo, cf, ncm, cest, gtin, origem, ipi_cst, ipi_enquadramento, pis_cst, cofins_cst "
                    "from produtos"),
-              QStringList{"P1|72083990|72083990|1004300|7891000315507|2|50|999|50|<null>"});
+              QStringList{"P1|72083990|72083990|1004300|7891000315507|2|50|999|50|"});
 
     const int cod = number("select cod_produto from produtos");
     ASSERT_TRUE(abreAlteracao(form, "produtos", "cod_produto", cod));
