@@ -3,6 +3,7 @@
 #include "app/Bench.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
+#include "app/F_Primeira_Execucao.h"
 #include "app/F_Principal.h"
 #include "app/F_Splash.h"
 #include "app/F_Wait.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/Msg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -99,13 +102,22 @@ int run(QApplication& a, const QString& programDir)
         }
     });
 
+    // Only the name: a display name would be appended to every window's title.
+    QApplication::setApplicationName("Merovix");
+    // Without any config.ini the user chooses a database first; a config.ini that exists
+    // but is wrong gets its message below.
+    const QString configDir = pastaDoConfig(programDir);
+    if (!QFileInfo::exists(QDir(configDir).filePath("config.ini"))) {
+        TFPrimeiraExecucao first(configDir, pastaDeDados(programDir));
+        if (first.exec() != QDialog::Accepted)
+            return 0;
+    }
+
     auto* splash = new TFSplash;
     splash->show();
     a.processEvents();
-    // Only the name: a display name would be appended to every window's title.
-    QApplication::setApplicationName("Merovix");
 
-    FPrincipal = new TFPrincipal(programDir);
+    FPrincipal = new TFPrincipal(configDir);
     if (!FPrincipal->configOk())
         return failedStart(splash, FPrincipal->configError());
     FWait = new TFWait(FPrincipal);
