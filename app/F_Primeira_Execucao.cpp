@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 std::function<QString()> TFPrimeiraExecucao::escolheArquivo;
 
 namespace {
@@ -86,6 +88,9 @@ TFPrimeiraExecucao::TFPrimeiraExecucao(const QString& configFolder, const QStrin
     grid->addWidget(EdServidor, 6, 1);
     grid->addWidget(BtTestar, 6, 2);
     grid->addWidget(usuario, 7, 1, 1, 2);
+    // The two buttons of the column share its width, the wider caption's.
+    const int largura = std::max(BtProcurar->sizeHint().width(), BtTestar->sizeHint().width()) + 16;
+    grid->setColumnMinimumWidth(2, largura);
     lay->addWidget(grupo);
 
     auto* onde = new QLabel(QString("A configuração será gravada em %1").arg(QDir(configFolder).filePath("config.ini")),
