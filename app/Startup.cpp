@@ -97,8 +97,16 @@ int run(QApplication& a, const QString& programDir)
     TermWatch term([&running] {
         if (running && FPrincipal) {
             FPrincipal->encerra(); // as "Sair", without its question
-        } else if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close(); // the failure box of a start that ends anyway
+        } else {
+            // The failure box of a start that ends anyway, or the first-start window with
+            // any message over it: closed, the start ends. A window that refuses stops this.
+            QWidget* last = nullptr;
+            while (QWidget* box = QApplication::activeModalWidget()) {
+                if (box == last)
+                    break;
+                last = box;
+                box->close();
+            }
         }
     });
 

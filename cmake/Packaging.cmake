@@ -11,7 +11,7 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${dist}/icons/merovix-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME merovix.png)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/db/schema.sql ${CMAKE_SOURCE_DIR}/db/demo.sql DESTINATION share/merovix)
+install(FILES ${CMAKE_SOURCE_DIR}/db/schema.sql DESTINATION share/merovix)
 
 # Files that carry the version, and the compressed ones Debian's policy asks for.
 configure_file(${dist}/br.com.merovix.Merovix.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/br.com.merovix.Merovix.metainfo.xml
@@ -44,13 +44,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION office)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.merovix.com.br")
-# The libraries the program links come from dpkg-shlibdeps; listed here is what it
-# loads at run time instead: the embedded Firebird engine, Qt's platform plugins, the
-# fonts the print models measure with, xdg-utils for mail and links, and the electronic
-# invoice's XML signature with its OpenSSL engine and web-service client.
+# The libraries the program links come from dpkg-shlibdeps. Listed by hand: what it loads
+# at run time (the embedded Firebird engine, Qt's platform plugins, the fonts the print
+# models measure with, xdg-utils for mail and links, xmlsec's OpenSSL engine) and the
+# electronic invoice's libraries (XML, signature, TLS, web services), which shlibdeps
+# finds as well wherever the program links them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation, xdg-utils, libxml2, libxmlsec1, libxmlsec1-openssl, libssl3, libcurl4")

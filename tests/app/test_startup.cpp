@@ -449,3 +449,31 @@ TEST(Startup, FirstStartConnectsToAServer)
     ASSERT_EQ(testsupport::messages(hook), QStringList{"Conexão bem-sucedida."});
     EXPECT_EQ(read(dir.filePath("config.ini")).split('\n').value(0), database.toUtf8());
 }
+
+// SIGTERM (logout) while the first-start window shows a message ends the program without
+// a config.ini, as leaving the window would.
+TEST(Startup, TermDuringTheFirstStartEndsTheProgram)
+{
+    QTemporaryDir dir;
+    QTimer user;
+    naPrimeiraExecucao(user, [](TFPrimeiraExecucao& w) {
+        QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+        ui::error(&w, "Uma mensagem aberta."); // a real box: no hook here
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+        ADD_FAILURE() << "SIGTERM did not end the first start";
+        while (QWidget* m = QApplication::activeModalWidget())
+            m->close();
+    });
+    stuck.start(10000);
+    struct sigaction dfl = {}, previous = {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGTERM, &dfl, &previous);
+    const int status = app::run(*qApp, dir.path());
+    sigaction(SIGTERM, &previous, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(QFile::exists(dir.filePath("config.ini")));
+}
