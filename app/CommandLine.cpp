@@ -34,38 +34,6 @@ void say(FILE* out, const QString& text)
     std::fputc('\n', out);
 }
 
-// Starts what the headless commands need (no display, the Brazilian locale, the database
-// named in the program's config.ini, the data modules), runs `work`, and takes it all
-// down again. A database error is told on the error output.
-int withDataModules(const Pedido& pedido, const std::function<int()>& work)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    QByteArray name = pedido.programa.toLocal8Bit();
-    char* argv[] = {name.data(), nullptr};
-    QGuiApplication a(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-
-    QStringList config;
-    QString error;
-    const QString pasta = pastaDoConfig(QCoreApplication::applicationDirPath());
-    if (!carregaConfig(QDir(pasta).filePath("config.ini"), config, &error)) {
-        say(stderr, error);
-        return Falhou;
-    }
-    int status = Falhou;
-    try {
-        createDataModules([config] { return linhaConfig(config, 1); });
-        status = work();
-    } catch (const fb::Error& e) {
-        say(stderr, e.text());
-        status = Falhou;
-    }
-    destroyDataModules();
-    return status;
-}
-
 // merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF.
 int printInvoice(const Pedido& p)
 {
@@ -231,6 +199,35 @@ const Opcao kPdf{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Text
 const Opcao kXlsx{QStringLiteral("--xlsx"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Alternativa};
 
 } // namespace
+
+int withDataModules(const Pedido& pedido, const std::function<int()>& work)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    QByteArray name = pedido.programa.toLocal8Bit();
+    char* argv[] = {name.data(), nullptr};
+    QGuiApplication a(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QStringList config;
+    QString error;
+    const QString pasta = pastaDoConfig(QCoreApplication::applicationDirPath());
+    if (!carregaConfig(QDir(pasta).filePath("config.ini"), config, &error)) {
+        say(stderr, error);
+        return Falhou;
+    }
+    int status = Falhou;
+    try {
+        createDataModules([config] { return linhaConfig(config, 1); });
+        status = work();
+    } catch (const fb::Error& e) {
+        say(stderr, e.text());
+        status = Falhou;
+    }
+    destroyDataModules();
+    return status;
+}
 
 const QList<Comando>& comandos()
 {

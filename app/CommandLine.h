@@ -71,6 +71,12 @@ const QList<Comando>& comandos();
 // "--print-invoice COD_NOTA --pdf ARQUIVO": the command with its options as typed.
 QString sinopse(const Comando& c);
 
+// For handlers that work on the program's database: starts what they need (no display,
+// the Brazilian locale, the database named in the program's config.ini, the data
+// modules), runs work, and takes it all down again. A missing config.ini or a database
+// error is told on the error output, with status 1.
+int withDataModules(const Pedido& pedido, const std::function<int()>& work);
+
 // Reads args (argv, the program first) against the table and runs the command named.
 // Returns the exit status when the line held a command, --help or a mistake (a one-line
 // message on the error output, status 2); nothing when it holds no argument at all, so
