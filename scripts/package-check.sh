@@ -18,9 +18,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
 
+# What `cmake --build build --target package` does, without building the tests first.
 scripts/build.sh merovix dist_files
 rm -f build/merovix_*.deb
-cmake --build build --target package >/dev/null
+(cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/merovix_*_amd64.deb)
 echo "package: $deb"
 
@@ -42,7 +43,7 @@ appstreamcli validate --no-net build/dist/br.com.merovix.Merovix.metainfo.xml
 lintian --fail-on error "$deb"
 
 [ "$install" = 1 ] || exit 0
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "./$deb"
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --reinstall "./$deb"
 test "$(command -v merovix)" = /usr/bin/merovix
 /usr/bin/merovix --version
 scratch=$(mktemp -d)
