@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Backup.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
 #include "db/Database.h"
@@ -56,6 +57,8 @@ int withDataModules(const QStringList& args, const std::function<int()>& work)
         say(stderr, error);
         return 1;
     }
+    if (const AvisoRecuperacao aviso = recuperaRestauracao(config); !aviso.texto.isEmpty())
+        say(stderr, aviso.texto); // a restore cut short, finished before the database opens
     int status = 1;
     try {
         createDataModules([config] { return linhaConfig(config, 1); });
