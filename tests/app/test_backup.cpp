@@ -257,6 +257,15 @@ protected:
     void backup() { w->findChild<QAction*>("FazerCpiadeSegurana1")->trigger(); }
     void restore() { w->findChild<QAction*>("RestaurarCpiadeSegurana1")->trigger(); }
 
+    // Backs up into arquivo; the messages shown.
+    QList<Shown> copiaPara(const QString& arquivo)
+    {
+        app::dialogosBackup().Save = [arquivo] { return arquivo; };
+        ui::MsgHook hook;
+        backup();
+        return hook.shown;
+    }
+
     // Restores from arquivo, answering Yes; the messages shown.
     QList<Shown> restauraDe(const QString& arquivo)
     {
@@ -717,11 +726,9 @@ TEST_F(Backup, ABackupAfterAKilledRestorePacksOnlyTheFolderFiles)
 
     reinicia();
     const QString arquivo = trabalho("depois.zip");
-    app::dialogosBackup().Save = [&] { return arquivo; };
-    ui::MsgHook hook;
-    backup();
-    ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
-    EXPECT_EQ(hook.shown[1].text, kBackupOk);
+    const QList<Shown> shown = copiaPara(arquivo);
+    ASSERT_EQ(shown.size(), 2) << descreve(shown).toStdString();
+    EXPECT_EQ(shown[1].text, kBackupOk);
     EXPECT_EQ(testsupport::readZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "notas.txt"}));
     EXPECT_EQ(QDir(pasta()).entryList(tudo, QDir::Name), QStringList({"MEROVIX.FDB", "notas.txt"}));
     EXPECT_EQ(le(pasta() + "notas.txt"), "atual");
@@ -872,11 +879,9 @@ TEST_F(Backup, ARestoreCutAfterItsLastStepIsNotUndoneByTheNextBackup)
     exec("insert into clientes (nome) values ('CLIENTE DEPOIS')");
 
     const QString arquivo = trabalho("depois_do_corte.zip");
-    app::dialogosBackup().Save = [&] { return arquivo; };
-    ui::MsgHook hook;
-    backup();
-    ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
-    EXPECT_EQ(hook.shown[1].text, kBackupOk);
+    const QList<Shown> shown = copiaPara(arquivo);
+    ASSERT_EQ(shown.size(), 2) << descreve(shown).toStdString();
+    EXPECT_EQ(shown[1].text, kBackupOk);
     EXPECT_EQ(testsupport::readZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "notas.txt"}));
     const QDir::Filters tudo = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     EXPECT_EQ(QDir(pasta()).entryList(tudo, QDir::Name), QStringList({"MEROVIX.FDB", "notas.txt"}));
