@@ -11,7 +11,8 @@
 set -euo pipefail
 server=/usr/sbin/firebird
 [ -x "$server" ] || { echo "start-test-server: $server is missing (firebird3.0-server)" >&2; exit 1; }
-msgdir=$(dirname "$(ls /usr/lib/*/firebird/3.0/firebird.msg 2>/dev/null | head -n1)")
+# The package's root folder: messages, character sets, plugins, beside its settings.
+fbroot=$(dirname "$(ls /usr/lib/*/firebird/3.0/firebird.msg 2>/dev/null | head -n1)")
 
 free_port() {
   local p
@@ -23,6 +24,13 @@ free_port() {
 port=${MVX_TEST_SERVER_PORT:-$(free_port)}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/mvx-fbserver.XXXXXX")
 mkdir -p "$dir/lock" "$dir/tmp"
+# The private root holds the package's files by link, and settings of its own. The
+# character sets' module is copied: the engine does not find it again through a link.
+for f in "$fbroot"/*; do
+  case $(basename "$f") in firebird.conf | databases.conf | intl) ;; *) ln -s "$f" "$dir/" ;; esac
+done
+mkdir "$dir/intl"
+cp -L "$fbroot"/intl/* "$dir/intl/"
 cat >"$dir/firebird.conf" <<CONF
 RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1
@@ -32,7 +40,7 @@ CONF
 printf 'security.db = %s/security3.fdb\n' "$dir" >"$dir/databases.conf"
 
 password=${MVX_TEST_SYSDBA_PASSWORD:-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')}
-export FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" FIREBIRD_TMP="$dir/tmp" FIREBIRD_MSG="$msgdir"
+export FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock" FIREBIRD_TMP="$dir/tmp"
 # The security database is built by the embedded engine, before the server holds it.
 echo "create database '$dir/security3.fdb';" | isql-fb -q -user SYSDBA >/dev/null
 echo "create user SYSDBA password '$password' using plugin Srp; commit;" |
