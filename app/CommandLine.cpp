@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Backup.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
 #include "db/Database.h"
@@ -217,6 +218,8 @@ int withDataModules(const Pedido& pedido, const std::function<int()>& work)
         say(stderr, error);
         return Falhou;
     }
+    if (const AvisoRecuperacao aviso = recuperaRestauracao(config); !aviso.texto.isEmpty())
+        say(stderr, aviso.texto); // a restore cut short, finished before the database opens
     int status = Falhou;
     try {
         createDataModules([config] { return linhaConfig(config, 1); });

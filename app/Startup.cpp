@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Backup.h"
 #include "app/Bench.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
@@ -128,6 +129,7 @@ int run(QApplication& a, const QString& programDir)
     FPrincipal = new TFPrincipal(configDir);
     if (!FPrincipal->configOk())
         return failedStart(splash, FPrincipal->configError());
+    recuperaRestauracao(FPrincipal->LsConfig, splash); // a restore cut short, before the database opens
     FWait = new TFWait(FPrincipal);
     try {
         createDataModules([] { return linhaConfig(FPrincipal->LsConfig, 1); });

@@ -8,8 +8,10 @@
 #include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
+#include "platform/zip/Archive.h"
 #include "registries/clientes/Dm_Clientes.h"
 #include "support/AppFixture.h"
+#include "support/CutExtraction.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -197,6 +199,75 @@ TEST(Startup, TermLeavesAsTheUserWould)
     EXPECT_EQ(read(dir.filePath("Frame.ini")).trimmed(), "Produtos");
     EXPECT_TRUE(QFile::exists(dir.filePath("form_principal.ini")));
     EXPECT_EQ(sql(database, "select nome from especies where nome = 'NAO GRAVADA'"), QStringList());
+}
+
+// A restore cut short leaves the database folder half swapped; cut between moving the
+// database aside and placing the restored one, there is no database at all. The next start
+// finishes it before the database is opened, and says so: back while files were still to
+// be placed, forward once all were in place.
+TEST(Startup, ARestoreCutShortIsFinishedBeforeTheDatabaseOpens)
+{
+    struct Case
+    {
+        const char* step;
+        const char* customer; // the data the start runs on
+        const char* notes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"aside MEROVIX.FDB", "ATUAL", "atual",
+         "Uma restauração de cópia de segurança interrompida foi desfeita: os dados anteriores a ela foram "
+         "mantidos."},
+        {"placed notas.txt", "DA COPIA", "da cópia",
+         "Uma restauração de cópia de segurança interrompida foi concluída: os dados restaurados estão em uso."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data/";
+        const QString database = data + "MEROVIX.FDB";
+        QDir().mkpath(data);
+        db::createDatabase(database);
+        sql(database, "insert into empresas (nome) values ('EMPRESA TESTE')");
+        sql(database, "insert into clientes (nome) values ('DA COPIA')");
+        QTemporaryDir copy;
+        ASSERT_TRUE(QFile::copy(database, copy.filePath("MEROVIX.FDB")));
+        write(copy.filePath("notas.txt"), "da cópia");
+        const QString archive = dir.filePath("copia.zip");
+        ASSERT_EQ(zip::addFiles(archive, {copy.filePath("MEROVIX.FDB"), copy.filePath("notas.txt")}), 2);
+        sql(database, "update clientes set nome = 'ATUAL'");
+        write(data + "notas.txt", "atual");
+        write(dir.filePath("config.ini"), (database + "\n" + dir.path() + "/work/\n" + data + "\n").toUtf8());
+
+        testsupport::extractKilledAt(archive, data, c.step);
+        if (QString(c.step).startsWith("aside")) {
+            ASSERT_FALSE(QFile::exists(database));
+        }
+
+        ui::MsgHook hook;
+        QString customer;
+        QTimer started;
+        QObject::connect(&started, &QTimer::timeout, [&] {
+            if (!FPrincipal || !FPrincipal->iniciado())
+                return;
+            started.stop();
+            fb::Query q(DmConexao->Transaction, "q", "select nome from clientes");
+            q.open();
+            customer = q.first() ? q.asString("NOME") : "<nenhum>";
+            q.close();
+            FPrincipal->encerra();
+        });
+        started.start(5);
+        const int status = app::run(*qApp, dir.path());
+        started.stop();
+
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(testsupport::messages(hook), QStringList({c.message}));
+        EXPECT_EQ(customer, c.customer);
+        EXPECT_EQ(QString::fromUtf8(read(data + "notas.txt")), QString::fromUtf8(c.notes));
+        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  QStringList({"MEROVIX.FDB", "notas.txt"}));
+    }
 }
 
 TEST(Config, ExtraLinesAreIgnoredAndFoldersGetTheirSeparator)
