@@ -123,13 +123,9 @@ void ofereceAtualizacao(QWidget* janela, const QStringList& config, QWidget* spl
                                 .arg(archive));
 }
 
-int upgradeDatabase(const QStringList& args, int i)
+int upgradeDatabase(const Pedido& p)
 {
-    if (i + 1 >= args.size() || args[i + 1].trimmed().isEmpty() || args[i + 1].startsWith(QLatin1String("--"))) {
-        say(stderr, QStringLiteral("Uso: merovix --upgrade-database NOME"));
-        return 2;
-    }
-    const QString name = args[i + 1];
+    const QString name = p.valor;
     try {
         fb::Connection conn;
         db::open(conn, name);
@@ -142,9 +138,9 @@ int upgradeDatabase(const QStringList& args, int i)
             say(stdout, QStringLiteral("Banco de dados atualizado para a versão %1: %2").arg(versao).arg(name));
     } catch (const fb::Error& e) {
         say(stderr, e.text());
-        return 1;
+        return Falhou;
     }
-    return 0;
+    return Feito;
 }
 
 } // namespace app

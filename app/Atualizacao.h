@@ -1,5 +1,7 @@
 #pragma once
 // The upgrade of an older database (db/Upgrade): offered at start, and headless.
+#include "app/CommandLine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,6 @@ void ofereceAtualizacao(QWidget* janela, const QStringList& config, QWidget* spl
 QString arquivoCopiaAtualizacao(const QString& folder, int versao);
 
 // merovix --upgrade-database NAME: the upgrade without a display.
-int upgradeDatabase(const QStringList& args, int i);
+int upgradeDatabase(const Pedido& p);
 
 } // namespace app
