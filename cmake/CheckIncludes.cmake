@@ -10,6 +10,7 @@ endif()
 # <folder>=<folders it may include>; a file belongs to the longest folder that holds it.
 set(_layers
   "core=core"
+  "nfe/xml=nfe/xml core"
   "platform/fb=platform/fb"
   "platform/zip=platform/zip core"
   "platform/ui=platform/ui core"
@@ -27,7 +28,7 @@ set(_layers
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
-set(_top core platform db patterns registries sales purchases printing reports app)
+set(_top core nfe platform db patterns registries sales purchases printing reports app)
 set(_folders "")
 foreach(_entry ${_layers})
   string(REPLACE "=" ";" _pair "${_entry}")
