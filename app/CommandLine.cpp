@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
 #include "db/GeraDados.h"
+#include "nfe/Gera_Xml_Nfe.h"
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
@@ -264,6 +265,8 @@ std::optional<int> runCommandLine(const QStringList& args)
         return runReport(args);
     if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
         return printInvoice(args, p);
+    if (const int p = args.indexOf(QStringLiteral("--nfe-xml")); p >= 0)
+        return nfe::linha_de_comando(args, p, [&](const std::function<int()>& w) { return withDataModules(args, w); });
     for (const QString& option : kImpressoes)
         if (args.contains(option))
             return printOrder(args, option);

@@ -24,7 +24,8 @@ set(_layers
   "purchases=purchases registries patterns db platform/mail platform/fb platform/grid platform/ui core"
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
-  "app=app printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "nfe=nfe nfe/xml sales registries patterns db platform/fb platform/grid platform/ui core"
+  "app=app nfe nfe/xml printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
