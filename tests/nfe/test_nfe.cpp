@@ -3,15 +3,19 @@
 // with the invoice's alteration.
 #include "db/Dm_Conexao.h"
 #include "nfe/Dm_Nfe.h"
+#include "nfe/F_Senha_Certificado.h"
 #include "nfe/Gera_Xml_Nfe.h"
 #include "nfe/xml/Assinatura.h"
 #include "nfe/xml/Esquema.h"
 #include "platform/fb/Fb.h"
+#include "platform/ui/Msg.h"
 #include "sales/notas/Dm_Notas.h"
 #include "support/AppFixture.h"
+#include "support/Keys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -159,6 +163,44 @@ TEST_F(NfeBanco, RecusaSenhaCanceladaEEnviadaNadaGravam)
     s_fx->exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, 2)").arg(enviada));
     EXPECT_FALSE(nfe::gera_xml(*DmNfe, enviada, senhas({"demo"}, &perguntas), {}, &x, &erro));
     EXPECT_EQ(erro, QStringLiteral("A NF-e desta nota já foi enviada e não pode ser gerada de novo."));
+}
+
+// The list's action: the password typed in its window once per session, the file where
+// the clerk chose, the success told after the commit.
+TEST_F(NfeBanco, AcaoDaListaPedeASenhaUmaVezPorSessao)
+{
+    const QString arquivo = s_fx->file("escolhido.xml");
+    nfe::escolhe_arquivo = [&](QWidget*, const QString& sugestao) {
+        EXPECT_TRUE(sugestao.endsWith("-nfe.xml"));
+        return arquivo;
+    };
+    const int primeira = nota(509);
+    {
+        ui::MsgHook hook;
+        testsupport::WhenModal senha([](QWidget* w) {
+            auto* f = qobject_cast<TFSenha_Certificado*>(w);
+            ASSERT_NE(f, nullptr);
+            testsupport::type(f->EdSenha, "demo");
+            EXPECT_EQ(f->EdSenha->echoMode(), QLineEdit::Password);
+            f->accept();
+        });
+        nfe::gera_xml_nota(nullptr, primeira);
+        EXPECT_TRUE(senha.driven());
+        ASSERT_EQ(hook.shown.size(), 1);
+        EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Information);
+        EXPECT_TRUE(hook.shown[0].text.startsWith("XML da NF-e gerado e assinado.")) << hook.shown[0].text.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(arquivo));
+    QFile::remove(arquivo);
+    // The second invoice of the session asks nothing.
+    {
+        ui::MsgHook hook;
+        nfe::gera_xml_nota(nullptr, nota(510));
+        ASSERT_EQ(hook.shown.size(), 1);
+        EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Information);
+    }
+    EXPECT_TRUE(QFile::exists(arquivo));
+    nfe::escolhe_arquivo = nullptr;
 }
 
 TEST_F(NfeBanco, LinhaDeComandoGravaOArquivoComASenhaDoAmbiente)
