@@ -41,6 +41,7 @@ protected:
             " cod_municipio = 3550308, cidade = 'São Paulo', estado = 'SP', cep = '03101-000', nfe_serie = 1,"
             " nfe_ambiente = 2, certificado = '%1'")
                        .arg(s_fx->file("a1.pfx")));
+        s_fx->exec("update opcoes set com_ipi = 'N'"); // IPI on top of the prices
         s_empresa = s_fx->rows("select cod_empresa from empresas").value(0).toInt();
         s_cliente = insere(
             "insert into clientes (nome, cnpj, insc_estadual, endereco, numero, bairro, cod_municipio, cidade, estado,"
@@ -148,7 +149,7 @@ TEST_F(NfeBanco, RecusaSenhaCanceladaEEnviadaNadaGravam)
         nfe::XmlGerado x;
         QString erro;
         EXPECT_FALSE(nfe::gera_xml(*DmNfe, cod, senhas(c.senhas, &perguntas), {}, &x, &erro));
-        EXPECT_TRUE(erro.startsWith(c.erro) && (c.erro.isEmpty() == erro.isEmpty())) << erro.toStdString();
+        EXPECT_TRUE(c.erro.isEmpty() ? erro.isEmpty() : erro.startsWith(c.erro)) << erro.toStdString();
         EXPECT_TRUE(s_fx->rows(QStringLiteral("select cod_nota from notas_nfe where cod_nota = %1").arg(cod)).isEmpty());
     }
     // A refusal is told before any password is asked.
