@@ -167,16 +167,8 @@ void gera_xml_nota(QWidget* parent, int cod_nota)
     ui::information(parent, QStringLiteral("XML da NF-e gerado e assinado.\nChave: %1\nArquivo: %2").arg(x.chave, destino));
 }
 
-int linha_de_comando(const QStringList& args, int i, const std::function<int(const std::function<int()>&)>& com_dados)
+int linha_de_comando(int cod_nota, const QString& saida, const std::function<int(const std::function<int()>&)>& com_dados)
 {
-    const int o = args.indexOf(QStringLiteral("--out"));
-    bool ok = false;
-    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    if (!ok || o < 0 || o + 1 >= args.size() || args[o + 1].trimmed().isEmpty()) {
-        diz(stderr, QStringLiteral("Uso: merovix --nfe-xml COD_NOTA --out ARQUIVO"));
-        return 2;
-    }
-    const QString saida = args[o + 1];
     return com_dados([&] {
         const PedeSenha senha = [](const QString&, int tentativa) -> std::optional<QByteArray> {
             if (tentativa > 1 || !qEnvironmentVariableIsSet("MEROVIX_CERTIFICADO_SENHA"))

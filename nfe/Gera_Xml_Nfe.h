@@ -4,7 +4,6 @@
 // same headless (merovix --nfe-xml COD_NOTA --out FILE).
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -39,8 +38,8 @@ void gera_xml_nota(QWidget* parent, int cod_nota);
 inline std::function<QString(QWidget* parent, const QString& sugestao)> escolhe_arquivo;
 
 // merovix --nfe-xml COD_NOTA --out FILE, run inside `com_dados` (the command line's start
-// of the data modules); the password from MEROVIX_CERTIFICADO_SENHA.
-int linha_de_comando(const QStringList& args, int i, const std::function<int(const std::function<int()>&)>& com_dados);
+// of the data modules); the password from MEROVIX_CERTIFICADO_SENHA. The exit status.
+int linha_de_comando(int cod_nota, const QString& saida, const std::function<int(const std::function<int()>&)>& com_dados);
 
 // Forgets the password kept for the session.
 void esquece_senha();

@@ -100,9 +100,12 @@ QString pasta_esquemas()
         if (!g_pasta.isEmpty())
             return g_pasta;
     }
-    const QString ao_lado = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("schemas/") + kPacote);
-    if (QFileInfo::exists(ao_lado))
-        return ao_lado;
+    // Beside the program (the build folder), then where a package puts them (bin/../share).
+    const QDir programa(QCoreApplication::applicationDirPath());
+    for (const QString& pasta : {programa.filePath(QStringLiteral("schemas/") + kPacote),
+                                 programa.filePath(QStringLiteral("../share/merovix/schemas/") + kPacote)})
+        if (QFileInfo::exists(pasta))
+            return QDir::cleanPath(pasta);
     return QStringLiteral(MEROVIX_PASTA_ESQUEMAS_INSTALADOS "/") + kPacote;
 }
 

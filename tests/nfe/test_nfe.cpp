@@ -209,12 +209,11 @@ TEST_F(NfeBanco, LinhaDeComandoGravaOArquivoComASenhaDoAmbiente)
     const int cod = nota(507);
     const QString saida = s_fx->file("nota.xml");
     const auto com_dados = [](const std::function<int()>& w) { return w(); };
-    const QStringList args{"merovix", "--nfe-xml", QString::number(cod), "--out", saida};
     qunsetenv("MEROVIX_CERTIFICADO_SENHA");
-    EXPECT_EQ(nfe::linha_de_comando(args, 1, com_dados), 1);
+    EXPECT_EQ(nfe::linha_de_comando(cod, saida, com_dados), 1);
     EXPECT_FALSE(QFile::exists(saida));
     qputenv("MEROVIX_CERTIFICADO_SENHA", "demo");
-    EXPECT_EQ(nfe::linha_de_comando(args, 1, com_dados), 0);
+    EXPECT_EQ(nfe::linha_de_comando(cod, saida, com_dados), 0);
     qunsetenv("MEROVIX_CERTIFICADO_SENHA");
     ASSERT_TRUE(QFile::exists(saida));
     QProcess lint;
@@ -222,7 +221,6 @@ TEST_F(NfeBanco, LinhaDeComandoGravaOArquivoComASenhaDoAmbiente)
                            QDir(QStringLiteral(MEROVIX_TESTE_ESQUEMAS)).filePath("nfe_v4.00.xsd"), saida});
     lint.waitForFinished(30000);
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
-    EXPECT_EQ(nfe::linha_de_comando({"merovix", "--nfe-xml", "x"}, 1, com_dados), 2);
 }
 
 TEST_F(NfeBanco, AlteracaoDescartaOXmlNaoEnviadoSoAoConfirmar)
