@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
 #include "db/GeraDados.h"
+#include "nfe/Gera_Xml_Nfe.h"
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
@@ -262,6 +263,14 @@ const QList<Comando>& comandos()
         {QStringLiteral("--print-invoice"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
          {{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
          QStringLiteral("Grava a impressão de uma nota fiscal pelo modelo de impressão 0, em PDF."), printInvoice},
+        {QStringLiteral("--nfe-xml"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
+         {{QStringLiteral("--out"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
+         QStringLiteral("Gera, assina e guarda a NF-e de uma nota fiscal e grava o seu XML; a senha do certificado "
+                        "vem de MEROVIX_CERTIFICADO_SENHA."),
+         [](const Pedido& p) {
+             return nfe::linha_de_comando(p.inteiro(), p.texto(QStringLiteral("--out")),
+                                          [&p](const std::function<int()>& w) { return withDataModules(p, w); });
+         }},
         {QStringLiteral("--print-order"), QStringLiteral("COD_PEDIDO"), Valor::Inteiro, {kPdf, kXlsx},
          QStringLiteral("Grava a impressão de um pedido de venda, em PDF ou planilha."), printOrder},
         {QStringLiteral("--print-order-margin"), QStringLiteral("COD_PEDIDO"), Valor::Inteiro, {kPdf, kXlsx},

@@ -19,3 +19,17 @@ void TDmProdutos::abre_lookups()
 
 const QStringList TDmProdutos::colunas_nfe{"NCM", "CEST", "GTIN", "ORIGEM", "IPI_CST", "IPI_ENQUADRAMENTO",
                                               "PIS_CST", "COFINS_CST", "IBSCBS_CST", "IBSCBS_CLASS_TRIB"};
+
+int TDmProdutos::notas_com_nfe_gerada(int cod_produto)
+{
+    try {
+        Qy_troca_nfe.setInt("cod_produto", cod_produto);
+        Qy_troca_nfe.open();
+        const int n = Qy_troca_nfe.value(0).toInt();
+        Qy_troca_nfe.close();
+        return n;
+    } catch (const fb::Error&) {
+        Qy_troca_nfe.close();
+        return 0; // not upgraded: no NF-e to lose
+    }
+}

@@ -51,6 +51,18 @@ public:
     // Moves every sales invoice item from one product to another (product replacement).
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",
                              "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto"};
+    // Invoices holding the product whose NF-e was generated and not sent: the replacement
+    // discards those files in its own transaction.
+    fb::Query Qy_troca_nfe{cx.Transaction, "Qy_troca_nfe",
+                           "select count(*) from notas_nfe nf\n"
+                           "where nf.situacao = 1 and exists (select 1 from itens i\n"
+                           "  where i.cod_nota = nf.cod_nota and i.cod_produto = :cod_produto)"};
+    fb::Query Qy_troca_descarta_nfe{cx.Trans_Update, "Qy_troca_descarta_nfe",
+                                    "delete from notas_nfe nf\n"
+                                    "where nf.situacao = 1 and exists (select 1 from itens i\n"
+                                    "  where i.cod_nota = nf.cod_nota and i.cod_produto = :cod_produto)"};
+    // How many; 0 also on a database without the NF-e data.
+    int notas_com_nfe_gerada(int cod_produto);
 
     // The product's NF-e data, written by the form where the database has it.
     static const QStringList colunas_nfe;

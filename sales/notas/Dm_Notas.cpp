@@ -19,6 +19,20 @@ bool TDmNotas::opcao(const char* column)
     return on;
 }
 
+bool TDmNotas::nfe_gerada(int cod_nota)
+{
+    try {
+        Qy_nfe_gerada.setInt("cod_nota", cod_nota);
+        Qy_nfe_gerada.open();
+        const bool tem = Qy_nfe_gerada.value(0).toInt() > 0;
+        Qy_nfe_gerada.close();
+        return tem;
+    } catch (const fb::Error&) {
+        Qy_nfe_gerada.close();
+        return false; // not upgraded: no NF-e to lose
+    }
+}
+
 bool TDmNotas::Get_Com_IPI1()
 {
     return opcao("com_ipi");

@@ -131,6 +131,15 @@ public:
     // Sales orders made into the invoice become not invoiced again when it is deleted.
     fb::Query Qy_up_nota{cx.Trans_Notas, "Qy_up_nota", "update pedidos set cod_nota=-1 where cod_nota=:cod_nota"};
 
+    // The invoice's NF-e generated and not sent yet (NOTAS_NFE state 1): altering the
+    // invoice discards it, inside the document transaction, so abandoning keeps it.
+    fb::Query Qy_nfe_gerada{cx.Transaction, "Qy_nfe_gerada",
+                            "select count(*) from notas_nfe where cod_nota=:cod_nota and situacao=1"};
+    fb::Query Qy_descarta_nfe{cx.Trans_Notas, "Qy_descarta_nfe",
+                              "delete from notas_nfe where cod_nota=:cod_nota and situacao=1"};
+    // False also on a database without the NF-e data.
+    bool nfe_gerada(int cod_nota);
+
     // The invoice being edited: its items with their stock, its save and its deletion.
     documento::TDocumento documento{definicao()};
 

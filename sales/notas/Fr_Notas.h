@@ -39,4 +39,10 @@ public:
     static inline std::function<void(QWidget* parent, int cod_nota)> imprime;
     // Opens the print model's designer; set by the shell likewise.
     static inline std::function<void(QWidget* parent)> configura;
+
+    // "Gerar XML da NF-e" makes the current invoice's signed NF-e through the action the
+    // shell hands in (the NF-e lies above the sales).
+    QPushButton* BtNfe = nullptr;
+    void BtNfeClick();
+    static inline std::function<void(QWidget* parent, int cod_nota)> gera_nfe;
 };
