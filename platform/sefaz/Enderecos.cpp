@@ -69,6 +69,19 @@ bool Enderecos::le(const QByteArray& texto, QString* erro)
                 || (f[2] != QLatin1String("0") && f[2] != QLatin1String("1")))
                 return falha(QStringLiteral("use SINCRONO <autorizador> <0|1>."));
             novo.sincrono_[f[1]] = f[2] == QLatin1String("1");
+        } else if (f[0] == QLatin1String("CA")) {
+            // A file name may hold blanks: the rest of the line.
+            const QString arquivo = linha.trimmed().mid(2).trimmed();
+            if (arquivo.isEmpty())
+                return falha(QStringLiteral("use CA <arquivo>."));
+            novo.conexao_.arquivo_ca = arquivo;
+        } else if (f[0] == QLatin1String("TEMPO")) {
+            bool ok1 = false, ok2 = false;
+            const int conecta = f.value(1).toInt(&ok1), total = f.value(2).toInt(&ok2);
+            if (f.size() != 3 || !ok1 || !ok2 || conecta < 1 || total < conecta || total > 600)
+                return falha(QStringLiteral("use TEMPO <segundos para conectar> <segundos ao todo> (até 600)."));
+            novo.conexao_.tempo_conexao_ms = conecta * 1000;
+            novo.conexao_.tempo_total_ms = total * 1000;
         } else {
             return falha(QStringLiteral("entrada desconhecida: %1.").arg(f[0]));
         }

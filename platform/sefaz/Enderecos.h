@@ -8,8 +8,13 @@
 //   UF <uf> <authoriser> <contingency authoriser>     e.g.  UF SP SP SVC-AN
 //   URL <authoriser> <1|2> <service> <https address>  e.g.  URL SP 2 NFeStatusServico4 https://...
 //   SINCRONO <authoriser> <0|1>                        whether NFeAutorizacao4 answers at once
+//   CA <file>                                          the trusted roots (PEM) the servers are checked against
+//   TEMPO <seconds to connect> <seconds in all>        the exchange's timeouts
+// The trusted roots have no default: the ICP-Brasil roots are not in Debian's store, and
+// the program fetches nothing at run time, so the user names the file once.
 // A later line with the same key (state; authoriser, environment and service; authoriser)
 // replaces the earlier one.
+#include "platform/sefaz/Https.h"
 #include "platform/sefaz/Soap.h"
 
 #include <QHash>
@@ -37,10 +42,13 @@ public:
     // The address of a service; empty when there is none (SVC has no voiding, for one).
     QString url(const QString& autorizador, int ambiente, Servico s) const;
     bool sincrono(const QString& autorizador) const;
+    // The connection settings: the CA file (empty when not named) and the timeouts.
+    Conexao conexao() const { return conexao_; }
 
 private:
     QHash<QString, QString> normal_, contingencia_, url_;
     QHash<QString, bool> sincrono_;
+    Conexao conexao_;
 };
 
 } // namespace sefaz

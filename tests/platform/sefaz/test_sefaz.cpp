@@ -147,7 +147,7 @@ TEST(Enderecos, CorrectionsFileReplacesLinesAndBadFilesChangeNothing)
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("# moved\nURL SP 2 NFeAutorizacao4 https://novo.exemplo.gov.br/ws/aut4  # new host\n"
-            "UF SC SC SVC-AN\nSINCRONO SP 0\n");
+            "UF SC SC SVC-AN\nSINCRONO SP 0\nCA /etc/merovix/icp brasil.pem\nTEMPO 5 30\n");
     f.close();
     ASSERT_TRUE(sefaz::Enderecos::carrega(arquivo, &e, &erro)) << erro.toStdString();
     EXPECT_EQ(e.url(QStringLiteral("SP"), 2, Servico::Autorizacao),
@@ -156,6 +156,11 @@ TEST(Enderecos, CorrectionsFileReplacesLinesAndBadFilesChangeNothing)
               sefaz::Enderecos::padrao().url(QStringLiteral("SP"), 1, Servico::Autorizacao));
     EXPECT_EQ(e.autorizador(QStringLiteral("SC"), false), QStringLiteral("SC"));
     EXPECT_FALSE(e.sincrono(QStringLiteral("SP")));
+    EXPECT_EQ(e.conexao().arquivo_ca, QStringLiteral("/etc/merovix/icp brasil.pem"));
+    EXPECT_EQ(e.conexao().tempo_conexao_ms, 5000);
+    EXPECT_EQ(e.conexao().tempo_total_ms, 30000);
+    // Without a file, no trusted roots at all: nothing goes out until the user names them.
+    EXPECT_TRUE(sefaz::Enderecos::padrao().conexao().arquivo_ca.isEmpty());
 
     struct Caso
     {
@@ -171,6 +176,9 @@ TEST(Enderecos, CorrectionsFileReplacesLinesAndBadFilesChangeNothing)
         {"UF SP SP\n", 1, "use UF"},
         {"SINCRONO SP talvez\n", 1, "use SINCRONO"},
         {"PROXY http://x\n", 1, "entrada desconhecida: PROXY"},
+        {"CA\n", 1, "use CA"},
+        {"TEMPO 30 5\n", 1, "use TEMPO"},
+        {"TEMPO 5 x\n", 1, "use TEMPO"},
         {QByteArray("\xff\xfe\x00U", 4), 1, "entrada desconhecida"},
     };
     for (const Caso& c : ruins) {
