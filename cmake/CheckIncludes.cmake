@@ -10,6 +10,7 @@ endif()
 # <folder>=<folders it may include>; a file belongs to the longest folder that holds it.
 set(_layers
   "core=core"
+  "nfe/xml=nfe/xml core"
   "platform/fb=platform/fb"
   "platform/zip=platform/zip core"
   "platform/ui=platform/ui core"
@@ -24,12 +25,12 @@ set(_layers
   "purchases=purchases registries patterns db platform/mail platform/fb platform/grid platform/ui core"
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
-  "nfe/transmissao=nfe/transmissao platform/sefaz"
-  "app=app nfe/transmissao platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "nfe/transmissao=nfe/transmissao nfe/xml platform/sefaz core"
+  "app=app nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
-set(_top core platform db patterns registries sales purchases printing reports nfe app)
+set(_top core nfe platform db patterns registries sales purchases printing reports app)
 set(_folders "")
 foreach(_entry ${_layers})
   string(REPLACE "=" ";" _pair "${_entry}")
