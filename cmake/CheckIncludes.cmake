@@ -26,7 +26,8 @@ set(_layers
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
   "nfe/transmissao=nfe/transmissao nfe/xml platform/sefaz core"
-  "app=app nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "nfe/emissao=nfe/emissao nfe/transmissao nfe/xml platform/sefaz db platform/fb core"
+  "app=app nfe/emissao nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.

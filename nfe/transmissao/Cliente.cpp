@@ -1,5 +1,7 @@
 #include "nfe/transmissao/Cliente.h"
 
+#include "nfe/xml/Esquema.h"
+
 namespace transmissao {
 
 using sefaz::Falha;
@@ -23,10 +25,22 @@ Resultado lido(bool ok, const QString& erro)
 
 } // namespace
 
-Cliente::Cliente(const Configuracao& c, const sefaz::Credencial& credencial, Esquemas& esquemas)
-    : c_(c), credencial_(credencial), esquemas_(esquemas)
+bool valida(const QByteArray& xml, const char* xsd, QString* erro)
 {
+    QString leitura;
+    const nfe::DocXml doc = nfe::DocXml::le(xml, &leitura);
+    if (!doc) {
+        *erro = QStringLiteral("o documento não é XML bem formado: %1").arg(leitura);
+        return false;
+    }
+    if (const std::optional<nfe::ErroEsquema> e = nfe::valida(doc, xsd)) {
+        *erro = e->texto();
+        return false;
+    }
+    return true;
 }
+
+Cliente::Cliente(const Configuracao& c, const sefaz::Credencial& credencial) : c_(c), credencial_(credencial) {}
 
 QString Cliente::autorizador() const
 {
@@ -42,7 +56,7 @@ Resultado Cliente::troca(Servico s, const QByteArray& mensagem, const char* xsd,
                          QByteArray* resposta)
 {
     QString erro;
-    if (!esquemas_.valida(mensagem, QString::fromLatin1(xsd), &erro))
+    if (!valida(mensagem, xsd, &erro))
         return falhou(Falha::NaoEnviada,
                       QStringLiteral("O pedido não passou no esquema %1: %2").arg(QString::fromLatin1(xsd), erro));
     const QString aut = autorizador();
@@ -59,7 +73,7 @@ Resultado Cliente::troca(Servico s, const QByteArray& mensagem, const char* xsd,
         return falhou(http.falha, http.erro);
     if (!sefaz::conteudo(http.corpo, resposta, &erro))
         return falhou(Falha::Incerta, erro);
-    if (!esquemas_.valida(*resposta, QString::fromLatin1(xsd_ret), &erro))
+    if (!valida(*resposta, xsd_ret, &erro))
         return falhou(Falha::Incerta, QStringLiteral("A resposta do autorizador não passou no esquema %1: %2")
                                           .arg(QString::fromLatin1(xsd_ret), erro));
     return Resultado{Falha::Nenhuma, {}};
@@ -111,7 +125,7 @@ Resultado Cliente::evento(const QByteArray& evento, int tipo, qint64 idLote, Ret
 
 Resultado Cliente::inutiliza(const QByteArray& inut, RetInut* r)
 {
-    return pede(Servico::Inutilizacao, inut, esquema::kInutNFe, esquema::kRetInutNFe, le_ret_inut_nfe, r);
+    return pede(Servico::Inutilizacao, elemento(inut), esquema::kInutNFe, esquema::kRetInutNFe, le_ret_inut_nfe, r);
 }
 
 } // namespace transmissao

@@ -2,12 +2,15 @@
 // The web services of one company, state and environment: each request validated against
 // its schema before it leaves, each answer validated against its ret* schema before a
 // value of it is read.
-#include "nfe/transmissao/Esquemas.h"
 #include "nfe/transmissao/Mensagens.h"
 #include "platform/sefaz/Enderecos.h"
 #include "platform/sefaz/Https.h"
 
 namespace transmissao {
+
+// True when `xml` is valid against the pinned schema `xsd` ("retEnviNFe_v4.00.xsd");
+// otherwise the element's path and the schema's reason.
+bool valida(const QByteArray& xml, const char* xsd, QString* erro);
 
 struct Configuracao
 {
@@ -33,7 +36,7 @@ struct Resultado
 class Cliente
 {
 public:
-    Cliente(const Configuracao& c, const sefaz::Credencial& credencial, Esquemas& esquemas);
+    Cliente(const Configuracao& c, const sefaz::Credencial& credencial);
 
     // The authoriser the calls go to ("SP", "SVRS", "SVC-AN"...).
     QString autorizador() const;
@@ -59,7 +62,6 @@ private:
 
     const Configuracao& c_;
     const sefaz::Credencial& credencial_;
-    Esquemas& esquemas_;
 };
 
 } // namespace transmissao

@@ -1,9 +1,7 @@
 #include "nfe/transmissao/Mensagens.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <memory>
+#include "nfe/xml/DocXml.h"
+#include "platform/sefaz/Soap.h"
 
 namespace transmissao {
 
@@ -19,7 +17,8 @@ QByteArray n(qint64 v)
     return QByteArray::number(v);
 }
 
-// A signed element handed over as a document: its declaration cannot sit inside another.
+} // namespace
+
 QByteArray elemento(const QByteArray& xml)
 {
     if (!xml.startsWith("<?xml"))
@@ -27,6 +26,8 @@ QByteArray elemento(const QByteArray& xml)
     const qsizetype fim = xml.indexOf("?>");
     return fim < 0 ? xml : xml.mid(fim + 2).trimmed();
 }
+
+namespace {
 
 QByteArray abre(const char* raiz, const char* versao)
 {
@@ -43,68 +44,28 @@ constexpr char kCondicaoUso[] =
     "implique "
     "mudanca do remetente ou do destinatario; III - a data de emissao ou de saida.";
 
-struct FechaDoc
-{
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-
 // An answer read for its values: the root checked, children found by name.
 class Lido
 {
 public:
-    Lido(const QByteArray& xml, const char* raiz, QString* erro)
+    Lido(const QByteArray& xml, const char* raiz, QString* erro) : doc_(nfe::DocXml::le(xml))
     {
-        doc_.reset(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8",
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-        xmlNode* r = doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr;
-        if (!eh(r, raiz)) {
+        xmlNode* r = doc_.raiz();
+        if (!r || !xmlStrEqual(r->name, BAD_CAST raiz) || !r->ns || !xmlStrEqual(r->ns->href, BAD_CAST kNs))
             *erro = QStringLiteral("A resposta não é um %1.").arg(QString::fromLatin1(raiz));
-            return;
-        }
-        raiz_ = r;
+        else
+            raiz_ = r;
     }
     xmlNode* raiz() const { return raiz_; }
 
-    static bool eh(const xmlNode* x, const char* nome)
-    {
-        return x && x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, BAD_CAST nome) && x->ns
-               && xmlStrEqual(x->ns->href, BAD_CAST kNs);
-    }
-    static xmlNode* filho(xmlNode* pai, const char* nome)
-    {
-        for (xmlNode* x = pai ? pai->children : nullptr; x; x = x->next)
-            if (eh(x, nome))
-                return x;
-        return nullptr;
-    }
-    static QString texto(xmlNode* pai, const char* nome)
-    {
-        xmlNode* x = filho(pai, nome);
-        if (!x)
-            return {};
-        xmlChar* t = xmlNodeGetContent(x);
-        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t));
-        xmlFree(t);
-        return s;
-    }
+    static xmlNode* filho(xmlNode* pai, const char* nome) { return pai ? nfe::procura(pai->children, nome) : nullptr; }
+    static QString texto(xmlNode* pai, const char* nome) { return nfe::texto_de(filho(pai, nome)); }
     static int numero(xmlNode* pai, const char* nome) { return texto(pai, nome).toInt(); }
 
-    // The element as a document of its own, its namespace declared on it.
-    static QByteArray copia(xmlNode* x)
-    {
-        std::unique_ptr<xmlDoc, FechaDoc> so(xmlNewDoc(BAD_CAST "1.0"));
-        xmlNode* c = xmlDocCopyNode(x, so.get(), 1);
-        xmlDocSetRootElement(so.get(), c);
-        xmlReconciliateNs(so.get(), c);
-        xmlBuffer* buf = xmlBufferCreate();
-        xmlNodeDump(buf, so.get(), c, 0, 0);
-        QByteArray r(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
-        xmlBufferFree(buf);
-        return r;
-    }
+    static QByteArray copia(xmlNode* x) { return sefaz::isolado(x); }
 
 private:
-    std::unique_ptr<xmlDoc, FechaDoc> doc_;
+    nfe::DocXml doc_;
     xmlNode* raiz_ = nullptr;
 };
 

@@ -34,6 +34,10 @@ inline constexpr char kProcNFe[] = "procNFe_v4.00.xsd";
 // Date and time as the layouts write them: 2026-12-17T10:15:00-03:00.
 QString data_hora(const QDateTime& t);
 
+// A signed element handed over as a document, without its XML declaration, which
+// cannot sit inside another document.
+QByteArray elemento(const QByteArray& xml);
+
 // Requests. Texts go in as the user typed them and come out escaped; the callers check
 // lengths and characters first (the schema checks them again).
 QByteArray cons_stat_serv(int tpAmb, int cUF);

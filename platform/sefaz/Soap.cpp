@@ -61,6 +61,44 @@ QString texto_de(xmlNode* n)
     return s;
 }
 
+// Whether `ns` is declared on `n` or between it and `raiz`.
+bool declarado(const xmlNs* ns, xmlNode* n, xmlNode* raiz)
+{
+    for (; n; n = n->parent) {
+        for (xmlNs* d = n->nsDef; d; d = d->next)
+            if (d == ns)
+                return true;
+        if (n == raiz)
+            break;
+    }
+    return false;
+}
+
+void declara(xmlNode* raiz, const xmlNs* ns)
+{
+    if (xmlStrEqual(ns->prefix, BAD_CAST "xml"))
+        return; // bound by definition, never declared
+    for (xmlNs* d = raiz->nsDef; d; d = d->next)
+        if (xmlStrEqual(d->prefix, ns->prefix))
+            return;
+    xmlNewNs(raiz, ns->href, ns->prefix);
+}
+
+// Declares on `raiz` each namespace its subtree uses that is declared above it.
+void declara_usados(xmlNode* n, xmlNode* raiz)
+{
+    for (; n; n = n == raiz ? nullptr : n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (n->ns && !declarado(n->ns, n, raiz))
+            declara(raiz, n->ns);
+        for (xmlAttr* a = n->properties; a; a = a->next)
+            if (a->ns && !declarado(a->ns, n, raiz))
+                declara(raiz, a->ns);
+        declara_usados(n->children, raiz);
+    }
+}
+
 // The only element of `wrapper` (in any service's WSDL namespace) inside the envelope's
 // Body, serialised as a document of its own.
 bool extrai(const QByteArray& xml, const char* wrapper, QByteArray* mensagem, QString* erro)
@@ -88,19 +126,21 @@ bool extrai(const QByteArray& xml, const char* wrapper, QByteArray* mensagem, QS
         *erro = QStringLiteral("A resposta vem vazia.");
         return false;
     }
-    // A copy in a document of its own, with the namespaces it uses declared on it.
-    Doc so(xmlNewDoc(BAD_CAST "1.0"));
-    xmlNode* copia = xmlDocCopyNode(m, so.get(), 1);
-    xmlDocSetRootElement(so.get(), copia);
-    xmlReconciliateNs(so.get(), copia);
-    xmlBuffer* buf = xmlBufferCreate();
-    xmlNodeDump(buf, so.get(), copia, 0, 0);
-    *mensagem = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
-    xmlBufferFree(buf);
+    *mensagem = isolado(m);
     return true;
 }
 
 } // namespace
+
+QByteArray isolado(_xmlNode* m)
+{
+    declara_usados(m, m);
+    xmlBuffer* buf = xmlBufferCreate();
+    xmlNodeDump(buf, m->doc, m, 0, 0);
+    QByteArray r(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+    return r;
+}
 
 QString nome(Servico s)
 {

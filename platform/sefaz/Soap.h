@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct _xmlNode;
+
 namespace sefaz {
 
 enum class Servico {
@@ -38,5 +40,12 @@ bool conteudo(const QByteArray& resposta, QByteArray* mensagem, QString* erro);
 // out of nfeDadosMsg, and an answer wrapped in nfeResultMsg.
 bool dados(const QByteArray& requisicao, QByteArray* mensagem, QString* erro);
 QByteArray resultado(Servico s, const QByteArray& mensagem);
+
+// An element of a parsed document as text of its own, as it stands: a copy into another
+// document would rewrite its namespaces, and a signature inside it covers its exact
+// form. The namespaces it uses that an ancestor declared are declared on it (its own
+// document gets them), and no others, since inclusive canonicalisation renders every
+// namespace in scope.
+QByteArray isolado(_xmlNode* elemento);
 
 } // namespace sefaz

@@ -1,7 +1,8 @@
 #include "nfe/Autoridade.h"
 
-#include "nfe/transmissao/Esquemas.h"
+#include "nfe/transmissao/Cliente.h"
 #include "nfe/transmissao/Mensagens.h"
+#include "nfe/xml/Esquema.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -76,19 +77,24 @@ QByteArray texto(xmlNode* n)
     return r;
 }
 
-// Inclusive C14N 1.0 of an element as the apex of its own document (what the enveloped
-// signature of an element whose Signature is its sibling digests).
+// Inclusive C14N 1.0 of the subtree of an element inside its document: the namespaces
+// in scope rendered on it, as a signature over a reference to that element digests.
+int no_subconjunto(void* apex, xmlNodePtr no, xmlNodePtr pai)
+{
+    // A namespace node is told by its element (xmlNs and xmlNode share the place of `type`).
+    for (xmlNodePtr n = no && no->type != XML_NAMESPACE_DECL ? no : pai; n; n = n->parent)
+        if (n == apex)
+            return 1;
+    return 0;
+}
+
 QByteArray c14n(xmlNode* n)
 {
-    xmlDoc* d = xmlNewDoc(BAD_CAST "1.0");
-    xmlNode* c = xmlDocCopyNode(n, d, 1);
-    xmlDocSetRootElement(d, c);
-    xmlReconciliateNs(d, c);
-    xmlChar* out = nullptr;
-    const int len = xmlC14NDocDumpMemory(d, nullptr, XML_C14N_1_0, nullptr, 0, &out);
-    QByteArray r = len >= 0 ? QByteArray(reinterpret_cast<const char*>(out), len) : QByteArray();
-    xmlFree(out);
-    xmlFreeDoc(d);
+    xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+    QByteArray r;
+    if (xmlC14NExecute(n->doc, no_subconjunto, n, XML_C14N_1_0, nullptr, 0, buf) >= 0)
+        r = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buf)), int(xmlOutputBufferGetSize(buf)));
+    xmlOutputBufferClose(buf);
     return r;
 }
 
@@ -181,7 +187,6 @@ QByteArray motivo(int cStat)
 
 struct Autoridade::Estado
 {
-    explicit Estado(const QString& pasta) : esquemas(pasta) {}
     mutable std::mutex m;
     QHash<int, std::deque<Passo>> roteiros;
     QHash<int, int> contagem;
@@ -191,18 +196,17 @@ struct Autoridade::Estado
     QHash<QString, QByteArray> protocolos; // key -> <protNFe>
     QHash<QByteArray, QByteArray> recibos; // nRec -> <protNFe>
     long long sequencia = 0;
-    tx::Esquemas esquemas;
     SSL_CTX* ctx = nullptr;
     X509_STORE* raizes = nullptr;
     QByteArray nova_sequencia(int largura) { return QByteArray::number(++sequencia).rightJustified(largura, '0'); }
 };
 
-Autoridade::Autoridade(const Pki& pki, const QString& pasta_esquemas, int vida_ms)
-    : e_(std::make_unique<Estado>(pasta_esquemas))
+Autoridade::Autoridade(const Pki& pki, const QString& pasta_esquemas, int vida_ms) : e_(std::make_unique<Estado>())
 {
+    nfe::define_pasta_esquemas(pasta_esquemas);
     // A client that gave up closes its end; writing there must not end the test run.
     ::signal(SIGPIPE, SIG_IGN);
-    const Par srv = pki.servidor();
+    const Par& srv = pki.servidor();
     e_->ctx = SSL_CTX_new(TLS_server_method());
     BIO* b = BIO_new_mem_buf(srv.certificado_pem.constData(), int(srv.certificado_pem.size()));
     X509* cert = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
@@ -542,9 +546,9 @@ QByteArray Autoridade::processa(Servico s, const QByteArray& mensagem, Passo pas
     }
     if (doc)
         xmlFreeDoc(doc);
-    if (!e.esquemas.valida(mensagem, QString::fromLatin1(esquema_pedido), &erro))
+    if (!tx::valida(mensagem, esquema_pedido.constData(), &erro))
         falha(QStringLiteral("pedido %1: %2").arg(sefaz::nome(s), erro));
-    if (!e.esquemas.valida(resposta, QString::fromLatin1(esquema_resposta), &erro))
+    if (!tx::valida(resposta, esquema_resposta.constData(), &erro))
         falha(QStringLiteral("resposta %1: %2").arg(sefaz::nome(s), erro));
     if (passo.modo == Passo::Invalida)
         resposta.replace(resposta.indexOf("<cStat>"), 7, "<cStat>X");

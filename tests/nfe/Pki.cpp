@@ -3,6 +3,7 @@
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -120,14 +121,31 @@ Par Pki::emite(const QString& cn, bool servidor, const QString& cnpj) const
     return p;
 }
 
-Par Pki::servidor() const
+const Par& Pki::servidor() const
 {
-    return emite(QStringLiteral("127.0.0.1"), true, {});
+    if (servidor_.certificado_pem.isEmpty())
+        servidor_ = emite(QStringLiteral("127.0.0.1"), true, {});
+    return servidor_;
 }
 
 Par Pki::cliente(const QString& nome, const QString& cnpj) const
 {
     return emite(nome, false, cnpj);
+}
+
+QByteArray Pki::pfx(const Par& par, const QByteArray& senha)
+{
+    X509* c = le_cert(par.certificado_pem);
+    EVP_PKEY* k = le_chave(par.chave_pem);
+    PKCS12* p = PKCS12_create(senha.constData(), "firma", k, c, nullptr, 0, 0, 0, 0, 0);
+    unsigned char* der = nullptr;
+    const int n = p ? i2d_PKCS12(p, &der) : 0;
+    QByteArray r(reinterpret_cast<const char*>(der), n > 0 ? n : 0);
+    OPENSSL_free(der);
+    PKCS12_free(p);
+    EVP_PKEY_free(k);
+    X509_free(c);
+    return r;
 }
 
 } // namespace teste
