@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/ComandosNfe.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
 #include "db/Database.h"
@@ -35,11 +36,6 @@ void say(FILE* out, const QString& text)
 
 } // namespace
 
-namespace {
-
-// Starts what the headless options need (no display, the Brazilian locale, the database
-// named in config.ini beside the program, the data modules), runs `work`, and takes it
-// all down again. A database error is told on the error output.
 int withDataModules(const QStringList& args, const std::function<int()>& work)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -67,6 +63,8 @@ int withDataModules(const QStringList& args, const std::function<int()>& work)
     destroyDataModules();
     return status;
 }
+
+namespace {
 
 // merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF, with the
 // database named in config.ini beside the program, and no display.
@@ -262,6 +260,8 @@ std::optional<int> runCommandLine(const QStringList& args)
 {
     if (args.contains(QStringLiteral("--report")) || args.contains(QStringLiteral("--help")))
         return runReport(args);
+    if (std::optional<int> nfe = comandosNfe(args))
+        return nfe;
     if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
         return printInvoice(args, p);
     for (const QString& option : kImpressoes)
