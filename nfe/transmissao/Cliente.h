@@ -60,7 +60,7 @@ private:
     Resultado pede(sefaz::Servico s, const QByteArray& mensagem, const char* xsd, const char* xsd_ret,
                    bool (*le)(const QByteArray&, R*, QString*), R* r);
 
-    const Configuracao& c_;
+    const Configuracao c_; // a copy: callers build it for one call
     const sefaz::Credencial& credencial_;
 };
 

@@ -437,20 +437,22 @@ QByteArray Autoridade::processa(Servico s, const QByteArray& mensagem, Passo pas
                                + el("dhRecbto", agora().toLatin1()));
             break;
         }
-        if (c == 204) {
-            std::lock_guard l(e.m);
-            if (!e.protocolos.contains(chave)) // authorised before, as a duplicate says
-                e.protocolos[chave] = {};
-        }
-        const bool vale = c == 100 || c == 150 || c == 301 || c == 302;
-        const QByteArray nProt = vale ? "1" + cUF + e.nova_sequencia(12) : QByteArray();
-        const QByteArray prot =
-            ret("protNFe", "4.00",
-                el("infProt", cab + el("chNFe", chave.toLatin1()) + el("dhRecbto", agora().toLatin1())
-                                  + (vale ? el("nProt", nProt) : QByteArray())
-                                  + (digest.isEmpty() ? QByteArray() : el("digVal", digest))
-                                  + el("cStat", QByteArray::number(c)) + el("xMotivo", motivo(c))))
+        const auto protocolo = [&](int codigo) {
+            const bool vale = codigo == 100 || codigo == 150 || codigo == 301 || codigo == 302;
+            return ret("protNFe", "4.00",
+                       el("infProt", cab + el("chNFe", chave.toLatin1()) + el("dhRecbto", agora().toLatin1())
+                                         + (vale ? el("nProt", "1" + cUF + e.nova_sequencia(12)) : QByteArray())
+                                         + (digest.isEmpty() ? QByteArray() : el("digVal", digest))
+                                         + el("cStat", QByteArray::number(codigo)) + el("xMotivo", motivo(codigo))))
                 .replace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+        };
+        if (c == 204) {
+            // A duplicate: the authority authorised this key before.
+            std::lock_guard l(e.m);
+            if (!e.protocolos.contains(chave))
+                e.protocolos[chave] = protocolo(100);
+        }
+        const QByteArray prot = protocolo(c);
         if (c == 100 || c == 150) {
             std::lock_guard l(e.m);
             e.protocolos[chave] = prot;

@@ -44,7 +44,8 @@ struct Ciclo
 
     explicit Ciclo(bool sincrono = true)
     {
-        static const teste::Par firma = pki.cliente(QStringLiteral("INDUSTRIA TESTE"), QStringLiteral("11222333000181"));
+        static const teste::Par firma =
+            pki.cliente(QStringLiteral("INDUSTRIA TESTE"), QStringLiteral("11222333000181"));
         QString erro;
         certificado = nfe::Certificado::carrega_pfx(teste::Pki::pfx(firma, "s"), "s", &erro);
         credencial = transmissao::credencial(*certificado);
@@ -58,8 +59,9 @@ struct Ciclo
             << erro.toStdString();
         exec("insert into empresas (nome) values ('EMPRESA TESTE')");
         exec("update empresas set estado = 'SP', nfe_ambiente = 2, cnpj = '11.222.333/0001-81'");
-        fb::Query q(cx.Trans_Update, "ins",
-                    "insert into notas (cod_empresa, num_nota) select min(cod_empresa), 1234 from empresas returning cod_nota");
+        fb::Query q(
+            cx.Trans_Update, "ins",
+            "insert into notas (cod_empresa, num_nota) select min(cod_empresa), 1234 from empresas returning cod_nota");
         q.execute();
         cod_nota = q.value("cod_nota").toInt();
         cx.Trans_Update.commit();
@@ -176,7 +178,7 @@ TEST(Emissao, NoAnswerIsSettledByKeyWithOneAuthorisationRequest)
             // Nothing was believed: the signed NF-e stays "sent", committed before it left.
             EXPECT_FALSE(r.ok) << caso.nome;
             EXPECT_EQ(r.situacao, emissao::Enviada) << caso.nome;
-            EXPECT_TRUE(r.mensagem.startsWith(QLatin1String("Sem resposta válida do autorizador"))) << caso.nome;
+            EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Sem resposta válida do autorizador"))) << caso.nome;
             EXPECT_EQ(c.linha(), QStringLiteral("2|-|-|-|xml")) << caso.nome;
             EXPECT_EQ(c.autoridade.pedidos(Servico::ConsultaProtocolo), 0) << caso.nome;
             // The next attempt asks by key first and finds it authorised.
