@@ -1,6 +1,7 @@
 #include "app/ComandosNfe.h"
 
-#include "app/CommandLine.h"
+#include "app/Config.h"
+
 #include "db/Dm_Conexao.h"
 #include "nfe/emissao/Transmissao.h"
 #include "nfe/transmissao/Assinados.h"
@@ -30,12 +31,12 @@ struct Sessao
 };
 
 // The company's .pfx (its path in the company's record) opened with the password of
-// MEROVIX_CERTIFICADO_SENHA, and the addresses corrected by the file beside config.ini.
+// MEROVIX_CERTIFICADO_SENHA, and the addresses corrected by the file in config.ini's folder.
 bool abre(const QString& arquivo, Sessao* s, QString* erro)
 {
-    if (!sefaz::Enderecos::carrega(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(sefaz::kArquivoEnderecos)),
-            &s->enderecos, erro))
+    if (!sefaz::Enderecos::carrega(pastaDoConfig(QCoreApplication::applicationDirPath())
+                                       + QString::fromLatin1(sefaz::kArquivoEnderecos),
+                                   &s->enderecos, erro))
         return false;
     if (arquivo.trimmed().isEmpty()) {
         *erro = QStringLiteral("A empresa não tem certificado digital definido.");
@@ -56,19 +57,10 @@ bool abre(const QString& arquivo, Sessao* s, QString* erro)
     return true;
 }
 
-int uso()
+int nota(const Pedido& p, bool enviar)
 {
-    diz(stderr, QStringLiteral("Uso: merovix (--nfe-send COD_NOTA | --nfe-status COD_NOTA | --nfe-service-status)"));
-    return 2;
-}
-
-int nota(const QStringList& args, int i, bool enviar)
-{
-    bool ok = false;
-    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    if (!ok)
-        return uso();
-    return withDataModules(args, [&] {
+    const int cod_nota = p.inteiro();
+    return withDataModules(p, [&] {
         TDmNfe dm(*DmConexao);
         dm.Qy_empresa_nota.setInt("cod_nota", cod_nota);
         dm.Qy_empresa_nota.open();
@@ -91,9 +83,9 @@ int nota(const QStringList& args, int i, bool enviar)
     });
 }
 
-int servicos(const QStringList& args)
+int servicos(const Pedido& p)
 {
-    return withDataModules(args, [&] {
+    return withDataModules(p, [&] {
         TDmNfe dm(*DmConexao);
         struct Empresa
         {
@@ -128,15 +120,29 @@ int servicos(const QStringList& args)
 
 } // namespace
 
-std::optional<int> comandosNfe(const QStringList& args)
+QList<Comando> comandosNfe()
 {
-    if (const int i = args.indexOf(QStringLiteral("--nfe-send")); i >= 0)
-        return nota(args, i, true);
-    if (const int i = args.indexOf(QStringLiteral("--nfe-status")); i >= 0)
-        return nota(args, i, false);
-    if (args.contains(QStringLiteral("--nfe-service-status")))
-        return servicos(args);
-    return std::nullopt;
+    return {
+        {QStringLiteral("--nfe-send"),
+         QStringLiteral("COD_NOTA"),
+         Valor::Inteiro,
+         {},
+         QStringLiteral("Transmite a NF-e de uma nota à SEFAZ (ou consulta antes a que pode já ter sido enviada); "
+                        "senha do certificado em MEROVIX_CERTIFICADO_SENHA."),
+         [](const Pedido& p) { return nota(p, true); }},
+        {QStringLiteral("--nfe-status"),
+         QStringLiteral("COD_NOTA"),
+         Valor::Inteiro,
+         {},
+         QStringLiteral("Consulta na SEFAZ a situação da NF-e de uma nota."),
+         [](const Pedido& p) { return nota(p, false); }},
+        {QStringLiteral("--nfe-service-status"),
+         {},
+         Valor::Nenhum,
+         {},
+         QStringLiteral("Consulta o status do serviço de autorização de cada empresa."),
+         servicos},
+    };
 }
 
 } // namespace app

@@ -1,13 +1,11 @@
 #pragma once
 // The NF-e's headless commands: send an invoice's NF-e, ask for its state, ask for the
 // authorisers' service status.
-#include <QStringList>
-
-#include <optional>
+#include "app/CommandLine.h"
 
 namespace app {
 
-// The exit status when `args` hold one of these commands; nothing otherwise.
-std::optional<int> comandosNfe(const QStringList& args);
+// Their entries of the command table.
+QList<Comando> comandosNfe();
 
 } // namespace app

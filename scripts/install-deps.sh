@@ -5,7 +5,7 @@ pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
       libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
       libzip-dev libxlsxwriter-dev qt6-translations-l10n xdg-utils poppler-utils xvfb fonts-liberation googletest libgtest-dev
       libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev libxml2-utils xmlsec1
-      libcurl4-openssl-dev zbar-tools libzint-dev)
+      libcurl4-openssl-dev zbar-tools libzint-dev iproute2)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 #pragma once
 // Which address serves which state, environment and service. The authorities move their
 // services now and then, so the addresses are data: the defaults ship inside the program
-// (enderecos_nfe.txt), and a file of the same form beside config.ini corrects them line by
+// (enderecos_nfe.txt), and a file of the same form in config.ini's folder corrects them line by
 // line, so that a correction survives the next version of the program.
 //
 // The form, one entry a line, fields separated by blanks, "#" starts a comment:
