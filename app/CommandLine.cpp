@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Backup.h"
+#include "app/ComandosNfe.h"
 #include "app/Config.h"
 #include "app/Atualizacao.h"
 #include "app/DataModules.h"
@@ -238,7 +239,7 @@ int withDataModules(const Pedido& pedido, const std::function<int()>& work)
 const QList<Comando>& comandos()
 {
     // One entry per command. Handlers get values already checked against the entry.
-    static const QList<Comando> table{
+    static const QList<Comando> table = QList<Comando>{
         {QStringLiteral("--help"), {}, Valor::Nenhum, {},
          QStringLiteral("Mostra esta ajuda; depois de um comando, a ajuda desse comando."),
          [](const Pedido& p) { help(p.programa); return int(Feito); }},
@@ -284,7 +285,7 @@ const QList<Comando>& comandos()
          QStringLiteral("Grava um relatório do menu Relatórios, em PDF ou planilha; merovix --report --help lista "
                         "os relatórios e seus parâmetros."),
          runReport, reportsHelp},
-    };
+    } + comandosNfe();
     return table;
 }
 

@@ -17,6 +17,7 @@ set(_layers
   "platform/grid=platform/grid platform/fb core"
   "platform/report=platform/report platform/ui core"
   "platform/mail=platform/mail"
+  "platform/sefaz=platform/sefaz"
   "db=db platform/fb core"
   "patterns=patterns db platform/fb platform/grid platform/ui core"
   "registries=registries patterns db platform/fb platform/grid platform/ui core"
@@ -25,7 +26,9 @@ set(_layers
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
   "nfe=nfe nfe/xml sales registries patterns db platform/fb platform/grid platform/ui core"
-  "app=app nfe nfe/xml printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "nfe/transmissao=nfe/transmissao nfe/xml platform/sefaz core"
+  "nfe/emissao=nfe/emissao nfe/transmissao nfe/xml platform/sefaz db platform/fb core"
+  "app=app nfe nfe/emissao nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
