@@ -75,9 +75,10 @@ int linhas(const QString& banco, const QString& tabela)
 } // namespace
 
 // A database creation that fails for a full disk, or is killed halfway, leaves nothing
-// under the name: the same command then builds the database there. A file size limit
-// that refuses the very first write (whose signal would stop the program on the spot) is
-// a failure like the others, with nothing left beside the name.
+// under the name: the same command then builds the database there. The limit's signal,
+// left as a shell leaves it, would stop the program on the spot with its scratch file
+// beside the name: the build takes the limit as a failure like the others and leaves
+// nothing.
 TEST(CreateDatabase, AFullOrKilledBuildLeavesNothingUnderTheName)
 {
     struct Caso
@@ -87,9 +88,9 @@ TEST(CreateDatabase, AFullOrKilledBuildLeavesNothingUnderTheName)
         bool sinal;    // the limit's signal as the shell leaves it (it stops a process)
         bool morto;
     };
-    // Room for the engine's lock table, not for a whole database; then room for nothing.
+    // Room for the engine's lock table, not for a whole database.
     const Caso casos[] = {{"the disk fills up", 1536 * 1024, false, false},
-                          {"the first write is past the limit", 1024, true, false},
+                          {"the limit's signal at the first write past it", 1536 * 1024, true, false},
                           {"killed while building", 0, false, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
