@@ -17,6 +17,7 @@
 #include "reports/F_Imp_Relatorio.h"
 #include "reports/Janelas.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStyle>
@@ -233,6 +235,7 @@ void TFPrincipal::criaMenus()
 {
     QMenuBar* mb = menuBar();
     mb->setObjectName("MainMenu");
+    mb->installEventFilter(this); // its titles' letters yield to the frame's buttons
 
     QMenu* abrir = mb->addMenu("&Abrir");
     abrir->setObjectName("Abrir1");
@@ -497,10 +500,35 @@ bool TFPrincipal::mostra_frame(const QString& title)
         f->setProperty("tag", 1);
         m_area->layout()->addWidget(f);
         m_frames.insert(title, f);
+        for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+            if (!QKeySequence::mnemonic(b->text()).isEmpty())
+                b->installEventFilter(this);
     }
     def->inicializa(f);
     f->show();
     LbTitulo->setText(title);
+    return true;
+}
+
+bool TFPrincipal::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::Shortcut || !static_cast<QShortcutEvent*>(e)->isAmbiguous())
+        return QMainWindow::eventFilter(watched, e);
+    const QKeySequence tecla = static_cast<QShortcutEvent*>(e)->key();
+    bool do_menu = false;
+    for (const QAction* a : menuBar()->actions())
+        do_menu = do_menu || QKeySequence::mnemonic(a->text()) == tecla;
+    // Only the clash with the menu is settled here; two buttons of one frame sharing a
+    // letter keep Qt's turn-taking.
+    QList<QAbstractButton*> botoes;
+    for (QWidget* f : std::as_const(m_frames))
+        if (f->isVisible())
+            for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == tecla)
+                    botoes.append(b);
+    if (!do_menu || botoes.size() != 1)
+        return QMainWindow::eventFilter(watched, e);
+    botoes.first()->animateClick();
     return true;
 }
 

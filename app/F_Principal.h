@@ -76,6 +76,11 @@ signals:
     void encerrar();
 
 protected:
+    // A frame's button and a main-menu title sharing a letter (Alt+A: "&Alterar" and
+    // "&Abrir"): the button acts, as a clerk working in a list expects; the menu stays
+    // reachable by Alt alone and the arrows, or the mouse. Qt alone would only move the
+    // focus between them.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

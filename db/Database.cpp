@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -125,6 +127,27 @@ void fillNew(const QString& name, const Credentials& credentials, const std::fun
     conn.close();
 }
 
+// While it lives, a write past the process's file size limit (a nearly full quota) fails
+// instead of stopping the program on the spot, which would leave the scratch file of a
+// build that had just begun: the failure is told and the file removed like any other.
+class LimitRefusesWrites
+{
+public:
+    LimitRefusesWrites()
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &before_);
+    }
+    ~LimitRefusesWrites() { ::sigaction(SIGXFSZ, &before_, nullptr); }
+    LimitRefusesWrites(const LimitRefusesWrites&) = delete;
+    LimitRefusesWrites& operator=(const LimitRefusesWrites&) = delete;
+
+private:
+    struct sigaction before_{};
+};
+
 fb::Error alreadyExists(const QString& name)
 {
     return fb::Error(QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(name));
@@ -183,6 +206,7 @@ void createDatabase(const QString& name, const Credentials& credentials,
     // A database cannot be renamed while attached: it is built, detached, then renamed.
     const QString scratch = target.absolutePath() + QLatin1Char('/') + core::scratchPrefix() + QStringLiteral("new-")
                             + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
+    const LimitRefusesWrites limit;
     try {
         fb::Connection::createDatabase(scratch, credentials.user, credentials.password);
         fillNew(scratch, credentials, fill);

@@ -646,10 +646,12 @@ CREATE INDEX IX_ITENS_PEDIDOS_COMPRAS_COD_PE ON ITENS_PEDIDOS_COMPRAS (COD_PEDID
 ^
 CREATE INDEX IX_ICMS_IPI_EMPRESA_COD_EMPRESA ON ICMS_IPI_EMPRESA (COD_EMPRESA)
 ^
--- The one row of options and the one print model (A4 portrait form, centimetres).
+-- The one row of options and the one print model (A4 portrait form, centimetres). The
+-- printout advances a product line by DETAIL x 10 report pixels: 1.6 gives 4.2 mm, six
+-- lines to the inch, room for a line of Arial 8 pt.
 INSERT INTO OPCOES (COM_IPI, COM_IPI_COMPRA) VALUES ('S', 'S')
 ^
 INSERT INTO MODELOS (COD_MODELO, NOME, PAG_LARGURA, PAG_COMPRIMENTO, MARGEM_ESQUERDA, MARGEM_DIREITA,
   MARGEM_SUPERIOR, MARGEM_INFERIOR, HEADER, DETAIL, FOOTER)
-VALUES (0, 'NOTA FISCAL', 21.0, 29.7, 1.0, 1.0, 1.0, 1.0, 10.5, 0.5, 9.0)
+VALUES (0, 'NOTA FISCAL', 21.0, 29.7, 1.0, 1.0, 1.0, 1.0, 10.5, 1.6, 9.0)
 ^

@@ -65,6 +65,7 @@ namespace {
 
 const QString kInserir = QStringLiteral("&Inserir");
 const QString kAlterar = QStringLiteral("&Alterar");
+const QString kNumeroNaoInteiro = QStringLiteral("O número informado não é um número inteiro.");
 
 // The document keys, seen before the form keys (an event filter on the application runs
 // the newest first), so that each can add to or replace what the form keys do.
@@ -687,9 +688,11 @@ void TFCad_Documento::BtConfirmarClick()
     }
     numero_ao_sair();
     bool inteiro = false;
-    const int numero = EdNum_Documento->text().trimmed().toInt(&inteiro);
+    const QString texto_numero = EdNum_Documento->text().trimmed();
+    const int numero = texto_numero.toInt(&inteiro);
     if (!inteiro) {
-        falha(EdNum_Documento, m_textos.numeroVazio);
+        // "1.5" was typed: a number, but not one a document can carry.
+        falha(EdNum_Documento, texto_numero.isEmpty() ? m_textos.numeroVazio : kNumeroNaoInteiro);
         return;
     }
     try {

@@ -301,7 +301,7 @@ QHBoxLayout* tipo_de_venda(QWidget* parent, Legenda*& legenda, QComboBox*& lista
 // ---- Tax substitution ----
 
 GrupoST::GrupoST(QWidget* parent, fb::Query* entradas, fb::Query* procura_entrada, ui::NumberEdit* totalProdutos,
-                 ui::NumberEdit* valorIPI, Lado lado)
+                 ui::NumberEdit* valorIPI, Lado lado, const QString& legendaAliquota)
     : QObject(parent), m_procura(procura_entrada), m_totalProdutos(totalProdutos), m_valorIPI(valorIPI), m_lado(lado)
 {
     CkSt = cria<QCheckBox>(parent, "CkSt");
@@ -326,7 +326,7 @@ GrupoST::GrupoST(QWidget* parent, fb::Query* entradas, fb::Query* procura_entrad
     auto* g = new QGridLayout(PaSt);
     auto* lbPorcentagem = new QLabel(QStringLiteral("Base Calc.(%)"), PaSt);
     lbPorcentagem->setBuddy(EdPorcentagem);
-    auto* lbAliquota = new QLabel(QStringLiteral("Alíquota ICMS (%):"), PaSt);
+    auto* lbAliquota = new QLabel(legendaAliquota, PaSt);
     lbAliquota->setBuddy(EdICMS_ST);
     g->addWidget(lbPorcentagem, 0, 0);
     g->addWidget(EdPorcentagem, 0, 1);

@@ -160,9 +160,10 @@ class GrupoST : public QObject
     Q_OBJECT
 public:
     // The products and IPI totals are the window's boxes: the mark-up is measured on them,
-    // with the price option of `lado` read at each conversion.
+    // with the price option of `lado` read at each conversion. The rate's caption is the
+    // kind's own spelling.
     GrupoST(QWidget* parent, fb::Query* entradas, fb::Query* procura_entrada, ui::NumberEdit* totalProdutos,
-            ui::NumberEdit* valorIPI, Lado lado);
+            ui::NumberEdit* valorIPI, Lado lado, const QString& legendaAliquota);
 
     QCheckBox* CkSt = nullptr;
     QLabel* LbTributaria = nullptr;

@@ -156,12 +156,17 @@ QString legenda(QWidget* campo, QWidget* root)
     nome = nome.remove('&').trimmed();
     if (nome.endsWith(':'))
         nome.chop(1);
-    if (nome.isEmpty())
-        nome = campo->objectName();
     for (QWidget* w = campo->parentWidget(); w && w != root; w = w->parentWidget())
-        if (auto* grupo = qobject_cast<QGroupBox*>(w))
-            return QStringLiteral("%1 (%2)").arg(nome, grupo->title().trimmed());
-    return nome;
+        if (auto* grupo = qobject_cast<QGroupBox*>(w)) {
+            // A field without a label, alone in its group (the additional data), is
+            // captioned by the group; only one in no group falls back to its name.
+            const QString titulo = grupo->title().remove('&').trimmed();
+            if (nome.isEmpty())
+                return titulo;
+            return QStringLiteral("%1 (%2)").arg(nome, titulo);
+        }
+    // The clerk knows the fields by their captions; the control's name is the last resort.
+    return nome.isEmpty() ? campo->objectName() : nome;
 }
 
 bool textos_gravaveis(QWidget* root)

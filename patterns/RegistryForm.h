@@ -46,7 +46,8 @@ bool grava(QWidget* parent, const std::function<void()>& escrita);
 bool textos_gravaveis(QWidget* root);
 
 // The caption shown before a field (its label in the layout), plus the title of the
-// group it sits in when that is not `root`; its object name when it has no label.
+// group it sits in when that is not `root`; a field without a label is named by its
+// group's title alone, and only one in no group by its object name.
 QString legenda(QWidget* campo, QWidget* root);
 
 // Opens a select whose parameters are set and tells whether it found any row (a

@@ -6,6 +6,14 @@ namespace modelo {
 
 QFont fonte_qt(const std::optional<Fonte>& guardada)
 {
+    // Models are drawn for Arial; where it is not installed, its metric twin measures and
+    // prints each text in the same room (Debian's fonts-liberation).
+    static const bool substitutos = [] {
+        QFont::insertSubstitutions(QStringLiteral("Arial"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+        return true;
+    }();
+    Q_UNUSED(substitutos);
     const Fonte f = guardada.value_or(Fonte{});
     QFont font(f.nome);
     const int pontos = f.pontos();

@@ -226,6 +226,7 @@ void TFrimpressao::setaMargens(const modelo::Modelo& m)
     const int esquerda = L + 4, largura = n(W - L - R - 1);
     PaFolha->setGeometry(esquerda, T + 4, largura, n(H));
     PaDetail->setGeometry(esquerda, T + H + 6, largura, n(D));
+    PaDetail->setToolTip(modelo::texto_avanco_linha(m.detail));
     PaFooter->setGeometry(esquerda, T + H + D + C + 13, largura, n(F));
     shfolha->setGeometry(0, 0, n(W + 5), n(P + 11));
     const int moldura = n(W + 3 - L - R);
@@ -325,6 +326,14 @@ QList<modelo::Objeto> TFrimpressao::objetos() const
     return r;
 }
 
+QString TFrimpressao::status_de(const Painel* painel) const
+{
+    // The product line is designed taller than it prints: its status says by how much.
+    if (painel->banda != modelo::kDetalhe)
+        return painel->status_clique;
+    return QStringLiteral("%1 %2").arg(painel->status_clique, modelo::texto_avanco_linha(medidas.detail));
+}
+
 void TFrimpressao::destaca(Painel* painel)
 {
     for (Painel* p : {PaFolha, PaDetail, pacomplemento, PaFooter})
@@ -334,7 +343,7 @@ void TFrimpressao::destaca(Painel* painel)
 void TFrimpressao::clica_painel(Painel* painel, QPoint p)
 {
     destaca(painel);
-    emit status(painel->status_clique);
+    emit status(status_de(painel));
     if (ferramenta == kSelecao) {
         setFocus();
         deseleciona();

@@ -175,6 +175,9 @@ private:
     impressao::Painel* painel_da_banda(int banda) const;
     void marca_modificado() { modificado = true; }
     void destaca(impressao::Painel* painel);
+    // A click on a panel's status text; the product line's says what a line advances on
+    // paper.
+    QString status_de(const impressao::Painel* painel) const;
     void autoajusta(impressao::ObjetoVisual* o);
     void carrega_figura(impressao::ObjetoVisual* o, bool do_arquivo);
 

@@ -29,6 +29,17 @@ int cm_para_px(double cm)
     return arredonda_par(cm * 10 * kPixelsPorMm);
 }
 
+int altura_linha_impressa(double detail_cm)
+{
+    return arredonda_par(detail_cm * 10);
+}
+
+QString texto_avanco_linha(double detail_cm)
+{
+    const QString mm = QString::number(altura_linha_impressa(detail_cm) / kPixelsPorMm, 'f', 1).replace('.', ',');
+    return QStringLiteral("Cada linha de produto avança %1 mm no papel.").arg(mm);
+}
+
 double px_para_cm(int px)
 {
     return px / 10.0 / kPixelsPorMm;

@@ -19,6 +19,12 @@ int cm_para_px(double cm);
 double px_para_cm(int px);
 // Rounds to the nearest integer, ties to even (the rounding of every measure here).
 int arredonda_par(double v);
+// The printout's product line, the rule stored models are laid out against: the band's
+// millimetres (DETAIL x 10, ties to even) taken as report pixels, so a line advances
+// 1/3.78 of its designed height on paper.
+int altura_linha_impressa(double detail_cm);
+// That advance said to the designer's user: "Cada linha de produto avança 4,2 mm no papel."
+QString texto_avanco_linha(double detail_cm);
 
 // ---- Object kinds ----
 enum class Tipo { Texto, Banco, Espaco, Linha, Figura };

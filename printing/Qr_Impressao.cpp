@@ -236,7 +236,7 @@ void TQrImpressao::cria_relatorio()
     const double cabecalho = mm(m.header);
     report.addBand(report::BandKind::PageHeader, cabecalho);
     report.addBand(report::BandKind::MasterData, cabecalho * modelo::kPixelsPorMm - 75, &dataSet_Nota);
-    report.addBand(report::BandKind::DetailData, mm(m.detail), &dataSet_Nota);
+    report.addBand(report::BandKind::DetailData, modelo::altura_linha_impressa(m.detail), &dataSet_Nota);
     report.addBand(report::BandKind::PageFooter, modelo::arredonda_par(m.footer * 10 * modelo::kPixelsPorMm));
     report.page.bottomMm = mm(m.margem_inferior);
     report.page.topMm = mm(m.margem_superior);

@@ -1,5 +1,6 @@
 #include "reports/Dm_Relatorios.h"
 
+#include "registries/clientes/Dm_Clientes.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/representantes/Dm_Representantes.h"
 #include "reports/Relatorio.h"
@@ -55,6 +56,11 @@ QString TDmRelatorios::nome_empresa(int cod_empresa)
 QString TDmRelatorios::nome_representante(int cod_representante)
 {
     return nome_por_chave(DmRepresentantes->Qy_get_dados, "cod_representante", cod_representante);
+}
+
+QString TDmRelatorios::nome_cliente(int cod_cliente)
+{
+    return nome_por_chave(DmClientes->Qy_get_dados, "cod_cliente", cod_cliente);
 }
 
 QHash<int, QList<double>> TDmRelatorios::por_chave(fb::Query& q, const QStringList& colunas, const QString& etapa)

@@ -264,6 +264,8 @@ public:
     static QString nome_empresa(int cod_empresa);
     // The representative's name; empty when there is none with that key.
     static QString nome_representante(int cod_representante);
+    // The customer's name; empty when there is none with that key.
+    static QString nome_cliente(int cod_cliente);
 };
 // clang-format on
 

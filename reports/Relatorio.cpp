@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -80,6 +81,23 @@ QList<double> posicoes(const Dados& dados)
     return x;
 }
 
+// For each column with a heading above it, the last column that heading stands over (up
+// to the next heading, or the last column); -1 for the others. Empty when no column has
+// one.
+QList<int> fins_acima(const Dados& dados)
+{
+    QList<int> fins(dados.colunas.size(), -1);
+    bool algum = false;
+    for (int i = int(dados.colunas.size()) - 1, fim = i; i >= 0; --i) {
+        if (dados.colunas[i].acima.isEmpty())
+            continue;
+        fins[i] = fim;
+        fim = i - 1;
+        algum = true;
+    }
+    return algum ? fins : QList<int>();
+}
+
 report::TextElement celula(const Coluna& c, double left, double top, const QFont& f)
 {
     report::TextElement e = texto(QString(), QString(), left, top, f);
@@ -87,6 +105,7 @@ report::TextElement celula(const Coluna& c, double left, double top, const QFont
     e.autoWidth = false;
     e.alignment = c.direita ? Qt::AlignRight : Qt::AlignLeft;
     e.displayFormat = c.formato;
+    e.fit = true; // a long name stays within its column
     return e;
 }
 
@@ -142,9 +161,8 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
     const QList<double> x = posicoes(dados);
     const QFont normal = fonte(7), titulo = fonte(11, true), negrito = fonte(7, true);
 
-    bool acima = false;
-    for (const Coluna& c : dados.colunas)
-        acima = acima || !c.acima.isEmpty();
+    const QList<int> fins = fins_acima(dados);
+    const bool acima = !fins.isEmpty();
     const int linhas_cabecalho = 1 + int(dados.parametros.size() + grupo.cabecalho.size()) + 2 + (acima ? 1 : 0);
     report::Band& cab = r.addBand(report::BandKind::PageHeader, 6 + kLinha * linhas_cabecalho);
     cab.elements.append(texto(QStringLiteral("Titulo"), dados.titulo, 0, 0, titulo));
@@ -159,12 +177,16 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
     cab.height += y - antes;
     y += kLinha / 2;
     if (acima) {
+        // Centred over all its columns: over the first alone it would seem to head the
+        // pair before the next one.
         for (int i = 0; i < dados.colunas.size(); ++i) {
-            if (dados.colunas[i].acima.isEmpty())
+            if (fins[i] < 0)
                 continue;
             report::TextElement e = celula(dados.colunas[i], x[i], y, negrito);
             e.name = QStringLiteral("Acima");
             e.text = dados.colunas[i].acima;
+            e.width = x[fins[i]] + dados.colunas[fins[i]].largura - x[i];
+            e.alignment = Qt::AlignHCenter;
             cab.elements.append(e);
         }
         y += kLinha;
@@ -257,6 +279,8 @@ void escreve_folha(lxw_workbook* livro, const Dados& dados)
     format_set_bold(negrito);
     lxw_format* data = workbook_add_format(livro);
     format_set_num_format(data, "dd/mm/yyyy");
+    lxw_format* data_hora = workbook_add_format(livro);
+    format_set_num_format(data_hora, "dd/mm/yyyy hh:mm:ss");
     QList<lxw_format*> formatos;
     for (const Coluna& c : dados.colunas) {
         lxw_format* f = nullptr;
@@ -275,13 +299,24 @@ void escreve_folha(lxw_workbook* livro, const Dados& dados)
         if (v.isNull() || !v.isValid())
             return;
         switch (v.typeId()) {
-        case QMetaType::QDate: {
-            const QDate d = v.toDate();
-            lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-            worksheet_write_datetime(folha, linha, col, &dt, data);
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            // The database's dates come as a day with its time: a date cell either way,
+            // with the time only when there is one.
+            const QDateTime t = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+            if (!t.isValid())
+                return;
+            const QDate d = t.date();
+            const QTime h = t.time();
+            lxw_datetime dt{d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second() + h.msec() / 1000.0};
+            worksheet_write_datetime(folha, linha, col, &dt, h == QTime(0, 0) ? data : data_hora);
             return;
         }
         case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULongLong:
         case QMetaType::LongLong:
         case QMetaType::Double:
         case QMetaType::Float:
@@ -307,7 +342,8 @@ void escreve_folha(lxw_workbook* livro, const Dados& dados)
                 for (const Campo& c : s.campos) {
                     escreve_texto(0, c.rotulo, negrito);
                     lxw_format* f = nullptr;
-                    if (!c.formato.isEmpty() && c.valor.typeId() != QMetaType::QDate) {
+                    const int tipo = c.valor.typeId();
+                    if (!c.formato.isEmpty() && tipo != QMetaType::QDate && tipo != QMetaType::QDateTime) {
                         f = workbook_add_format(livro);
                         format_set_num_format(f, formato_excel(c.formato).c_str());
                     }
@@ -325,12 +361,34 @@ void escreve_folha(lxw_workbook* livro, const Dados& dados)
         ++linha;
     }
     escreve_blocos(dados.blocos);
+    // The headings over the titles, each centred across the columns it stands over.
+    if (const QList<int> fins = fins_acima(dados); !fins.isEmpty()) {
+        lxw_format* acima = workbook_add_format(livro);
+        format_set_bold(acima);
+        format_set_align(acima, LXW_ALIGN_CENTER_ACROSS);
+        for (int i = 0; i < dados.colunas.size(); ++i) {
+            if (fins[i] < 0)
+                continue;
+            escreve_texto(lxw_col_t(i), dados.colunas[i].acima, acima);
+            for (int k = i + 1; k <= fins[i]; ++k)
+                worksheet_write_blank(folha, linha, lxw_col_t(k), acima);
+        }
+        ++linha;
+    }
     for (int i = 0; i < dados.colunas.size(); ++i) {
         escreve_texto(lxw_col_t(i), dados.colunas[i].titulo, negrito);
         worksheet_set_column(folha, lxw_col_t(i), lxw_col_t(i), std::max(8.0, dados.colunas[i].largura / 6.0), nullptr);
     }
     ++linha;
     for (const Grupo& g : dados.grupos) {
+        // A group on a page of its own carries its lines (the customer) there: here they
+        // come before its rows.
+        if (dados.pagina_por_grupo) {
+            for (const QString& c : g.cabecalho) {
+                escreve_texto(0, c, negrito);
+                ++linha;
+            }
+        }
         for (const QVariantList& l : g.linhas) {
             for (int i = 0; i < dados.colunas.size() && i < l.size(); ++i)
                 escreve(lxw_col_t(i), l[i], formatos[i]);
@@ -355,12 +413,23 @@ bool escreve_xlsx(const Dados& dados, const QString& arquivo, QString* erro)
 
 bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* erro)
 {
-    const QByteArray nome = arquivo.toLocal8Bit();
+    // The workbook is built in a scratch folder and only a finished one reaches the name
+    // asked for, through the same writing as a PDF: a failed export leaves nothing there,
+    // and a device given as the name is written, never replaced.
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, pasta.errorString());
+        return false;
+    }
+    const QString rascunho = pasta.filePath(QStringLiteral("relatorio.xlsx"));
+    const QByteArray nome = QFile::encodeName(rascunho), temporarios = QFile::encodeName(pasta.path());
     // Rows go to disk as they are written, texts inline: a report of hundreds of
     // thousands of lines would otherwise keep every cell and a sorted table of every
     // text in memory, which took most of the time. The rows are written in order.
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE;
+    opcoes.tmpdir = const_cast<char*>(temporarios.constData());
     lxw_workbook* livro = workbook_new_opt(nome.constData(), &opcoes);
     if (!livro) {
         if (erro)
@@ -374,6 +443,18 @@ bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* e
         if (erro)
             *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                         .arg(arquivo, QString::fromUtf8(lxw_strerror(r)));
+        return false;
+    }
+    QFile pronto(rascunho);
+    if (!pronto.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, pronto.errorString());
+        return false;
+    }
+    QString motivo;
+    if (!report::writeFile(arquivo, pronto.readAll(), &motivo)) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, motivo);
         return false;
     }
     return true;
@@ -441,10 +522,10 @@ bool escreve_html(const Dados& dados, const QString& arquivo, QString* erro)
     h += html_blocos(dados.resumo);
     h += QStringLiteral("</body></html>\n");
 
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(h.toUtf8()) < 0 || !f.flush()) {
+    QString motivo;
+    if (!report::writeFile(arquivo, h.toUtf8(), &motivo)) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString());
+            *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, motivo);
         return false;
     }
     return true;
@@ -574,15 +655,33 @@ Resultado falha(const QString& erro, const QString& campo)
     return r;
 }
 
-bool chave(const Parametros& p, const QString& nome, int& valor)
+std::optional<Resultado> registrado(const Parametros& p, const QString& parametro, const QString& falta,
+                                    const QString& inexistente, const std::function<QString(int)>& nome_de, int& cod,
+                                    QString* nome)
 {
-    const QString t = p.value(nome).trimmed();
-    valor = -1;
-    if (t.isEmpty())
-        return true;
+    const QString texto = p.value(parametro).trimmed();
+    cod = -1;
+    if (texto.isEmpty()) {
+        if (!falta.isEmpty())
+            return falha(falta, parametro);
+        return std::nullopt;
+    }
     bool ok = false;
-    valor = t.toInt(&ok);
-    return ok;
+    const int valor = texto.toInt(&ok);
+    const QString achado = ok ? nome_de(valor) : QString();
+    if (achado.isEmpty())
+        return falha(inexistente.arg(texto), parametro);
+    cod = valor;
+    if (nome)
+        *nome = achado;
+    return std::nullopt;
+}
+
+std::optional<Resultado> datas_invertidas(const QDate& inicio, const QDate& fim, const QString& parametro)
+{
+    if (inicio.isValid() && fim.isValid() && inicio > fim)
+        return falha(kDatasInvertidas, parametro);
+    return std::nullopt;
 }
 
 bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, int maximo, int& valor)

@@ -27,7 +27,9 @@ struct Coluna
     double largura = 80; // report pixels
     QString formato{};   // display format of numbers ("#,##0.00"); empty: as the value writes
     bool direita = false;
-    QString acima{}; // a heading on a line above the titles (a period over its pair of columns)
+    // A heading on a line above the titles, centred over this column and those after it
+    // up to the next heading (a period over its pair of columns).
+    QString acima{};
 };
 
 struct Grupo
@@ -158,9 +160,22 @@ inline const QString kGrandeDemais = QStringLiteral("O relatório passaria de 25
 inline const QString kDataInvalida = QStringLiteral("Você deve informar uma data válida.");
 inline const QString kMesInvalido = QStringLiteral("Você deve informar um mês/ano válido.");
 inline const QString kSemEmpresa = QStringLiteral("Você deve informar a empresa.");
+// A key given that no row has; %1 is the text given.
+inline const QString kEmpresaInexistente = QStringLiteral("A empresa %1 não está cadastrada.");
+inline const QString kClienteInexistente = QStringLiteral("O cliente %1 não está cadastrado.");
+inline const QString kRepresentanteInexistente = QStringLiteral("O representante %1 não está cadastrado.");
+inline const QString kDatasInvertidas = QStringLiteral("A data inicial é posterior à data final.");
 
-// A key parameter: -1 when blank; false when it is not a number.
-bool chave(const Parametros& p, const QString& nome, int& valor);
+// A key parameter naming a registered row; nome_de gives the row's name, empty when there
+// is none. Blank gives -1, refused with `falta` unless that is empty; anything else must
+// be a row's key, or it is refused with `inexistente` (%1 the text given). The row's
+// name goes to *nome.
+std::optional<Resultado> registrado(const Parametros& p, const QString& parametro, const QString& falta,
+                                    const QString& inexistente, const std::function<QString(int)>& nome_de, int& cod,
+                                    QString* nome = nullptr);
+// A span whose first date comes after its last: the refusal, naming the first date's
+// parameter. Nothing when either date is not given.
+std::optional<Resultado> datas_invertidas(const QDate& inicio, const QDate& fim, const QString& parametro);
 // A whole number parameter ("anos"), `padrao` when blank; false when not a number in
 // [minimo, maximo].
 bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, int maximo, int& valor);

@@ -29,8 +29,8 @@ TFCad_Venda::TFCad_Venda(QWidget* parent, documento::TDocumento& d, const Textos
     QFont negrito = EdTotal->font();
     negrito.setBold(true);
     EdTotal->setFont(negrito);
-    GrupoST =
-        new documento::GrupoST(g, fontes.icms2, fontes.get_icms, EdTotal_Produtos, EdValor_IPI, documento::Lado::Venda);
+    GrupoST = new documento::GrupoST(g, fontes.icms2, fontes.get_icms, EdTotal_Produtos, EdValor_IPI,
+                                     documento::Lado::Venda, v.legendaAliquotaST);
     m_tipoVenda = documento::tipo_de_venda(g, LbTipo_Venda, EdTipo_Cliente);
 
     campos.acrescenta({{QStringLiteral("COD_CLIENTE"), EdCliente},

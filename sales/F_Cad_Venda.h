@@ -26,8 +26,10 @@ protected:
         bool icmsDigitavel = false; // the ICMS value may be typed over (invoices)
         const char* nomeTotal = ""; // "EdTotal_Nota"
         QString legendaTotal{};     // "Valor Total da Nota:"
-        // The rate's caption: the order window spells it with its own spacing.
+        // The rates' captions (the ICMS's and the substitution's): the order window spells
+        // them with its own spacing.
         QString legendaAliquota = QStringLiteral("Alíquota ICMS (%):");
+        QString legendaAliquotaST = QStringLiteral("Alíquota ICMS (%):");
     };
     TFCad_Venda(QWidget* parent, documento::TDocumento& doc, const Textos& t, const Regras& r, const Venda& v);
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -58,8 +59,35 @@ bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const Doc
     }
     QByteArray pdf = buffer.data();
     setDocumentInfo(pdf, info);
+    return writeFile(fileName, pdf, error);
+}
+
+bool writeFile(const QString& fileName, const QByteArray& data, QString* error)
+{
+    const QFileInfo target(fileName);
+    if (target.isDir()) {
+        if (error)
+            *error = QStringLiteral("%1 é uma pasta.").arg(fileName);
+        return false;
+    }
+    if (target.exists() && !target.isFile()) {
+        // A rename would put a file where the device was.
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        return true;
+    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

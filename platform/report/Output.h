@@ -19,6 +19,12 @@ struct DocumentInfo
 bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const DocumentInfo& info,
               const QString& fileName, QString* error);
 
+// Writes `data` as the file `fileName`. A new name or a regular file is written aside and
+// renamed over it, so a failure leaves no part-written file and the old one whole; a name
+// that is something else (a device, a pipe) is written in place, never replaced by a
+// file, and a folder is refused. On failure returns false with the reason in *error.
+bool writeFile(const QString& fileName, const QByteArray& data, QString* error);
+
 // Paints the pages on a printer set up by printerSetup (paper size, no margins).
 void print(const QList<PreparedPage>& pages, QPrinter& printer);
 

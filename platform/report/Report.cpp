@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -128,6 +129,49 @@ QSizeF textSize(const QFont& font, const QString& text, double width)
 
 namespace {
 
+// The width a line takes in print. Hinting rounds the screen's advances; a PDF keeps the
+// glyphs' own, and a little room covers what measuring at another resolution moves.
+const QFontMetricsF& printedMetrics(const QFont& font)
+{
+    // A report has a few fonts and many cells: the metrics are made once per font.
+    thread_local QHash<QString, QFontMetricsF> metrics;
+    const QString key = font.key();
+    auto it = metrics.constFind(key);
+    if (it == metrics.constEnd()) {
+        QFont unhinted(font);
+        unhinted.setHintingPreference(QFont::PreferNoHinting);
+        it = metrics.insert(key, QFontMetricsF(unhinted, &measure()));
+    }
+    return *it;
+}
+
+double printedWidth(const QFont& font, const QString& text)
+{
+    return printedMetrics(font).horizontalAdvance(text) * 1.05;
+}
+
+void fit(PlacedText& t)
+{
+    t.oneLine = true;
+    const double room = t.rect.width();
+    if (t.text.isEmpty() || printedWidth(t.font, t.text) <= room)
+        return;
+    QFont f = t.font;
+    const double size = f.pointSizeF();
+    if (size > 0) {
+        for (double p = size - 0.25; p >= size * kMenorFonte; p -= 0.25) {
+            f.setPointSizeF(p);
+            if (printedWidth(f, t.text) <= room) {
+                t.font = f;
+                return;
+            }
+        }
+        f.setPointSizeF(size * kMenorFonte);
+    }
+    t.font = f;
+    t.text = printedMetrics(f).elidedText(t.text, Qt::ElideRight, room / 1.05);
+}
+
 // Lays the bands down the pages; y counts from the top margin.
 class Layout
 {
@@ -219,6 +263,8 @@ private:
             t.rect = QRectF(left_ + e.left, top_ + y + e.top, width, e.height);
             t.clip = !e.autoWidth;
             t.alignment = e.alignment;
+            if (t.clip && e.fit)
+                fit(t);
             pages_.last().texts.append(t);
         }
     }
@@ -281,7 +327,10 @@ void paintPage(QPainter& painter, const PreparedPage& page)
             const double linhas = std::max(1.0, std::floor(r.height() / linha));
             painter.save();
             painter.setClipRect(QRectF(r.left(), r.top(), r.width(), std::min(r.height(), linhas * linha)));
-            painter.drawText(r, (t.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, t.text);
+            painter.drawText(r,
+                             (t.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop
+                                 | (t.oneLine ? Qt::TextSingleLine : Qt::TextWordWrap),
+                             t.text);
             painter.restore();
         } else {
             // As wide as its text, and drawn whole even beyond its band.

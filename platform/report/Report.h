@@ -70,7 +70,14 @@ struct TextElement
     int tag = 0;
     // Within width, when autoWidth is off (amounts align right under their caption).
     Qt::Alignment alignment = Qt::AlignLeft;
+    // With autoWidth off: one line that never passes width. A longer text is printed
+    // smaller, down to kMenorFonte of its size, then cut with "…" to what fits; a clip
+    // alone would hide the rest on paper but leave it in a PDF's text, under the next
+    // column.
+    bool fit = false;
 };
+
+inline constexpr double kMenorFonte = 0.7;
 
 enum class BandKind { PageHeader, Title, MasterData, DetailData, Summary, PageFooter };
 
@@ -95,7 +102,8 @@ struct PlacedText
     QRectF rect;
     QString text;
     QFont font;
-    bool clip = false; // wrapped and clipped to rect (autoWidth off)
+    bool clip = false;    // wrapped and clipped to rect (autoWidth off)
+    bool oneLine = false; // not wrapped: fitted to rect's width (TextElement::fit)
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
 };

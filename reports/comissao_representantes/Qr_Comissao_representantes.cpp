@@ -102,18 +102,16 @@ Dados recebimentos(fb::Query& q)
 Resultado comissao_representantes(const Parametros& p, bool com_ipi)
 {
     int representante = -1;
-    if (!chave(p, QStringLiteral("representante"), representante) || representante < 0)
-        return falha(kSemRepresentante, QStringLiteral("representante"));
-    const QString nome_representante = TDmRelatorios::nome_representante(representante);
-    if (nome_representante.isEmpty())
-        return falha(kSemRepresentante, QStringLiteral("representante"));
+    QString nome_representante;
+    if (auto erro = registrado(p, QStringLiteral("representante"), kSemRepresentante, kRepresentanteInexistente,
+                               TDmRelatorios::nome_representante, representante, &nome_representante))
+        return *erro;
     // The company is required, so the report never covers all of them.
     int empresa = -1;
-    if (!chave(p, QStringLiteral("empresa"), empresa) || empresa < 0)
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
-    const QString nome_empresa = TDmRelatorios::nome_empresa(empresa);
-    if (nome_empresa.isEmpty())
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
+    QString nome_empresa;
+    if (auto erro = registrado(p, QStringLiteral("empresa"), kSemEmpresa, kEmpresaInexistente,
+                               TDmRelatorios::nome_empresa, empresa, &nome_empresa))
+        return *erro;
     const QDate hoje = QDate::currentDate();
     int mes = 0, ano = 0;
     if (!inteiro(p, QStringLiteral("mes"), hoje.month(), 1, 12, mes))

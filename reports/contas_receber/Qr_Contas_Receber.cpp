@@ -17,11 +17,10 @@ struct Filtro
 
 std::optional<Resultado> le_filtro(const Parametros& p, Filtro& f)
 {
-    if (!chave(p, QStringLiteral("empresa"), f.empresa) || f.empresa < 0)
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
-    const QString nome = TDmRelatorios::nome_empresa(f.empresa);
-    if (nome.isEmpty())
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
+    QString nome;
+    if (auto erro = registrado(p, QStringLiteral("empresa"), kSemEmpresa, kEmpresaInexistente,
+                               TDmRelatorios::nome_empresa, f.empresa, &nome))
+        return erro;
     const QString t1 = p.value(QStringLiteral("data1")).trimmed(), t2 = p.value(QStringLiteral("data2")).trimmed();
     // A blank field sets no bound; anything else must be a date.
     f.data1 = data(t1);
@@ -30,6 +29,8 @@ std::optional<Resultado> le_filtro(const Parametros& p, Filtro& f)
     f.data2 = data(t2);
     if (!t2.isEmpty() && !f.data2.isValid())
         return falha(kDataInvalida, QStringLiteral("data2"));
+    if (auto erro = datas_invertidas(f.data1, f.data2, QStringLiteral("data1")))
+        return erro;
     f.contas = p.value(QStringLiteral("contas"), QStringLiteral("todas")).trimmed().toLower();
     if (f.contas.isEmpty())
         f.contas = QStringLiteral("todas");

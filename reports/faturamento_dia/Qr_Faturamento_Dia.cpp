@@ -39,13 +39,9 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
         return falha(kDataInvalida, QStringLiteral("data"));
     int empresa = -1;
     QString nome = QStringLiteral("Todas");
-    if (!chave(p, QStringLiteral("empresa"), empresa))
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
-    if (empresa >= 0) {
-        nome = TDmRelatorios::nome_empresa(empresa);
-        if (nome.isEmpty())
-            return falha(kSemEmpresa, QStringLiteral("empresa"));
-    }
+    if (auto erro = registrado(p, QStringLiteral("empresa"), {}, kEmpresaInexistente, TDmRelatorios::nome_empresa,
+                               empresa, &nome))
+        return *erro;
 
     fb::Query& q = DmRelatorios->Qy_faturamento_diario;
     q.close();

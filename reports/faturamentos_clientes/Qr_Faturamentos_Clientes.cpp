@@ -13,8 +13,9 @@ Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
     if (!mes.isValid())
         return falha(kMesInvalido, QStringLiteral("mes"));
     int representante = -1;
-    if (!chave(p, QStringLiteral("representante"), representante))
-        return falha(QStringLiteral("Representante inválido."), QStringLiteral("representante"));
+    if (auto erro = registrado(p, QStringLiteral("representante"), {}, kRepresentanteInexistente,
+                               TDmRelatorios::nome_representante, representante))
+        return *erro;
     const bool nao = marcado(p, QStringLiteral("nao"));
 
     fb::Query& f = DmRelatorios->Qy_faturamentos_clientes;

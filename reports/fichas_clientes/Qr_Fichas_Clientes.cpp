@@ -8,8 +8,9 @@ namespace relatorio {
 Resultado fichas_clientes(const Parametros& p, bool com_ipi)
 {
     int cliente = -1;
-    if (!chave(p, QStringLiteral("cliente"), cliente))
-        return falha(QStringLiteral("Cliente inválido."), QStringLiteral("cliente"));
+    if (auto erro =
+            registrado(p, QStringLiteral("cliente"), {}, kClienteInexistente, TDmRelatorios::nome_cliente, cliente))
+        return *erro;
     QDate mes;
     QList<Periodo> lista;
     if (auto erro = le_periodos(p, mes, lista))

@@ -23,9 +23,12 @@ Resultado list_pedidos(const Parametros& p, bool com_ipi)
         return falha(kDataInvalida, QStringLiteral("de"));
     if (!data_opcional(p, QStringLiteral("ate"), ate))
         return falha(kDataInvalida, QStringLiteral("ate"));
+    if (auto erro = datas_invertidas(de, ate, QStringLiteral("de")))
+        return *erro;
     int cliente = -1;
-    if (!chave(p, QStringLiteral("cliente"), cliente))
-        return falha(QStringLiteral("Cliente inválido."), QStringLiteral("cliente"));
+    if (auto erro =
+            registrado(p, QStringLiteral("cliente"), {}, kClienteInexistente, TDmRelatorios::nome_cliente, cliente))
+        return *erro;
     const bool com = marcado(p, QStringLiteral("com")), sem = marcado(p, QStringLiteral("sem"));
 
     QString filtro;

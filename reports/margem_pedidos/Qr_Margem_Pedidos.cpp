@@ -14,12 +14,13 @@ Resultado margem(const Parametros& p, bool com_ipi, const Margem& m)
         return falha(periodo, QStringLiteral("data1"));
     if (!data2.isValid())
         return falha(periodo, QStringLiteral("data2"));
+    if (auto erro = datas_invertidas(data1, data2, QStringLiteral("data1")))
+        return *erro;
     int empresa = -1;
-    if (!chave(p, QStringLiteral("empresa"), empresa) || empresa < 0)
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
-    const QString nome = TDmRelatorios::nome_empresa(empresa);
-    if (nome.isEmpty())
-        return falha(kSemEmpresa, QStringLiteral("empresa"));
+    QString nome;
+    if (auto erro = registrado(p, QStringLiteral("empresa"), kSemEmpresa, kEmpresaInexistente,
+                               TDmRelatorios::nome_empresa, empresa, &nome))
+        return *erro;
 
     fb::Query& q = *m.consulta;
     q.close();

@@ -27,7 +27,8 @@ TFCad_Pedidos::TFCad_Pedidos(QWidget* parent)
                   {.icmsDigitavel = false,
                    .nomeTotal = "EdTotal_Pedido",
                    .legendaTotal = QStringLiteral("Valor Total do Pedido:"),
-                   .legendaAliquota = QStringLiteral("Alíquota            ICMS (%):")})
+                   .legendaAliquota = QStringLiteral("Alíquota            ICMS (%):"),
+                   .legendaAliquotaST = QStringLiteral("Alíquota           ICMS (%):")})
 {
     setObjectName(QStringLiteral("FCad_Pedidos"));
     EdNum_Pedido = EdNum_Documento;

@@ -47,6 +47,27 @@ Saida roda(const QStringList& args, rlim_t limit = 0, bool stopAtLimit = false)
             QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
+// Runs the program and kills it (SIGKILL) as soon as its database being built has bytes in
+// it, as a power cut would stop it halfway.
+Saida rodaMatando(const QStringList& args, const QString& folder)
+{
+    QProcess p;
+    p.start(MVX_PROGRAM, args);
+    EXPECT_TRUE(p.waitForStarted());
+    const auto building = [&] {
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            if (core::isScratchName(fi.fileName()) && fi.size() > 0)
+                return true;
+        return false;
+    };
+    while (p.state() != QProcess::NotRunning && !building())
+        p.waitForFinished(2);
+    p.kill();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit, p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
 // The rows of a table, read through a connection of its own.
 int linhas(const QString& banco, const QString& tabela)
 {
@@ -61,21 +82,29 @@ int linhas(const QString& banco, const QString& tabela)
 } // namespace
 
 // A database creation that fails for a full disk, or is killed halfway, leaves nothing
-// under the name: the same command then builds the database there.
+// under the name: the same command then builds the database there. The limit's signal,
+// left as a shell leaves it, would stop the program on the spot with its scratch file
+// beside the name: the build takes the limit as a failure like the others and leaves
+// nothing.
 TEST(CreateDatabase, AFullOrKilledBuildLeavesNothingUnderTheName)
 {
     struct Caso
     {
         const char* nome;
+        rlim_t limite; // 0: none, and the program is killed halfway
+        bool sinal;    // the limit's signal as the shell leaves it (it stops a process)
         bool morto;
     };
     // Room for the engine's lock table, not for a whole database.
-    const rlim_t limite = 1536 * 1024;
-    for (const Caso c : {Caso{"the disk fills up", false}, Caso{"killed while building", true}}) {
+    const Caso casos[] = {{"the disk fills up", 1536 * 1024, false, false},
+                          {"the limit's signal at the first write past it", 1536 * 1024, true, false},
+                          {"killed while building", 0, false, true}};
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir dir;
         const QString banco = dir.filePath("MEROVIX.FDB");
-        const Saida falha = roda({"--create-database", banco}, limite, c.morto);
+        const Saida falha = c.morto ? rodaMatando({"--create-database", banco}, dir.path())
+                                    : roda({"--create-database", banco}, c.limite, c.sinal);
         EXPECT_EQ(falha.terminou, !c.morto);
         if (!c.morto) {
             EXPECT_EQ(falha.status, 1);

@@ -20,7 +20,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -62,6 +64,32 @@ TEST_F(Principal, ShowsItsCaptionsMenusAndVersion)
     EXPECT_EQ(menus, QStringList({"&Abrir", "&Relatórios", "&Utilitários", "A&juda", "&Sair"}));
     EXPECT_EQ(w->findChild<QAction*>("Sair1")->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_NE(w->findChild<QWidget*>("LbVersao"), nullptr);
+}
+
+// Alt+A is both the menu "&Abrir" and the list's "&Alterar": the list's button acts,
+// every time; a letter only the menu has still opens its menu.
+TEST_F(Principal, AFrameButtonWinsTheLetterItSharesWithTheMenu)
+{
+    TFPrincipal* w = s_fx->startMainWindow();
+    ASSERT_TRUE(w->mostra_frame("Notas de Saída"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* alterar = w->frame("Notas de Saída")->findChild<QPushButton*>("BtAlterar");
+    ASSERT_NE(alterar, nullptr);
+    ASSERT_EQ(alterar->text(), "&Alterar");
+    QSignalSpy clicado(alterar, &QPushButton::clicked);
+    auto* abrir = w->findChild<QMenu*>("Abrir1");
+    for (int vez = 1; vez <= 2; ++vez) {
+        QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(clicado.wait(1000) || clicado.count() == vez) << "press " << vez;
+        EXPECT_EQ(clicado.count(), vez);
+        EXPECT_FALSE(abrir->isVisible());
+    }
+
+    auto* utilitarios = w->findChild<QMenu*>("Utilitarios1");
+    QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return utilitarios->isVisible(); }, 1000));
+    utilitarios->close();
 }
 
 TEST_F(Principal, ReadsPriceOptionsAndSpeciesAtStart)

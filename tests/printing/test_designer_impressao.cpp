@@ -299,6 +299,13 @@ TEST_F(DesignerTest, InsertionByTool)
     EXPECT_EQ(s->objetos().size(), antes);
     EXPECT_EQ(f->Status->currentMessage(), "Espaço para as demais linhas de produtos da nota.");
     EXPECT_TRUE(hook->shown.isEmpty());
+
+    // The product line is designed 0,5 cm high but prints 5 pixels apart: its click and its
+    // hint say what a line advances on paper.
+    insere(f->BtSelecionar, s->PaDetail, {300, 2});
+    EXPECT_EQ(f->Status->currentMessage(),
+              "Primeira linha dos produtos da nota. Cada linha de produto avança 1,3 mm no papel.");
+    EXPECT_EQ(s->PaDetail->toolTip(), "Cada linha de produto avança 1,3 mm no papel.");
 }
 
 // "TEXTO" and two clicks on the header: one text at the first click; the second click,

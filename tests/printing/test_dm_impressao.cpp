@@ -2,9 +2,13 @@
 // of the saved rows, a save that changes nothing writing the same bytes, a missing model
 // row created on save, a failing save leaving the stored model as it was, damaged and
 // extra rows.
+#include "printing/Fonte_Objeto.h"
 #include "printing/dm_Impressao.h"
 #include "support/TestDb.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -121,8 +125,17 @@ TEST_F(DmImpressaoTest, AModelWithoutObjectsReadsAsItsMeasuresAlone)
     EXPECT_TRUE(l.erros.isEmpty());
     EXPECT_DOUBLE_EQ(l.modelo.pag_largura, 21.0);
     EXPECT_DOUBLE_EQ(l.modelo.header, 10.5);
-    EXPECT_DOUBLE_EQ(l.modelo.detail, 0.5);
     EXPECT_DOUBLE_EQ(l.modelo.footer, 9.0);
+    // A new database's model prints its product lines apart: each advances at least the
+    // height of a line in the objects' default font (Arial 8 pt, at the report's 96 dpi).
+    QImage resolucao(1, 1, QImage::Format_Mono);
+    resolucao.setDotsPerMeterX(3780);
+    resolucao.setDotsPerMeterY(3780);
+    const double linha = QFontMetricsF(modelo::fonte_qt(std::nullopt), &resolucao).height();
+    EXPECT_GE(modelo::altura_linha_impressa(l.modelo.detail), linha) << l.modelo.detail << " cm";
+    EXPECT_LE(modelo::altura_linha_impressa(l.modelo.detail), 2 * linha) << "room for one line, not two";
+    // Arial measures as its metric twin, not as whatever sans font the desktop has.
+    EXPECT_EQ(QFontInfo(modelo::fonte_qt(std::nullopt)).family(), "Liberation Sans");
 }
 
 TEST_F(DmImpressaoTest, SavedReadAndSavedAgainIsByteIdentical)

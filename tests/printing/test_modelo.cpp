@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace modelo;
 
 namespace {
@@ -254,6 +256,20 @@ TEST(Modelo, Units)
     EXPECT_EQ(arredonda_par(3.5), 4);
     EXPECT_EQ(arredonda_par(-0.5), 0);
     EXPECT_EQ(arredonda_par(74.5), 74);
+}
+
+// A product line prints DETAIL x 10 report pixels apart (3,78 to the millimetre).
+TEST(Modelo, ProductLineAdvance)
+{
+    const std::tuple<double, int, const char*> casos[] = {
+        {0.5, 5, "Cada linha de produto avança 1,3 mm no papel."},
+        {1.6, 16, "Cada linha de produto avança 4,2 mm no papel."},
+        {0.25, 2, "Cada linha de produto avança 0,5 mm no papel."}, // 2.5 ties to even
+    };
+    for (const auto& [cm, px, texto] : casos) {
+        EXPECT_EQ(altura_linha_impressa(cm), px) << cm;
+        EXPECT_EQ(texto_avanco_linha(cm), QString::fromUtf8(texto)) << cm;
+    }
 }
 
 TEST(Modelo, KindWords)

@@ -93,14 +93,39 @@ QStringList paginas_pdf(const QString& arquivo)
     return paginas;
 }
 
+namespace {
+
+QString parte_xlsx(const QString& arquivo, const QString& nome)
+{
+    QProcess p;
+    p.start("unzip", {"-p", arquivo, nome});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+QString formato_xlsx(const QString& arquivo, const QString& celula)
+{
+    const auto estilo = QRegularExpression(QString(R"re(<c r="%1"[^>]* s="(\d+)")re").arg(celula))
+                            .match(parte_xlsx(arquivo, "xl/worksheets/sheet1.xml"));
+    if (!estilo.hasMatch())
+        return {};
+    const QString estilos = parte_xlsx(arquivo, "xl/styles.xml");
+    const QString xfs = estilos.section("<cellXfs", 1).section("</cellXfs>", 0, 0);
+    QStringList numeros;
+    static const QRegularExpression xf(R"re(<xf numFmtId="(\d+)")re");
+    for (auto it = xf.globalMatch(xfs); it.hasNext();)
+        numeros << it.next().captured(1);
+    const QString id = numeros.value(estilo.captured(1).toInt());
+    const auto formato =
+        QRegularExpression(QString(R"re(<numFmt numFmtId="%1" formatCode="([^"]*)")re").arg(id)).match(estilos);
+    return formato.hasMatch() ? formato.captured(1) : QString();
+}
+
 QMap<QString, QString> celulas_xlsx(const QString& arquivo)
 {
-    const auto parte = [&](const QString& nome) {
-        QProcess p;
-        p.start("unzip", {"-p", arquivo, nome});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    const auto parte = [&](const QString& nome) { return parte_xlsx(arquivo, nome); };
     QStringList textos;
     static const QRegularExpression si(R"(<si><t[^>]*>([^<]*)</t></si>)");
     for (auto it = si.globalMatch(parte("xl/sharedStrings.xml")); it.hasNext();)

@@ -49,3 +49,5 @@ double soma(const QList<QVariantList>& linhas, int coluna);
 QStringList paginas_pdf(const QString& arquivo);
 // The cells of the first sheet of an .xlsx, "A1" -> text or number as written.
 QMap<QString, QString> celulas_xlsx(const QString& arquivo);
+// The number format of a cell of the first sheet ("dd/mm/yyyy"); empty when it has none.
+QString formato_xlsx(const QString& arquivo, const QString& celula);

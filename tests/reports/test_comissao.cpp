@@ -411,13 +411,15 @@ TEST_F(ComissaoTest, RefusedParameters)
     };
     const QList<Caso> casos{
         {{{"empresa", emp}}, sem_rep, "representante"},
-        {{{"representante", "999999"}, {"empresa", emp}}, sem_rep, "representante"},
-        {{{"representante", "x"}, {"empresa", emp}}, sem_rep, "representante"},
+        {{{"representante", "999999"}, {"empresa", emp}},
+         "O representante 999999 não está cadastrado.",
+         "representante"},
+        {{{"representante", "x"}, {"empresa", emp}}, "O representante x não está cadastrado.", "representante"},
         // The representative is asked for first.
         {{}, sem_rep, "representante"},
         // The company is required: no run covers every company.
         {{{"representante", rep}}, relatorio::kSemEmpresa, "empresa"},
-        {{{"representante", rep}, {"empresa", "999999"}}, relatorio::kSemEmpresa, "empresa"},
+        {{{"representante", rep}, {"empresa", "999999"}}, "A empresa 999999 não está cadastrada.", "empresa"},
         {{{"representante", rep}, {"empresa", emp}, {"mes", "13"}}, relatorio::kMesInvalido, "mes"},
         {{{"representante", rep}, {"empresa", emp}, {"mes", "0"}}, relatorio::kMesInvalido, "mes"},
         {{{"representante", rep}, {"empresa", emp}, {"ano", "1799"}}, relatorio::kMesInvalido, "ano"},

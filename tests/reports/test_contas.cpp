@@ -129,7 +129,10 @@ TEST_F(RelatoriosTest, ContasRefuseBadParameters)
     };
     const QList<Caso> casos{
         {{{"data1", "01/01/2009"}}, relatorio::kSemEmpresa, "empresa"},
-        {{{"empresa", "999999"}}, relatorio::kSemEmpresa, "empresa"},
+        {{{"empresa", "999999"}}, "A empresa 999999 não está cadastrada.", "empresa"},
+        {{{"empresa", a}, {"data1", "02/01/2009"}, {"data2", "01/01/2009"}},
+         "A data inicial é posterior à data final.",
+         "data1"},
         {{{"empresa", a}, {"data1", "32/01/2009"}}, relatorio::kDataInvalida, "data1"},
         {{{"empresa", a}, {"data2", "01/13/2009"}}, relatorio::kDataInvalida, "data2"},
     };

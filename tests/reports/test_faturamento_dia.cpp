@@ -126,8 +126,10 @@ TEST_F(RelatoriosTest, FaturamentoDiaRefusesBadParameters)
         {{{"data", ""}}, relatorio::kDataInvalida, "data"},
         {{{"data", "31/02/2009"}}, relatorio::kDataInvalida, "data"},
         {{{"data", "5/3/09x"}}, relatorio::kDataInvalida, "data"},
-        {{{"data", "05/03/2009"}, {"empresa", "abc"}}, relatorio::kSemEmpresa, "empresa"},
-        {{{"data", "05/03/2009"}, {"empresa", "999999"}}, relatorio::kSemEmpresa, "empresa"},
+        // A company given that is not registered is named, not asked for again.
+        {{{"data", "05/03/2009"}, {"empresa", "abc"}}, "A empresa abc não está cadastrada.", "empresa"},
+        {{{"data", "05/03/2009"}, {"empresa", "999999"}}, "A empresa 999999 não está cadastrada.", "empresa"},
+        {{{"data", "05/03/2009"}, {"empresa", "-5"}}, "A empresa -5 não está cadastrada.", "empresa"},
     };
     for (const Caso& c : casos) {
         const relatorio::Resultado r = recusa(1, c.p);

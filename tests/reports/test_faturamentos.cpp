@@ -124,6 +124,10 @@ TEST_F(RelatoriosTest, FaturamentosClientesAgainstCustomersOneByOne)
         EXPECT_EQ(r.erro, relatorio::kMesInvalido);
         EXPECT_EQ(r.campo, "mes");
     }
+    // A representative given that is not registered is refused, not an empty report.
+    const relatorio::Resultado r = recusa(2, {{"mes", "03/2009"}, {"representante", "999999"}});
+    EXPECT_EQ(r.erro, "O representante 999999 não está cadastrado.");
+    EXPECT_EQ(r.campo, "representante");
 }
 
 TEST_F(RelatoriosTest, FaturamentoProdutosAgainstItemsOneByOne)

@@ -361,6 +361,16 @@ TEST_F(ImpressaoPedidos, PdfAndSpreadsheet)
             linha_total = it.key().mid(1);
     ASSERT_FALSE(linha_total.isEmpty());
     EXPECT_NEAR(c.value("B" + linha_total).toDouble(), 107.23 + 10.12 + 17.5, 0.001);
+
+    // Dates are date cells (days since 30/12/1899 with a date format), not the text of
+    // the database's timestamp.
+    QString emissao;
+    for (auto it = c.cbegin(); it != c.cend(); ++it)
+        if (it.value() == "Emissão:")
+            emissao = "B" + it.key().mid(1);
+    ASSERT_FALSE(emissao.isEmpty());
+    EXPECT_EQ(c.value(emissao), QString::number(QDate(1899, 12, 30).daysTo(QDate(2009, 3, 5))));
+    EXPECT_EQ(formato_xlsx(xlsx, emissao), "dd/mm/yyyy");
 }
 
 // Each line's margin is its products less their external cost; the order's gross margin

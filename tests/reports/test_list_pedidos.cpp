@@ -132,7 +132,9 @@ TEST_F(RelatoriosTest, ListPedidosNoMatchAndRefusedParameters)
         {{{"de", "31/02/2011"}}, relatorio::kDataInvalida, "de"},
         {{{"de", "10/05/2011"}, {"ate", "10/5/11"}}, relatorio::kDataInvalida, "ate"},
         {{{"ate", "  /05/2011"}}, relatorio::kDataInvalida, "ate"},
-        {{{"cliente", "x"}}, "Cliente inválido.", "cliente"},
+        {{{"cliente", "x"}}, "O cliente x não está cadastrado.", "cliente"},
+        {{{"cliente", "999999"}}, "O cliente 999999 não está cadastrado.", "cliente"},
+        {{{"de", "11/05/2011"}, {"ate", "10/05/2011"}}, "A data inicial é posterior à data final.", "de"},
     };
     for (const Caso& c : casos) {
         const relatorio::Resultado r = recusa(8, c.p);

@@ -203,7 +203,16 @@ TEST_F(RelatoriosTest, MargensRefuseBadParameters)
         {{{"data1", "  /  /    "}, {"data2", "10/05/2011"}, {"empresa", m}}, periodo, "data1"},
         {{{"data1", "10/05/2011"}, {"data2", "31/04/2011"}, {"empresa", m}}, periodo, "data2"},
         {{{"data1", "10/05/2011"}, {"data2", "10/05/2011"}}, relatorio::kSemEmpresa, "empresa"},
-        {{{"data1", "10/05/2011"}, {"data2", "10/05/2011"}, {"empresa", "999999"}}, relatorio::kSemEmpresa, "empresa"},
+        {{{"data1", "10/05/2011"}, {"data2", "10/05/2011"}, {"empresa", "999999"}},
+         relatorio::kEmpresaInexistente.arg("999999"),
+         "empresa"},
+        {{{"data1", "10/05/2011"}, {"data2", "10/05/2011"}, {"empresa", "-5"}},
+         "A empresa -5 não está cadastrada.",
+         "empresa"},
+        // A span that ends before it starts holds nothing: refused, not an empty report.
+        {{{"data1", "11/05/2011"}, {"data2", "10/05/2011"}, {"empresa", m}},
+         "A data inicial é posterior à data final.",
+         "data1"},
     };
     for (int numero : {9, 10}) {
         for (const Caso& c : casos) {

@@ -7,6 +7,7 @@
 #include "core/InvoiceAmounts.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 
 using namespace dados_teste;
 
@@ -192,6 +193,43 @@ TEST_F(RelatoriosTest, FichasClientesAgainstItemsOneByOne)
         EXPECT_TRUE(parametros.contains(todos.grupos[i].cabecalho[0]));
     }
     EXPECT_EQ(recusa(3, {{"mes", "3/2009"}}).erro, relatorio::kMesInvalido);
+    const relatorio::Resultado r = recusa(3, {{"mes", "03/2009"}, {"cliente", "999999"}});
+    EXPECT_EQ(r.erro, "O cliente 999999 não está cadastrado.");
+    EXPECT_EQ(r.campo, "cliente");
+}
+
+// The spreadsheet holds what the pages show: each customer's lines before its products,
+// and the periods' headings over their columns.
+TEST_F(RelatoriosTest, FichasClientesSpreadsheetHasCustomersAndPeriods)
+{
+    const relatorio::Dados todos = roda(3, {{"mes", "03/2009"}}).value(0);
+    QTemporaryDir pasta;
+    const QString xlsx = pasta.filePath("fichas.xlsx");
+    QString erro;
+    ASSERT_TRUE(relatorio::escreve_xlsx(todos, xlsx, &erro)) << erro.toStdString();
+    const QMap<QString, QString> c = celulas_xlsx(xlsx);
+    int titulos = 0;
+    for (int linha = 1; linha < 100 && titulos == 0; ++linha)
+        if (c.value(QString("C%1").arg(linha)) == "Quant.")
+            titulos = linha;
+    ASSERT_GT(titulos, 1);
+    QStringList acima;
+    for (const char* coluna : {"C", "D", "E", "G", "I", "K"})
+        acima << c.value(QString("%1%2").arg(coluna).arg(titulos - 1));
+    EXPECT_EQ(acima, QStringList({"2007", "", "2008", "1/2009", "2/2009", "3/2009"}));
+
+    QStringList clientes;
+    for (int linha = titulos + 1; linha < titulos + 100; ++linha) {
+        const QString a = c.value(QString("A%1").arg(linha));
+        if (!a.startsWith("Cliente: "))
+            continue;
+        clientes << a;
+        EXPECT_TRUE(c.value(QString("A%1").arg(linha + 1)).startsWith("Cidade: "));
+        EXPECT_TRUE(c.value(QString("A%1").arg(linha + 2)).startsWith("Representante: "));
+        // Then its first product: code and name.
+        EXPECT_FALSE(c.value(QString("B%1").arg(linha + 3)).isEmpty());
+    }
+    EXPECT_EQ(clientes, QStringList({"Cliente: ALFA LTDA", "Cliente: BRAVO SA", "Cliente: CHARLIE ME"}));
 }
 
 // All customers at once may give more lines than a report can hold: the run stops with

@@ -55,6 +55,7 @@ TEST_F(CadPedidos, CaptionsHintsAndTheKeyboardOrderOfBothPages)
                                 "Base de Cálculo do ICMS:",
                                 "Valor do ICMS:",
                                 "Alíquota            ICMS (%):",
+                                "Alíquota           ICMS (%):", // the substitution's rate
                                 "Base Reduzida ICMS (%):",
                                 "Valor Total dos Produtos:",
                                 "Valor Total do IPI:",
@@ -67,7 +68,8 @@ TEST_F(CadPedidos, CaptionsHintsAndTheKeyboardOrderOfBothPages)
                                 "Vencimento:",
                                 "Valor:"})
         EXPECT_TRUE(vistas.contains(QString::fromUtf8(legenda))) << legenda;
-    for (const char* so_da_nota : {"Nº Nota:", "Data Saída:", "Comissão Representante(%):", "Valor Total da Nota:"})
+    for (const char* so_da_nota :
+         {"Nº Nota:", "Data Saída:", "Comissão Representante(%):", "Valor Total da Nota:", "Alíquota ICMS (%):"})
         EXPECT_FALSE(vistas.contains(QString::fromUtf8(so_da_nota))) << so_da_nota;
     EXPECT_EQ(janela->findChildren<QCheckBox*>().size(), 1) << "\"Usar Subst.\" only: no \"Pago\"";
     const QList<std::pair<const char*, const char*>> dicas = {{"BtNova_Empresa", "Inserir Nova Empresa"},
@@ -144,12 +146,18 @@ TEST_F(CadPedidos, ChecksInOrderWithMessagePageAndFocus)
     abreInsercao();
     const QDate venc(2024, 6, 10);
     const QList<Checagem> casos = {
+        // A field without a label of its own is named by its group, not by its control.
+        {"a text the database cannot hold, alone in its group",
+         [&] { janela->EdDados_Adicionais->setPlainText("ENTREGA €"); },
+         "O campo \"Dados Adicionais\" contém o caractere \"€\", que não pode ser gravado.", 0, "EdDados_Adicionais"},
         {"no company", [&] { janela->edempresa->setKey(-1); },
          "Você deve informar a empresa. Caso não haja nenhuma empresa cadastrada, você pode cadastrá-la clicando no "
          "botão \"novo\" ao lado do campo da empresa.",
          0, "edempresa"},
         {"no number", [&] { janela->EdNum_Pedido->setText(" "); }, "Você deve informar o número do pedido.", 0,
          "EdNum_Pedido"},
+        {"a number that is not whole", [&] { janela->EdNum_Pedido->setText("1.5"); },
+         "O número informado não é um número inteiro.", 0, "EdNum_Pedido"},
         {"a number the company has", [&] { janela->EdNum_Pedido->setText("5"); }, kRepetido, 0, "EdNum_Pedido"},
         {"an impossible issue date", [&] { janela->EdData_Emissao->setMaskedText("30022024"); },
          "Você deve informar uma data de emissão válida.", 0, "EdData_Emissao"},
