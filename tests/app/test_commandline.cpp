@@ -372,7 +372,8 @@ TEST(CreateDatabase, DemoHasDocumentsWithTheirOwnTotalsAndStock)
         EXPECT_NEAR(h[9].toDouble(), *c.valor_icms, 0.001);
         EXPECT_NEAR(h[10].toDouble(), c.total_nota, 0.001);
         EXPECT_GT(c.total_nota, 0);
-        if (e.st)
+        if (e.st) {
             EXPECT_GT(c.valor_icms_st, 0);
+        }
     }
 }
