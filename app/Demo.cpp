@@ -5,6 +5,7 @@
 #include "core/OrderAmounts.h"
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
+#include "nfe/xml/Assinatura.h"
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 #include "purchases/notas_compras/dm_notas_compras.h"
@@ -15,6 +16,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -240,11 +243,25 @@ void preencheDemo(fb::Connection& conn)
 {
     db::addDemoData(conn);
     {
+        const QString arquivo = pasta_do_banco(conn.databaseName()) + QStringLiteral("/certificado-demo.pfx");
         fb::Transaction tr(conn, "demo");
         fb::Query q(tr, "demo", "update empresas set certificado=:certificado where cod_empresa=:cod");
-        q.setText("certificado", pasta_do_banco(conn.databaseName()) + QStringLiteral("/certificado-demo.pfx"));
+        q.setText("certificado", arquivo);
         q.setInt("cod", kEmpresa);
         q.executeOne();
+        // The demo firm signs with a self-signed certificate of its own (password "demo"),
+        // so a newcomer can generate an NF-e at once. A server's folder is not ours to write.
+        if (!db::isServerName(conn.databaseName())) {
+            fb::Query e(tr, "demo", "select razao_social, cnpj from empresas where cod_empresa=:cod");
+            e.setInt("cod", kEmpresa);
+            e.open();
+            const QString cnpj = e.value(1).toString().remove(QRegularExpression(QStringLiteral("\\D")));
+            const QByteArray pfx = nfe::gera_pfx_teste(e.value(0).toString().trimmed(), cnpj, "demo");
+            e.close();
+            QSaveFile f(arquivo);
+            if (pfx.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(pfx) != pfx.size() || !f.commit())
+                throw fb::Error(QStringLiteral("Não foi possível gravar o certificado de demonstração em %1.").arg(arquivo));
+        }
         tr.commit();
     }
 

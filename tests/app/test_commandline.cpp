@@ -6,6 +6,7 @@
 #include "core/InvoiceAmounts.h"
 #include "core/Scratch.h"
 #include "db/Database.h"
+#include "nfe/xml/Assinatura.h"
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 
@@ -338,6 +339,11 @@ TEST(CreateDatabase, DemoHasDocumentsWithTheirOwnTotalsAndStock)
               (QStringList{"001|155", "002|5500", "003|252"}));
     EXPECT_EQ(colunas(banco, "select nfe_ambiente, crt, certificado from empresas"),
               QStringList{"2|3|" + QFileInfo(banco).absolutePath() + "/certificado-demo.pfx"});
+    // The demo firm's certificate is there and opens with the password the README gives.
+    QFile pfx(QFileInfo(banco).absolutePath() + "/certificado-demo.pfx");
+    ASSERT_TRUE(pfx.open(QIODevice::ReadOnly));
+    QString erro;
+    EXPECT_TRUE(nfe::Certificado::carrega_pfx(pfx.readAll(), "demo", &erro).has_value()) << erro.toStdString();
     // Same state and another, CPF and CNPJ, reduced base, substitution, one and three instalments.
     EXPECT_EQ(colunas(banco, "select n.num_nota, c.estado, char_length(c.cnpj), n.base_reduzida_icms, n.st, n.faturas\n"
                              "from notas n join clientes c on c.cod_cliente = n.cod_cliente order by 1"),
