@@ -50,6 +50,19 @@ private:
     QList<int> m_travas;
 };
 
+// Finishes a restore that was cut short (a killed program, a power cut) in the database
+// folder, line 3 of config: forward when its new files were all in place, back otherwise.
+// Run at start-up before the database is opened. What to tell the user, no text when
+// nothing was found.
+struct AvisoRecuperacao
+{
+    QString texto;
+    bool erro = false;
+};
+AvisoRecuperacao recuperaRestauracao(const QStringList& config);
+// The same at the window's start, told in a box; splash (optional) stays out of its way.
+void recuperaRestauracao(const QStringList& config, QWidget* splash);
+
 // The Firebird and InterBase database files directly in folder (by their header page).
 QStringList arquivosDeBanco(const QString& folder);
 

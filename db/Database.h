@@ -1,6 +1,7 @@
 #pragma once
 // Creating a Merovix database and the settings every connection takes.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,5 +44,13 @@ void addDemoData(fb::Connection& db);
 
 // The schema script, as kept in the repository.
 QString schemaScript();
+
+// The tables the schema script creates, in its order.
+QStringList schemaTables();
+
+// Why the local database file PATH is not one of the system's, empty when it is: opened
+// by the embedded engine, it must hold every table of the schema and give up every row of
+// them (a file cut short fails there). The engine's text, or the tables missing.
+QString checkSystemTables(const QString& path);
 
 } // namespace db
