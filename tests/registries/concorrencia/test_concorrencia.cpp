@@ -181,8 +181,9 @@ TEST_F(Concorrencia, AlteringWritesOnlyOverTheRecordAsLoaded)
         fr->BtAlterar->click();
         EXPECT_TRUE(modal.driven());
         EXPECT_EQ(guardado(c.colunaNome), c.novoNome);
-        if (QString(c.coluna).compare(c.colunaNome, Qt::CaseInsensitive) != 0)
+        if (QString(c.coluna).compare(c.colunaNome, Qt::CaseInsensitive) != 0) {
             EXPECT_EQ(guardado(c.coluna), deOutro) << "written over the other user's value, not undoing it";
+        }
     }
 }
 
