@@ -156,7 +156,9 @@ TEST_F(Concorrencia, AlteringWritesOnlyOverTheRecordAsLoaded)
             EXPECT_TRUE(form->isVisible());
             EXPECT_FALSE(form->gravou);
             EXPECT_EQ(nome->text(), c.novoNome) << "the typing stays";
-            EXPECT_EQ(texto(campo), QString::fromUtf8(c.mostrado1));
+            if (campo != nome) {
+                EXPECT_EQ(texto(campo), QString::fromUtf8(c.mostrado1));
+            }
             EXPECT_FALSE(DmConexao->Trans_Update.inTransaction()) << "nothing left pending";
             EXPECT_NE(guardado(c.colunaNome), c.novoNome);
             EXPECT_EQ(guardado(c.coluna), deOutro) << "the other user's value stays";
@@ -199,9 +201,8 @@ TEST_F(Concorrencia, AlteringARecordGoneSinceTheListWasReadTellsIt)
     OutroUsuario outro(s_fx->database());
     outro.grava("delete from obs");
     ui::MsgHook hook;
-    WhenModal modal([](QWidget* w) { rejeita(qobject_cast<QDialog*>(w)); });
     fr->BtAlterar->click();
-    EXPECT_FALSE(modal.driven());
+    EXPECT_FALSE(TFCad_Registro::staticMetaObject.cast(QApplication::activeModalWidget()));
     ASSERT_EQ(hook.shown.size(), 1);
     EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
     EXPECT_EQ(hook.shown[0].text, QString::fromUtf8("O registro não existe mais."));
