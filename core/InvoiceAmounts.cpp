@@ -49,7 +49,8 @@ QString abrev_codigo(const QString& codigo)
 
 bool eh_revenda(const QString& tipo_cliente)
 {
-    return tipo_cliente == u"REVENDA";
+    // Trimmed: a text written by a CASE or carried over from another database may be padded.
+    return tipo_cliente.trimmed() == u"REVENDA";
 }
 
 // A zero rate with no reduction gives a base of 0 (reduced base x taxable with 0 %).
@@ -73,14 +74,18 @@ CaixasTotais atualiza_totais(const TotaisItens& somas, const EntradasTotais& e, 
     const double taxavel = tributavel(e.revenda, somas, frete, seguro, outras);
     c.base_icms = caixa(usa_base_reduzida(base_reduzida, icms) ? base_reduzida * taxavel / 100.0 : taxavel);
     c.total_produtos = caixa(somas.total);
-    if (recalcula_icms) {
-        const double valor = c.base_icms * icms / 100.0;
-        if (std::isfinite(valor))
-            c.valor_icms = caixa(valor);
-    } else if (e.valor_icms) {
+    std::optional<double> calculado;
+    if (const double valor = c.base_icms * icms / 100.0; std::isfinite(valor))
+        calculado = caixa(valor);
+    if (recalcula_icms)
+        c.valor_icms = calculado;
+    else if (e.valor_icms)
         c.valor_icms = caixa(*e.valor_icms);
-    }
-    c.valor_icms_st = caixa(base_st * icms_st / 100.0 - c.valor_icms.value_or(0.0));
+    // The ST is owed on the ICMS the rate gives: a value typed over the ICMS box changes
+    // what is declared as ICMS, not the substitution (nor the printout's ST). The ICMS is
+    // whole cents, so rounding the ST amount before subtracting it rounds the difference
+    // alike, without the subtraction's binary noise (1.005 - 1.00 is 0.00499999...).
+    c.valor_icms_st = caixa(caixa(base_st * icms_st / 100.0) - calculado.value_or(0.0));
     if (c.valor_icms_st < 0.0)
         c.valor_icms_st = 0.0;
     c.valor_ipi = caixa(somas.total_ipi);

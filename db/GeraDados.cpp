@@ -214,26 +214,35 @@ void gera_documentos(fb::Transaction& tr, const Documentos& d, int n, const Faix
     QString colunas = QStringLiteral(
         "num_%1, cod_empresa, %2, cod_natureza, data_emissao, cod_transportadora, placa, estado_placa, frete,"
         " quantidade, especie, marca, peso_bruto, peso_liquido, icms, base_reduzida_icms, valor_frete, valor_seguro,"
-        " outras_despesas, casas_decimais, faturas, fatura1_numero, fatura1_venc, fatura1_valor")
+        " outras_despesas, casas_decimais, faturas, fatura1_numero, fatura1_venc, fatura1_valor, fatura2_valor,"
+        " fatura3_valor")
                           .arg(d.pedido ? "pedido" : "nota", d.pessoa);
     QString valores = QStringLiteral(
                           "%1, %2, %3, %4, %5, case when mod(n, 5) = 0 then -1 else %6 end, 'ABC-1234', 'SP', %7,"
                           " 1 + mod(n, 20), 'CAIXA', 'ALVORADA', 10 + mod(n, 90), 8 + mod(n, 80),"
                           " case when mod(n, 4) = 0 then 12 else 18 end,"
-                          " case when mod(n, 10) = 0 then 33.333 else 0 end, mod(n, 7) * 10, 0, 0, 2, 1, %1, %5 + 30, 0")
+                          " case when mod(n, 10) = 0 then 33.333 else 0 end, mod(n, 7) * 10, 0, 0, 2, 1, %1, %5 + 30, 0, 0, 0")
                           .arg(num, empresas.sql(QStringLiteral("n")),
                                pessoas.sql(mistura(QStringLiteral("n + %1").arg(semente), 7919)),
                                naturezas.sql(QStringLiteral("n")), emissao,
                                transportadoras.sql(QStringLiteral("n * 13")), frete);
+    // What the windows write: a CASE over literals of different lengths gives the longer
+    // one's CHAR type, which would pad 'REVENDA' with blanks; instalments not in use hold
+    // no number or date, 0 and, on invoices, "N".
     if (d.venda) {
         colunas += QStringLiteral(", tipo_cliente, st, icms_st, base_icms_st");
-        valores += QStringLiteral(", case when mod(n, 3) = 0 then 'CONSUMIDOR' else 'REVENDA' end, 'N', 0, 0");
+        valores += QStringLiteral(", case when mod(n, 3) = 0 then cast('CONSUMIDOR' as varchar(12))"
+                                  " else cast('REVENDA' as varchar(12)) end, 'N', 0, 0");
+    }
+    if (!d.pedido) {
+        colunas += QStringLiteral(", fatura1_pago, fatura2_pago, fatura3_pago");
+        valores += QStringLiteral(", case when %1 < cast('2026-10-01' as date) and mod(n, 10) <> 0"
+                                  " then 'S' else 'N' end, 'N', 'N'")
+                       .arg(emissao);
     }
     if (d.venda && !d.pedido) {
-        colunas += QStringLiteral(", comissao, data_saida, fatura1_pago, valor_icms");
-        valores += QStringLiteral(", mod(n, 5), %1, case when %1 < cast('2026-10-01' as date) and mod(n, 10) <> 0"
-                                  " then 'S' else 'N' end, 0")
-                       .arg(emissao);
+        colunas += QStringLiteral(", comissao, data_saida, valor_icms");
+        valores += QStringLiteral(", mod(n, 5), %1, 0").arg(emissao);
     }
     if (d.pedido)
         colunas += QStringLiteral(", cod_nota"), valores += QStringLiteral(", -1");

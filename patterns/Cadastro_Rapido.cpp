@@ -42,7 +42,7 @@ bool alteracao_rapida(TFCad_Registro& form, ui::LookupBox& lookup, fb::Query& qy
         qy_get_dados.close();
         return false;
     }
-    form.modo_alteracao(key, qy_get_dados.asString(campoNome));
+    form.modo_alteracao(key, qy_get_dados.asString(campoNome), campoNome);
     form.carrega(qy_get_dados);
     qy_get_dados.close();
     form.exec();

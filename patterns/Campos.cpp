@@ -173,7 +173,7 @@ void mostra(QWidget* w, Regra regra, fb::Query& r, const QString& c)
             como<QLineEdit>(w)->setText(r.asString(c));
         break;
     case Tipo::Marca:
-        como<QCheckBox>(w)->setChecked(r.asString(c) == QLatin1String("S"));
+        como<QCheckBox>(w)->setChecked(r.asString(c).trimmed() == QLatin1String("S"));
         break;
     case Tipo::SpinInteiro:
         como<QSpinBox>(w)->setValue(r.asInt(c));
@@ -261,7 +261,7 @@ void Tabela::acrescenta(const QList<Vinculo>& vinculos)
             && (v.regra == Regra::PorTipo
                 || (t == Tipo::Texto
                     && (v.regra == Regra::Aparado || v.regra == Regra::Inteiro || v.regra == Regra::InteiroOuNulo))
-                || (t == Tipo::Numero && v.regra == Regra::NuloEmBranco)
+                || (t == Tipo::Numero && (v.regra == Regra::NuloEmBranco || v.regra == Regra::Ajuste))
                 || (t == Tipo::Combo && v.regra == Regra::Codigo));
         if (!aceita)
             throw std::invalid_argument(
@@ -271,6 +271,14 @@ void Tabela::acrescenta(const QList<Vinculo>& vinculos)
                     .toStdString());
         m_vinculos << v;
     }
+}
+
+QWidget* Tabela::campo(const QString& coluna, Regra regra) const
+{
+    for (const Vinculo& v : m_vinculos)
+        if (v.regra == regra && v.coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            return v.campo;
+    return nullptr;
 }
 
 void Tabela::carrega(fb::Query& registro) const

@@ -12,7 +12,7 @@
 //   ui::MaskEdit               literals only     with or without literals     literals kept, blanks as spaces
 //   ui::NumberEdit             0                 the number; null: 0          the number (blank: 0)
 //   QLineEdit                  empty             the text                     the text
-//   QCheckBox                  unchecked         checked by "S"               "S" or "N"
+//   QCheckBox                  unchecked         checked by "S" (trimmed)     "S" or "N"
 //   QSpinBox, QDoubleSpinBox   0                 the number                   the number
 //   QPlainTextEdit, QTextEdit  empty             the text                     a text blob
 //
@@ -38,6 +38,10 @@ enum class Regra {
     Codigo,        // a combo box of "code - description" items over the code's column:
                    // shows the item of the row's code, writes the chosen item's code
                    // (null when none, or a blank item, is chosen)
+    // A number box over an amount others move as well (a product's stock, moved by every
+    // document): an alteration writes the change typed in it onto the amount stored at
+    // the time, not the amount it showed (TFCad_Registro).
+    Ajuste,
 };
 
 struct Vinculo
@@ -61,6 +65,8 @@ public:
     // take, throws std::invalid_argument: a mistake in the form's code.
     void acrescenta(const QList<Vinculo>& vinculos);
     const QList<Vinculo>& vinculos() const { return m_vinculos; }
+    // The field bound to the column under this rule; null when there is none.
+    QWidget* campo(const QString& coluna, Regra regra) const;
 
     // Every widget from the record's current row, in the table's order. A column the row
     // lacks throws fb::Error.

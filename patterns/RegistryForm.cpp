@@ -1,8 +1,10 @@
 #include "patterns/RegistryForm.h"
 
+#include "core/Rounding.h"
 #include "db/Dm_Conexao.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/Msg.h"
+#include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextCase.h"
 
 #include <QAbstractSpinBox>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -213,6 +216,19 @@ bool grava(QWidget* parent, const std::function<void()>& escrita)
 namespace {
 const QString kInserir = QStringLiteral("&Inserir");
 const QString kAlterar = QStringLiteral("&Alterar");
+
+// Thrown from inside the write, so that its transaction rolls back and the form stays.
+struct AlteradoPorOutro
+{
+};
+
+// Two values of one column as read at two times.
+bool mesmo_valor(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
 } // namespace
 
 TFCad_Registro::TFCad_Registro(QWidget* parent, const QString& caption, const QString& grupo, const Botao& voltar,
@@ -248,13 +264,52 @@ void TFCad_Registro::modo_insercao(bool fechaAposInserir)
 {
     BtConfirmar->setText(kInserir);
     fecha_apos_inserir = fechaAposInserir;
+    m_lido_valido = false;
+    m_lido.clear();
 }
 
-void TFCad_Registro::modo_alteracao(int cod, const QString& nome)
+void TFCad_Registro::modo_alteracao(int cod, const QString& nome, const QString& colunaNome)
 {
     BtConfirmar->setText(kAlterar);
     cod_registro = cod;
     nome_anterior = nome;
+    m_colunaNome = colunaNome;
+}
+
+bool TFCad_Registro::abre_alteracao(int cod, const QString& colunaNome)
+{
+    QWidget* pai = isVisible() ? this : parentWidget();
+    try {
+        const std::unique_ptr<fb::Query> q = leitura(DmConexao->Transaction, false);
+        q->setInt(gravacao.chave, cod);
+        q->open();
+        if (q->isEmpty()) {
+            ui::error(pai, QStringLiteral("O registro não existe mais."));
+            return false;
+        }
+        modo_alteracao(cod, colunaNome.isEmpty() ? nome_anterior : q->asString(colunaNome), colunaNome);
+        carrega(*q);
+        return true;
+    } catch (const fb::Error& e) {
+        ui::error(pai, e.text());
+        return false;
+    }
+}
+
+std::unique_ptr<fb::Query> TFCad_Registro::leitura(fb::Transaction& tr, bool bloqueia)
+{
+    // The table is the one the update writes, so the row read is the row it will change.
+    static const QRegularExpression update(QStringLiteral("^\\s*update\\s+([A-Za-z_][A-Za-z0-9_$]*)\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    const QRegularExpressionMatch tabela = update.match(gravacao.alteracao->sqlText());
+    if (!tabela.hasMatch() || !identificador.match(gravacao.chave).hasMatch())
+        throw fb::Error(QStringLiteral("A instrução %1 não altera um registro por sua chave.")
+                            .arg(gravacao.alteracao->name()));
+    return std::make_unique<fb::Query>(tr, QStringLiteral("Qy_registro"),
+                         QStringLiteral("select * from %1 where %2 = :%2%3")
+                             .arg(tabela.captured(1), gravacao.chave,
+                                  bloqueia ? QStringLiteral(" with lock") : QString()));
 }
 
 QWidget* TFCad_Registro::campo_inicial() const
@@ -273,6 +328,49 @@ void TFCad_Registro::ordem_tab(const QList<QWidget*>& campos)
 void TFCad_Registro::carrega(fb::Query& registro)
 {
     campos.carrega(registro);
+    m_lido_valido = true;
+    m_lido.clear();
+    for (int i = 0; i < registro.fieldCount(); ++i)
+        m_lido.insert(registro.fieldName(i), registro.value(i));
+}
+
+void TFCad_Registro::confere(fb::Query& escrita)
+{
+    if (!m_lido_valido)
+        return;
+    const std::unique_ptr<fb::Query> lida = leitura(DmConexao->Trans_Update, true);
+    fb::Query& atual = *lida;
+    atual.setInt(gravacao.chave, cod_registro);
+    atual.open();
+    if (atual.isEmpty())
+        return;
+    const QString chave = gravacao.chave.toUpper();
+    for (const QString& parametro : escrita.paramNames()) {
+        const QString coluna = parametro.toUpper();
+        if (coluna == chave || atual.fieldIndex(coluna) < 0 || !m_lido.contains(coluna))
+            continue;
+        const QVariant agora = atual.value(coluna);
+        const QVariant antes = m_lido.value(coluna);
+        if (auto* caixa = qobject_cast<ui::NumberEdit*>(campos.campo(coluna, campos::Regra::Ajuste))) {
+            const double digitado = escrita.params().value(coluna).toDouble();
+            escrita.setParam(coluna,
+                             core::roundTo(agora.toDouble() + (digitado - antes.toDouble()), caixa->decimals()));
+            continue;
+        }
+        if (!mesmo_valor(agora, antes))
+            throw AlteradoPorOutro{};
+    }
+}
+
+void TFCad_Registro::alterado_por_outro()
+{
+    if (!ui::question(this, QStringLiteral("Este registro foi alterado por outro usuário depois de aberto aqui, "
+                                           "e nada foi gravado. Deseja recarregá-lo como está gravado agora? "
+                                           "O que foi digitado nesta janela será descartado.")))
+        return;
+    if (abre_alteracao(cod_registro, m_colunaNome))
+        if (QWidget* w = campo_inicial())
+            w->setFocus(Qt::OtherFocusReason);
 }
 
 fb::Query& TFCad_Registro::escrita(bool insercao)
@@ -318,11 +416,22 @@ void TFCad_Registro::BtConfirmarClick()
     // An insert returns the new key; a write of a row already keyed (an update, a
     // reserved row) keeps the record's.
     const int chave = cod_registro;
-    if (!registro::grava(this, [&] {
+    bool gravado = false;
+    try {
+        gravado = registro::grava(this, [&] {
             fb::Query& q = escrita(ins);
+            // An alteration writes only over the record as it was loaded (another user's
+            // write since would otherwise be undone without a word).
+            if (!ins)
+                confere(q);
             q.executeOne();
             cod_gravado = q.fieldCount() > 0 ? q.value(0).toInt() : chave;
-        }))
+        });
+    } catch (const AlteradoPorOutro&) {
+        alterado_por_outro(); // rolled back; the form stays open with its data
+        return;
+    }
+    if (!gravado)
         return; // the form stays open with its data
     gravou = true;
     apos_gravar();

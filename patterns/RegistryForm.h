@@ -5,9 +5,11 @@
 #include "platform/ui/FormKeys.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -16,6 +18,7 @@ class QPushButton;
 
 namespace fb {
 class Query;
+class Transaction;
 }
 
 class QHBoxLayout;
@@ -97,13 +100,21 @@ public:
     QPushButton* BtConfirmar = nullptr;
     QPushButton* BtVoltar = nullptr;
 
-    // The mode is the confirm button's caption.
+    // The mode is the confirm button's caption. `colunaNome` is the column nome_anterior
+    // comes from, read again with the record when another user changed it.
     bool insercao() const;
     void modo_insercao(bool fechaAposInserir);
-    void modo_alteracao(int cod, const QString& nome);
+    void modo_alteracao(int cod, const QString& nome, const QString& colunaNome = {});
 
-    // Every control from a row holding the table's columns (the list's current row, or
-    // the record read by key for a quick alteration): by default, the bound fields.
+    // Alteration of the record whose key (gravacao.chave) is `cod`, in the table the
+    // alteration's update writes: the record is read by its key now, as stored, since a
+    // list's row may be older than another user's write, and the form loaded from it.
+    // False, told, when it is gone or cannot be read.
+    bool abre_alteracao(int cod, const QString& colunaNome);
+
+    // Every control from a row holding the record's columns, read by its key: by default,
+    // the bound fields. The row's values are kept: confirming an alteration writes only
+    // if the columns it writes still hold them (see BtConfirmarClick).
     virtual void carrega(fb::Query& registro);
 
     void limpa_campos();
@@ -161,4 +172,21 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
+
+private:
+    // In the write's transaction, before the alteration's update: locks the record and
+    // compares the columns the update writes with the values it was loaded with. A column
+    // under campos::Regra::Ajuste takes the stored amount plus the change typed instead.
+    // Throws when another user changed any other since; a record gone is left to the
+    // update, which tells it.
+    void confere(fb::Query& escrita);
+    // Another user's change: told, and on Yes the record is loaded again as stored.
+    void alterado_por_outro();
+    // The statement reading the record by its key, every column, in `tr`; `bloqueia`
+    // locks it until tr ends (at once failing when another transaction holds it).
+    std::unique_ptr<fb::Query> leitura(fb::Transaction& tr, bool bloqueia);
+
+    bool m_lido_valido = false;      // loaded from a record: its values can be compared
+    QString m_colunaNome;            // see modo_alteracao
+    QHash<QString, QVariant> m_lido; // its columns as loaded, by upper-case name
 };

@@ -230,10 +230,10 @@ void TFrRegistro::BtAlterarClick()
     const int chave = chave_atual();
     if (chave == -1)
         return; // an empty list has nothing to alter
+    // The record as stored now, not as the list read it.
     TFCad_Registro* form = formulario();
-    form->modo_alteracao(chave, m_def.lista->asString(m_def.campoNome));
-    form->carrega(*m_def.lista);
-    form->exec();
+    if (form->abre_alteracao(chave, m_def.campoNome))
+        form->exec();
     atualiza_lista();
 }
 

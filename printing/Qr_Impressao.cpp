@@ -156,7 +156,7 @@ bool TQrImpressao::abre_nota(int cod_nota)
     somas.total_ipi = Qy_imp_totais.asDouble("TOTAL_IPI");
     Qy_imp_totais.close();
     core::NotaGravada nota;
-    const bool st = dataSet_Valores.value("ST").toString() != QLatin1String("N");
+    const bool st = dataSet_Valores.value("ST").toString().trimmed() != QLatin1String("N");
     nota.revenda = core::eh_revenda(dataSet_Valores.value("TIPO_CLIENTE").toString());
     nota.icms = dataSet_Valores.value("ICMS").toDouble();
     nota.base_reduzida_icms = dataSet_Valores.value("BASE_REDUZIDA_ICMS").toDouble();
@@ -295,7 +295,7 @@ bool TQrImpressao::suprimido(const QString& token)
     if (t == "<PESO LÍQUIDO TRANSP.>")
         return numero("PESO_LIQUIDO") == 0;
     if (t == "<VALOR ICMS ST>" || t == "<BASE ICMS ST>")
-        return dataSet_lista.value("ST").toString() == QLatin1String("N");
+        return dataSet_lista.value("ST").toString().trimmed() == QLatin1String("N");
     return false;
 }
 

@@ -37,11 +37,19 @@ void TFCad_Geral::inicializa(const QString& tabela, const QString& legenda, Modo
 {
     m_tabela = tabela;
     setWindowTitle("Cadastro de " + legenda);
-    if (modo == Modo::Insercao)
+    if (modo == Modo::Insercao) {
         modo_insercao(false);
-    else
-        modo_alteracao(cod, nome);
-    EdNome->setText(nome);
+        EdNome->setText(nome);
+    } else {
+        try {
+            TDmGeral::tabela(DmGeral->Qy_up, m_tabela); // the record is read from the table it writes
+        } catch (const fb::Error& e) {
+            ui::error(this, e.text());
+            return;
+        }
+        if (!abre_alteracao(cod, QStringLiteral("NOME")))
+            return; // gone meanwhile: told
+    }
     exec();
 }
 

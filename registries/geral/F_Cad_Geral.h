@@ -14,8 +14,9 @@ public:
     explicit TFCad_Geral(QWidget* parent = nullptr);
     static TFCad_Geral* instancia() { return registro::instancia<TFCad_Geral>(); }
 
-    // Keeps the table and caption, takes the mode, key and current name, and shows the
-    // form modally.
+    // Keeps the table and caption, takes the mode and shows the form modally: for an
+    // insertion with `nome` typed, for an alteration with the record `cod` as stored now
+    // (`nome` unused; nothing shows when it is gone).
     void inicializa(const QString& tabela, const QString& legenda, Modo modo, int cod, const QString& nome);
 
     QLineEdit* EdNome = nullptr;

@@ -54,8 +54,7 @@ void TFrGeral::BtAlterarClick()
     const int chave = chave_atual();
     if (chave == -1)
         return; // an empty list has nothing to alter
-    TFCad_Geral::instancia()->inicializa(m_tabela, m_legenda, TFCad_Geral::Modo::Alteracao, chave,
-                                         DmGeral->Qy_lista.asString("NOME"));
+    TFCad_Geral::instancia()->inicializa(m_tabela, m_legenda, TFCad_Geral::Modo::Alteracao, chave, QString());
     atualiza_lista();
 }
 

@@ -98,7 +98,7 @@ TFCad_Produtos::TFCad_Produtos(QWidget* parent)
     gravacao = {&DmProdutos->Qy_ins, &DmProdutos->Qy_up, "cod_produto"};
     campos.acrescenta({{"CODIGO", EdCodigo, campos::Regra::Aparado},
                        {"NOME", EdNome},
-                       {"QUANTIDADE", EdQuantidade},
+                       {"QUANTIDADE", EdQuantidade, campos::Regra::Ajuste}, // documents move it too
                        {"PESO", EdPeso},
                        {"MEDIDA", EdMedida},
                        {"INSUMOS", EdInsumos},

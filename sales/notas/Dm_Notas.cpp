@@ -14,7 +14,7 @@ TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
 bool TDmNotas::opcao(const char* column)
 {
     Qy_Opcoes.open();
-    const bool on = !Qy_Opcoes.isEmpty() && Qy_Opcoes.asString(column) == QLatin1String("S");
+    const bool on = !Qy_Opcoes.isEmpty() && Qy_Opcoes.asString(column).trimmed() == QLatin1String("S");
     Qy_Opcoes.close();
     return on;
 }

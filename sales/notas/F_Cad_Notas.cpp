@@ -74,11 +74,8 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
         else
             EdComissao_Representante->setValue(comissao.toDouble());
     });
-    // A value typed over the ICMS stays, and the ST value and total follow it.
-    connect(EdValor_ICMS, &ui::NumberEdit::valueChanged, this, [this] {
-        if (!carregando)
-            atualiza_totais(false);
-    });
+    // A value typed over the ICMS stays until the next input recomputes it; the ST value
+    // and the total do not follow it (core::atualiza_totais).
 }
 
 // A page after the window's own two, reached with the mouse or from the last field of the

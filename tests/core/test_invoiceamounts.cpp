@@ -152,13 +152,59 @@ TEST(InvoiceAmounts, WorkedExamplesAndRoundingOrder)
          .entradas = {.revenda = true, .icms = 12.0, .st = false, .icms_st = 18.0, .base_icms_st = 154.0},
          .janela = {100.00, 12.00, 100.00, 10.00, 0.00, 110.00},
          .impresso = {"100,00", "0,00", "110,00"}},
-        {.caso = "ICMS typed over: the window's ST uses it, the printout's the stored rate",
+        {.caso = "ICMS typed over (1.00): the ST, in the window as on paper, subtracts the ICMS of the rate",
          .somas = {100.0, 10.0},
          .entradas =
-             {.revenda = true, .icms = 12.0, .st = true, .icms_st = 18.0, .base_icms_st = 154.0, .valor_icms = 5.0},
+             {.revenda = true, .icms = 12.0, .st = true, .icms_st = 18.0, .base_icms_st = 154.0, .valor_icms = 1.0},
          .recalcula_icms = false,
-         .janela = {100.00, 5.00, 100.00, 10.00, 22.72, 132.72},
+         .janela = {100.00, 1.00, 100.00, 10.00, 15.72, 125.72},
          .impresso = {"100,00", "15,72", "125,72"}},
+        {.caso = "stored ICMS 4.80 under a reduced base and freight: the ST subtracts 5.28 (29.33 x 18 %)",
+         .somas = {88.0, 8.8},
+         .entradas = {.revenda = true,
+                      .valor_frete = 5.0,
+                      .icms = 18.0,
+                      .base_reduzida_icms = 33.333,
+                      .st = true,
+                      .icms_st = 18.0,
+                      .base_icms_st = 112.0,
+                      .valor_icms = 4.8},
+         .recalcula_icms = false,
+         .janela = {29.33, 4.80, 88.00, 8.80, 14.88, 116.68},
+         .impresso = {"29,33", "14,88", "116,68"}},
+        {.caso = "rounding: the reduced base keeps its third place (33.335 % of 10,000.00 is 3,333.50, "
+                 "33.34 % would give 3,334.00 and an ICMS of 600.12)",
+         .somas = {10000.0, 0.0},
+         .entradas = {.revenda = true,
+                      .icms = 18.0,
+                      .base_reduzida_icms = 33.335,
+                      .st = true,
+                      .icms_st = 18.0,
+                      .base_icms_st = 4000.0},
+         .janela = {3333.50, 600.03, 10000.00, 0.00, 119.97, 10119.97},
+         .impresso = {"3.333,50", "119,97", "10.119,97"}},
+        // Half a cent, whose binary double (or its hundredfold) lies below the half: rounded
+        // as the clerk reads it, up, at every step.
+        {.caso = "rounding: a reduced base of half a cent goes up (50 % of 10.03 is 5.015)",
+         .somas = {10.03, 0.0},
+         .entradas = {.revenda = true, .icms = 20.0, .base_reduzida_icms = 50.0},
+         .janela = {5.02, 1.00, 10.03, 0.00, 0.00, 10.03},
+         .impresso = {"5,02", "0,00", "10,03"}},
+        {.caso = "rounding: half a cent of ICMS on a large base goes up (100,013.50 x 17 % = 17,002.295)",
+         .somas = {100013.5, 0.0},
+         .entradas = {.revenda = true, .icms = 17.0, .st = true, .icms_st = 20.0, .base_icms_st = 100013.5},
+         .janela = {100013.50, 17002.30, 100013.50, 0.00, 3000.40, 103013.90},
+         .impresso = {"100.013,50", "3.000,40", "103.013,90"}},
+        {.caso = "rounding: an ST of half a cent goes up (10.05 x 10 % - 1.00 = 0.005), in the window as on paper",
+         .somas = {10.0, 0.0},
+         .entradas = {.revenda = true, .icms = 10.0, .st = true, .icms_st = 10.0, .base_icms_st = 10.05},
+         .janela = {10.00, 1.00, 10.00, 0.00, 0.01, 10.01},
+         .impresso = {"10,00", "0,01", "10,01"}},
+        {.caso = "rounding: large parts round each (1,234,567.005 of products) and the total adds them",
+         .somas = {1234567.005, 123456.7885},
+         .entradas = {.valor_frete = 0.01},
+         .janela = {0.00, 0.00, 1234567.01, 123456.79, 0.00, 1358023.81},
+         .impresso = {"0,00", "0,00", "1.358.023,81"}},
     };
 #pragma GCC diagnostic pop
 
@@ -282,6 +328,10 @@ TEST(InvoiceAmounts, SaleType)
     EXPECT_TRUE(core::eh_revenda("REVENDA"));
     EXPECT_FALSE(core::eh_revenda("CONSUMIDOR"));
     EXPECT_FALSE(core::eh_revenda("")) << "an emptied box counts as CONSUMIDOR";
+    // Padded by a CASE of the engine or by another system's database.
+    EXPECT_TRUE(core::eh_revenda("REVENDA   "));
+    EXPECT_TRUE(core::eh_revenda(" REVENDA"));
+    EXPECT_FALSE(core::eh_revenda("CONSUMIDOR  "));
 }
 
 TEST(InvoiceAmounts, ListRowTexts)

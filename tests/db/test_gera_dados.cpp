@@ -132,6 +132,36 @@ TEST_F(GeraDados, ScaleSizesLinksAndTaxpayerNumbers)
     EXPECT_GT(b.conta("select count(*) from produtos where nome containing 'AÇO'"), 0);
 }
 
+// The rows are as the windows write them: the sale type without padding (an equality in
+// SQL ignores trailing blanks, so the test looks at the stored text itself), instalments
+// beyond FATURAS with no number or date, 0 and, on invoices, "N".
+TEST_F(GeraDados, RowsAreAsTheWindowsWriteThem)
+{
+    const Banco& b = *s_banco;
+    for (const char* tabela : {"notas", "pedidos"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_EQ(b.coluna(QStringLiteral("select distinct '[' || tipo_cliente || ']' from %1 order by 1").arg(tabela)),
+                  (QStringList{"[CONSUMIDOR]", "[REVENDA]"}));
+    }
+    for (const char* tabela : {"notas", "pedidos", "notas_compras", "pedidos_compras"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_EQ(b.conta(QStringLiteral("select count(*) from %1 where faturas <> 1 or fatura2_numero is not null"
+                                         " or fatura2_venc is not null or fatura2_valor is distinct from 0"
+                                         " or fatura3_numero is not null or fatura3_venc is not null"
+                                         " or fatura3_valor is distinct from 0")
+                              .arg(tabela)),
+                  0);
+    }
+    for (const char* tabela : {"notas", "notas_compras"}) {
+        SCOPED_TRACE(tabela);
+        EXPECT_EQ(b.conta(QStringLiteral("select count(*) from %1 where fatura1_pago is null or fatura1_pago not in"
+                                         " ('S', 'N') or fatura2_pago is distinct from 'N'"
+                                         " or fatura3_pago is distinct from 'N'")
+                              .arg(tabela)),
+                  0);
+    }
+}
+
 TEST_F(GeraDados, TheSameSeedGivesTheSameData)
 {
     const QString impressao =

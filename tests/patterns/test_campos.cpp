@@ -293,6 +293,20 @@ TEST_F(CamposTest, ComboBoxesFindTheirEntryByTheTrimmedText)
     EXPECT_EQ(especie.currentIndex(), 1);
 }
 
+// An "S" mark read padded (a CHAR column of a database carried over) still ticks its box.
+TEST_F(CamposTest, CheckBoxesReadTheirMarkTrimmed)
+{
+    fb::Query registro(reading, "Qy_registro",
+                       "select cast('S  ' as char(3)) as a, cast(' S' as varchar(3)) as b, 'N ' as c from rdb$database");
+    registro.open();
+    QCheckBox a, b, c;
+    c.setChecked(true);
+    campos::Tabela({{"A", &a}, {"B", &b}, {"C", &c}}).carrega(registro);
+    EXPECT_TRUE(a.isChecked());
+    EXPECT_TRUE(b.isChecked());
+    EXPECT_FALSE(c.isChecked());
+}
+
 TEST_F(CamposTest, EmptyingOneWidgetByItsKind)
 {
     QWidget form;

@@ -548,7 +548,8 @@ TEST_F(CadNotas, AmountBoxesFollowEveryInput)
 }
 
 // The ICMS value typed over is what is saved and what the invoice shows when opened
-// again; its substitution percentage comes back from its base.
+// again; its substitution percentage comes back from its base. The ST value and the total
+// come from the ICMS the rate gives, before and after reopening, as on paper.
 TEST_F(CadNotas, AlteringShowsTheInvoiceAsStored)
 {
     const int prod = produto("ARRUELA", 100);
@@ -563,10 +564,11 @@ TEST_F(CadNotas, AlteringShowsTheInvoiceAsStored)
     janela->GrupoST->EdBase_Calculo_ST->setValue(154);
     janela->atualiza_lista(true);
     EXPECT_EQ(janela->EdValor_ICMS->text(), "12,00");
-    digita(janela->EdValor_ICMS, "11,5");
+    digita(janela->EdValor_ICMS, "1");
     sai();
-    EXPECT_EQ(janela->EdValor_ICMS->text(), "11,50") << "kept: the next input recomputes it";
-    EXPECT_EQ(janela->GrupoST->EdValor_ICMS_ST->text(), "16,22") << "27.72 - 11.50";
+    EXPECT_EQ(janela->EdValor_ICMS->text(), "1,00") << "kept: the next input recomputes it";
+    EXPECT_EQ(janela->GrupoST->EdValor_ICMS_ST->text(), "15,72") << "27.72 - 12.00, not 27.72 - 1.00";
+    EXPECT_EQ(janela->EdTotal_Nota->text(), "125,72");
     janela->Faturas->EdFaturas->setValue(1);
     janela->Faturas->numero[0]->setText("7");
     janela->Faturas->venc[0]->setDate(QDate(2024, 6, 5));
@@ -576,7 +578,7 @@ TEST_F(CadNotas, AlteringShowsTheInvoiceAsStored)
     EXPECT_EQ(confirma().mensagens, QStringList{kSucesso});
     janela->reject();
     const int cod = rows("select cod_nota from notas where num_nota = 40").value(0).toInt();
-    EXPECT_EQ(rows("select valor_icms from notas"), QStringList{"11.5"});
+    EXPECT_EQ(rows("select valor_icms from notas"), QStringList{"1"});
 
     abreAlteracao(cod);
     EXPECT_EQ(janela->BtConfirmar->text(), "&Alterar");
@@ -587,9 +589,9 @@ TEST_F(CadNotas, AlteringShowsTheInvoiceAsStored)
     EXPECT_EQ(janela->EdTipo_Cliente->currentText(), "REVENDA");
     EXPECT_FALSE(janela->GrupoST->PaSt->isHidden());
     EXPECT_EQ(janela->GrupoST->EdPorcentagem->text(), "40,00");
-    EXPECT_EQ(janela->EdValor_ICMS->text(), "11,50");
-    EXPECT_EQ(janela->GrupoST->EdValor_ICMS_ST->text(), "16,22");
-    EXPECT_EQ(janela->EdTotal_Nota->text(), "126,22");
+    EXPECT_EQ(janela->EdValor_ICMS->text(), "1,00");
+    EXPECT_EQ(janela->GrupoST->EdValor_ICMS_ST->text(), "15,72");
+    EXPECT_EQ(janela->EdTotal_Nota->text(), "125,72");
     EXPECT_EQ(janela->Faturas->numero[0]->text(), "7");
     EXPECT_TRUE(janela->Faturas->pago[0]->isChecked());
     EXPECT_TRUE(janela->Faturas->grupo[0]->isEnabled());
@@ -605,6 +607,36 @@ TEST_F(CadNotas, AlteringShowsTheInvoiceAsStored)
     EXPECT_TRUE(r.mensagens.isEmpty());
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(rows("select valor_frete, valor_icms from notas"), QStringList{"1|12"});
+}
+
+// A stored ICMS below the computed one (a reduced base, freight, prices without IPI):
+// reopened, the window shows the stored ICMS and the ST and total of the computed one.
+TEST_F(CadNotas, ReopeningKeepsTheStoredIcmsOutOfTheSt)
+{
+    const int prod = produto("ANEL", 100);
+    abreInsercao();
+    janela->itens().insere_item(documento::kChaveTrabalho, item(prod, 8, 11, 10));
+    cabecalho_valido(41);
+    janela->EdTipo_Cliente->setCurrentIndex(1);
+    janela->EdValor_Frete->setValue(5);
+    janela->GrupoICMS->EdICMS->setValue(18);
+    janela->GrupoICMS->EdBase_Reduzida_ICMS->setValue(33.333);
+    janela->GrupoST->CkSt->setChecked(true);
+    janela->GrupoST->EdICMS_ST->setValue(18);
+    janela->GrupoST->EdBase_Calculo_ST->setValue(112);
+    janela->atualiza_lista(true);
+    EXPECT_EQ(janela->EdValor_ICMS->text(), "5,28") << "29.33 x 18 %";
+    janela->EdValor_ICMS->setValue(4.8);
+    EXPECT_EQ(confirma().mensagens, QStringList{kSucesso});
+    janela->reject();
+    const int cod = rows("select cod_nota from notas where num_nota = 41").value(0).toInt();
+    EXPECT_EQ(rows("select valor_icms from notas where cod_nota = " + QString::number(cod)), QStringList{"4.8"});
+
+    abreAlteracao(cod);
+    EXPECT_EQ(janela->EdValor_ICMS->text(), "4,80");
+    EXPECT_EQ(janela->GrupoST->EdValor_ICMS_ST->text(), "14,88") << "20.16 - 5.28";
+    EXPECT_EQ(janela->EdTotal_Nota->text(), "116,68");
+    janela->reject();
 }
 
 // Another user saving the same number a moment before: the database refuses it, the
