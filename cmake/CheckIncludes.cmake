@@ -23,11 +23,12 @@ set(_layers
   "purchases=purchases registries patterns db platform/mail platform/fb platform/grid platform/ui core"
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
-  "app=app printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "nfe/danfe=nfe/danfe platform/report platform/ui core"
+  "app=app nfe/danfe printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
-set(_top core platform db patterns registries sales purchases printing reports app)
+set(_top core platform db patterns registries sales purchases printing reports nfe app)
 set(_folders "")
 foreach(_entry ${_layers})
   string(REPLACE "=" ";" _pair "${_entry}")

@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev libgl1-mesa-dev
       libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-      libzip-dev libxlsxwriter-dev qt6-translations-l10n xdg-utils poppler-utils xvfb fonts-liberation googletest libgtest-dev)
+      libzip-dev libxlsxwriter-dev qt6-translations-l10n xdg-utils poppler-utils xvfb fonts-liberation googletest libgtest-dev
+      zbar-tools)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -100,9 +100,22 @@ struct PlacedText
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
+// A frame, a filled rectangle or a line as laid out, in pixels from the paper's top-left
+// corner: the boxes of a printed form and the bars of a barcode, drawn as vectors so that
+// they stay sharp at any resolution.
+struct PlacedShape
+{
+    enum class Kind { Frame, Fill, Line, DashedLine };
+    Kind kind = Kind::Frame;
+    QRectF rect{}; // a line runs from the rectangle's top-left to its bottom-right corner
+    double pen = 0.5; // line width of frames and lines, in report pixels
+    QColor color = Qt::black;
+};
+
 struct PreparedPage
 {
     QList<PlacedText> texts;
+    QList<PlacedShape> shapes{}; // painted before the texts
 };
 
 class Report
