@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "core/Scratch.h"
+#include "db/Upgrade.h"
 #include "platform/fb/Fb.h"
 
 #include <QFile>
@@ -25,14 +26,19 @@ namespace {
 
 QString resourceText(const QString& path)
 {
+    return QString::fromLatin1(recurso(path));
+}
+
+} // namespace
+
+QByteArray recurso(const QString& path)
+{
     initSchemaResource();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(f.readAll());
+    return f.readAll();
 }
-
-} // namespace
 
 Credentials Credentials::fromEnvironment()
 {
@@ -65,6 +71,7 @@ void fillNew(const QString& name, const Credentials& credentials, const std::fun
     fb::Connection conn;
     open(conn, name, credentials);
     conn.executeScript(schemaScript());
+    atualiza(conn);
     if (fill)
         fill(conn);
     conn.close();

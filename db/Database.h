@@ -1,5 +1,6 @@
 #pragma once
 // Creating a Merovix database and the settings every connection takes.
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -43,5 +44,8 @@ void addDemoData(fb::Connection& db);
 
 // The schema script, as kept in the repository.
 QString schemaScript();
+
+// A text file the program carries (":/db/..."), read as it is stored; empty when absent.
+QByteArray recurso(const QString& path);
 
 } // namespace db

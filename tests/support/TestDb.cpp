@@ -1,6 +1,7 @@
 #include "support/TestDb.h"
 
 #include "db/Database.h"
+#include "platform/fb/Fb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,31 @@ QString newDatabaseName(const QString& tag)
                                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     const QString path = dir + "/" + tag + "-" + QUuid::createUuid().toString(QUuid::Id128).left(12) + ".fdb";
     return usingServer() ? qEnvironmentVariable("MVX_TEST_DB_HOST") + ":" + path : path;
+}
+
+void createSchemaOnly(const QString& name)
+{
+    const auto cred = db::Credentials::fromEnvironment();
+    fb::Connection::createDatabase(name, cred.user, cred.password);
+    fb::Connection conn;
+    db::open(conn, name);
+    conn.executeScript(db::schemaScript());
+    conn.close();
+}
+
+QStringList rows(fb::Connection& conn, const QString& sql)
+{
+    fb::Transaction tr(conn, "linhas", true);
+    fb::Query q(tr, "linhas", sql);
+    q.open();
+    QStringList out;
+    for (bool ok = q.first(); ok; ok = q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            campos << q.value(i).toString().trimmed();
+        out << campos.join('|');
+    }
+    return out;
 }
 
 } // namespace testsupport

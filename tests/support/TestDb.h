@@ -3,6 +3,11 @@
 // With MVX_TEST_DB_HOST set (e.g. "localhost") they are created on that Firebird server,
 // otherwise as embedded files in a temporary folder.
 #include <QString>
+#include <QStringList>
+
+namespace fb {
+class Connection;
+}
 
 namespace testsupport {
 
@@ -14,5 +19,13 @@ QString newDatabaseName(const QString& tag);
 
 // True when the suite runs against a server rather than the embedded engine.
 bool usingServer();
+
+// A database as the repository's schema script alone builds it, before any upgrade (the
+// kind an earlier program made); `name` from newDatabaseName.
+void createSchemaOnly(const QString& name);
+
+// Every row of a select through conn, read as committed, each row's columns trimmed and
+// joined by "|" (null as empty).
+QStringList rows(fb::Connection& conn, const QString& sql);
 
 } // namespace testsupport
