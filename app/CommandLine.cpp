@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Config.h"
+#include "app/DanfeNota.h"
 #include "app/DataModules.h"
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
@@ -264,6 +265,8 @@ std::optional<int> runCommandLine(const QStringList& args)
         return runReport(args);
     if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
         return printInvoice(args, p);
+    if (const int d = args.indexOf(QStringLiteral("--danfe")); d >= 0)
+        return comandoDanfe(args, d, [&](const std::function<int()>& work) { return withDataModules(args, work); });
     for (const QString& option : kImpressoes)
         if (args.contains(option))
             return printOrder(args, option);

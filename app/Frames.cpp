@@ -1,6 +1,7 @@
 #include "app/Frames.h"
 
 #include "app/Config.h"
+#include "app/DanfeNota.h"
 #include "app/F_Principal.h"
 #include "printing/Qr_Impressao.h"
 #include "printing/fConfig_Modelos_Impressao.h"
@@ -132,6 +133,7 @@ QList<FrameDef> build()
     plug<TFrPedidos>(defs[7]);
     TFrNotas::imprime = imprime_nota;
     TFrNotas::configura = configura_modelo;
+    TFrNotas::danfe = visualiza_danfe;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

@@ -104,7 +104,7 @@ double altura_item(const Item& i)
     const QStringList c = celulas(i);
     const double codigo = altura_quebrada(f, c[kCodigo], kColunas[kCodigo].largura - 1);
     const double descricao = altura_quebrada(f, c[kDescricao], kColunas[kDescricao].largura - 1);
-    return std::max(codigo, descricao) + 0.8;
+    return std::max(codigo, descricao) + 1.2;
 }
 
 // One page of the form being drawn.
@@ -132,7 +132,7 @@ public:
     // the smallest size and cut at the box's last whole line. It never leaves its box.
     void texto(double x, double y, double w, double h, const QString& t, double maior, double menor = 4.5,
                bool negrito = false, Qt::Alignment alinhamento = Qt::AlignLeft, bool quebra = false,
-               QColor cor = Qt::black)
+               QColor cor = Qt::black, bool contorno = false)
     {
         if (t.isEmpty() || w <= 0 || h <= 0)
             return;
@@ -153,7 +153,7 @@ public:
         };
         if ((quebra || !procura(false)) && !procura(true))
             f.setPointSizeF(menor);
-        p_.texts.append({QString(), r, t, f, true, cor, alinhamento});
+        p_.texts.append({QString(), r, t, f, true, cor, alinhamento, contorno});
     }
 
     // A boxed field: its caption small at the top, its value below.
@@ -402,16 +402,20 @@ private:
         return n_.fatura.isEmpty() && n_.fatura_liquido.isEmpty() ? 0 : kTitulo + kLinha;
     }
 
+    QString motivo() const
+    {
+        return n_.ambiente != u"1" ? QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO")
+                                   : QStringLiteral("NF-E NÃO AUTORIZADA PELA SEFAZ");
+    }
+
     void marca_dagua(Folha& f) const
     {
         if (!n_.sem_valor_fiscal())
             return;
         const QColor cinza(0, 0, 0, 50);
         f.texto(kEsq, 140, kLargura, 24, QStringLiteral("SEM VALOR FISCAL"), 54, 30, true, Qt::AlignHCenter, false,
-                cinza);
-        const QString motivo = n_.ambiente != u"1" ? QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO")
-                                                   : QStringLiteral("NF-E NÃO AUTORIZADA PELA SEFAZ");
-        f.texto(kEsq, 164, kLargura, 10, motivo, 20, 12, true, Qt::AlignHCenter, false, cinza);
+                cinza, true);
+        f.texto(kEsq, 164, kLargura, 10, motivo(), 20, 12, true, Qt::AlignHCenter, false, cinza, true);
     }
 
     void canhoto(Folha& f) const
@@ -434,7 +438,7 @@ private:
         f.texto(kEsq + 160.5, y + 0.8, 35, 6, QStringLiteral("NF-e"), 13, 8, true, Qt::AlignHCenter);
         f.texto(kEsq + 160.5, y + 6.8, 35, 4.5, QStringLiteral("Nº ") + numero_nota(n_.numero), 9, 6, true,
                 Qt::AlignHCenter);
-        f.texto(kEsq + 160.5, y + 11, 35, 4.5, QStringLiteral("SÉRIE ") + serie(n_.serie), 9, 6, true,
+        f.texto(kEsq + 160.5, y + 11.3, 35, 4.3, QStringLiteral("SÉRIE ") + serie(n_.serie), 9, 6, true,
                 Qt::AlignHCenter);
         f.linha(kEsq, y + 18, kEsq + kLargura, y + 18, true);
     }
@@ -487,8 +491,12 @@ private:
         // Nature of operation, protocol; registrations.
         y += 36;
         f.caixa(kEsq, y, 112, kLinha, QStringLiteral("NATUREZA DA OPERAÇÃO"), n_.natureza);
+        // Without fiscal value the box says so in words too: the mark across the page is
+        // drawn, not written.
         QString protocolo;
-        if (n_.protocolo)
+        if (n_.sem_valor_fiscal())
+            protocolo = QStringLiteral("SEM VALOR FISCAL - ") + motivo();
+        else if (n_.protocolo)
             protocolo = juntos({n_.protocolo->numero, juntos({data(n_.protocolo->recebimento),
                                                               hora(n_.protocolo->recebimento)},
                                                              QStringLiteral(" "))},
@@ -660,9 +668,11 @@ private:
             double xc = kEsq;
             for (qsizetype i = 0; i < c.size(); ++i) {
                 const Coluna& col = kColunas[i];
-                const bool quebra = i == kCodigo || i == kDescricao;
-                f.texto(xc + 0.5, y + 0.4, col.largura - 1, h - 0.4, c[i], kFonteItem, quebra ? kFonteItem : 4,
-                        false, col.alinhamento, quebra);
+                // The description wraps at the item's size; the others shrink first (a
+                // long code with nothing to break it at is more likely to fit smaller).
+                const bool descricao = i == kDescricao;
+                f.texto(xc + 0.5, y + 0.4, col.largura - 1, h - 0.4, c[i], kFonteItem, descricao ? kFonteItem : 4,
+                        false, col.alinhamento, descricao);
                 xc += col.largura;
             }
             y += h;

@@ -71,8 +71,11 @@ public:
                     erro = QStringLiteral("o elemento raiz %1 não é do leiaute da NF-e.").arg(r_.name().toString());
                     return std::nullopt;
                 }
-                if (!elemento(raiz, 1, erro))
+                if (!elemento(raiz, 1, erro)) {
+                    if (erro.isEmpty())
+                        erro = mal_formado();
                     return std::nullopt;
+                }
                 break;
             }
         }
@@ -80,10 +83,7 @@ public:
         while (!r_.atEnd() && !r_.hasError())
             r_.readNext();
         if (r_.hasError()) {
-            erro = QStringLiteral("XML mal formado: %1 (linha %2, coluna %3).")
-                       .arg(r_.errorString())
-                       .arg(r_.lineNumber())
-                       .arg(r_.columnNumber());
+            erro = mal_formado();
             return std::nullopt;
         }
         if (raiz.nome.isEmpty()) {
@@ -94,6 +94,14 @@ public:
     }
 
 private:
+    QString mal_formado() const
+    {
+        return QStringLiteral("XML mal formado: %1 (linha %2, coluna %3).")
+            .arg(r_.errorString())
+            .arg(r_.lineNumber())
+            .arg(r_.columnNumber());
+    }
+
     // Reads the element the reader stands on, to its end.
     bool elemento(No& no, int profundidade, QString& erro)
     {
@@ -349,6 +357,8 @@ std::optional<Nota> le_nfe(const QByteArray& xml, QString* erro)
     std::optional<Nota> n;
     if (xml.size() > kMaxBytes) {
         motivo = QStringLiteral("o arquivo tem mais de %1 MB.").arg(kMaxBytes / (1024 * 1024));
+    } else if (xml.trimmed().isEmpty()) {
+        motivo = QStringLiteral("o arquivo está vazio.");
     } else {
         Leitor leitor(xml);
         if (const std::optional<No> raiz = leitor.le(motivo))

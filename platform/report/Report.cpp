@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -289,6 +290,21 @@ void paintPage(QPainter& painter, const PreparedPage& page)
         painter.setFont(t.font);
         painter.setPen(t.color);
         const QRectF r = scaled(t.rect);
+        if (t.outline) {
+            QFont f = t.font;
+            f.setPixelSize(std::max(1, qRound(t.font.pointSizeF() * 96.0 / 72.0 * s)));
+            const QFontMetricsF m(f);
+            const double largura = m.horizontalAdvance(t.text);
+            double x = r.left();
+            if (t.alignment & Qt::AlignHCenter)
+                x += (r.width() - largura) / 2;
+            else if (t.alignment & Qt::AlignRight)
+                x += r.width() - largura;
+            QPainterPath path;
+            path.addText(x, r.top() + m.ascent(), f, t.text);
+            painter.fillPath(path, t.color);
+            continue;
+        }
         if (t.clip) {
             if (linha == 0 || !(t.font == linhaDe)) {
                 linhaDe = t.font;

@@ -98,6 +98,9 @@ struct PlacedText
     bool clip = false; // wrapped and clipped to rect (autoWidth off)
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Drawn as the outline of its letters, one line, not as text: a mark across the page
+    // that text extraction and copying do not mix into the lines it crosses.
+    bool outline = false;
 };
 
 // A frame, a filled rectangle or a line as laid out, in pixels from the paper's top-left

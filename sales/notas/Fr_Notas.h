@@ -39,4 +39,12 @@ public:
     static inline std::function<void(QWidget* parent, int cod_nota)> imprime;
     // Opens the print model's designer; set by the shell likewise.
     static inline std::function<void(QWidget* parent)> configura;
+
+    // "DANFE" shows the current invoice's DANFE from its stored NF-e XML, through the
+    // shell's callback (the DANFE lies above the sales); it is enabled only while the
+    // current invoice has that XML.
+    QPushButton* BtDanfe = nullptr;
+    void BtDanfeClick();
+    void habilita_danfe();
+    static inline std::function<void(QWidget* parent, int cod_nota)> danfe;
 };

@@ -117,7 +117,8 @@ TEST(LeituraNFe, BadDocumentsRefusedWithReason)
         QByteArray xml;
         const char* motivo;
     } casos[] = {
-        {"empty", QByteArray(), "não contém"},
+        {"empty", QByteArray(), "vazio"},
+        {"blank", "  \n ", "vazio"},
         {"not XML", "%PDF-1.4 binary", "mal formado"},
         {"truncated", boa.left(boa.size() / 2), "mal formado"},
         {"unclosed tag", troca("</xProd>", "</xProdX>"), "mal formado"},
