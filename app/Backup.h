@@ -50,7 +50,26 @@ private:
     QList<int> m_travas;
 };
 
+// Finishes a restore that was cut short (a killed program, a power cut) in the database
+// folder, line 3 of config: forward when its new files were all in place, back otherwise.
+// Run at start-up before the database is opened. What to tell the user, no text when
+// nothing was found.
+struct AvisoRecuperacao
+{
+    QString texto;
+    bool erro = false;
+};
+AvisoRecuperacao recuperaRestauracao(const QStringList& config);
+// The same at the window's start, told in a box; splash (optional) stays out of its way.
+void recuperaRestauracao(const QStringList& config, QWidget* splash);
+
 // The Firebird and InterBase database files directly in folder (by their header page).
 QStringList arquivosDeBanco(const QString& folder);
+
+// The packing "Criar Backup" does: every file of the database folder into archive,
+// unless another process holds the database (databaseName is line 1 of config.ini).
+// Returns how many files went in; 0 when none did (in use, or the archive failed). Our
+// own connection must be closed first.
+int empacotaPasta(const QString& databaseName, const QString& folder, const QString& archive);
 
 } // namespace app

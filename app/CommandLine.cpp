@@ -1,11 +1,16 @@
 #include "app/CommandLine.h"
 
+#include "app/Backup.h"
+#include "app/ComandosNfe.h"
 #include "app/Config.h"
+#include "app/Atualizacao.h"
 #include "app/DanfeNota.h"
 #include "app/DataModules.h"
+#include "app/Demo.h"
 #include "db/Database.h"
 #include "db/Dm_Conexao.h"
 #include "db/GeraDados.h"
+#include "nfe/Gera_Xml_Nfe.h"
 #include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
@@ -18,11 +23,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace app {
 
@@ -34,179 +40,108 @@ void say(FILE* out, const QString& text)
     std::fputc('\n', out);
 }
 
-} // namespace
-
-namespace {
-
-// Starts what the headless options need (no display, the Brazilian locale, the database
-// named in config.ini beside the program, the data modules), runs `work`, and takes it
-// all down again. A database error is told on the error output.
-int withDataModules(const QStringList& args, const std::function<int()>& work)
+// merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF.
+int printInvoice(const Pedido& p)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    QByteArray name = args.value(0).toLocal8Bit();
-    char* argv[] = {name.data(), nullptr};
-    QGuiApplication a(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-
-    QStringList config;
-    QString error;
-    if (!carregaConfig(QDir(QCoreApplication::applicationDirPath()).filePath("config.ini"), config, &error)) {
-        say(stderr, error);
-        return 1;
-    }
-    int status = 1;
-    try {
-        createDataModules([config] { return linhaConfig(config, 1); });
-        status = work();
-    } catch (const fb::Error& e) {
-        say(stderr, e.text());
-        status = 1;
-    }
-    destroyDataModules();
-    return status;
-}
-
-// merovix --print-invoice COD_NOTA --pdf FILE: the invoice's printout as PDF, with the
-// database named in config.ini beside the program, and no display.
-int printInvoice(const QStringList& args, int i)
-{
-    const int p = args.indexOf(QStringLiteral("--pdf"));
-    bool ok = false;
-    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    if (!ok || p < 0 || p + 1 >= args.size() || args[p + 1].trimmed().isEmpty()) {
-        say(stderr, QStringLiteral("Uso: merovix --print-invoice COD_NOTA --pdf ARQUIVO"));
-        return 2;
-    }
-    return withDataModules(args, [&] {
+    const int cod_nota = p.inteiro();
+    const QString file = p.texto("--pdf");
+    return withDataModules(p, [&] {
         QString error;
         bool printed = false;
         {
             TQrImpressao printout(*DmConexao);
-            printed = printout.grava_pdf(cod_nota, args[p + 1], &error);
+            printed = printout.grava_pdf(cod_nota, file, &error);
             for (const QString& object : printout.erros_modelo)
                 say(stderr, object);
         }
         if (!printed) {
             say(stderr, error);
-            return 1;
+            return Falhou;
         }
-        say(stdout, QStringLiteral("Nota %1 gravada em %2").arg(cod_nota).arg(args[p + 1]));
-        return 0;
+        say(stdout, QStringLiteral("Nota %1 gravada em %2").arg(cod_nota).arg(file));
+        return Feito;
     });
 }
 
-// merovix --print-order COD | --print-order-margin COD | --print-purchase-order COD |
-// --print-products, then --pdf FILE or --xlsx FILE: an order's printout, by the order's
-// key, or the whole product list by code, without a display, on the price options stored
-// in the database.
-const QString kUsoImpressoes = QStringLiteral(
-    "Uso: merovix (--print-order COD_PEDIDO | --print-order-margin COD_PEDIDO | --print-purchase-order COD_PEDIDO"
-    " | --print-products) (--pdf ARQUIVO | --xlsx ARQUIVO)");
-const QStringList kImpressoes{QStringLiteral("--print-order"), QStringLiteral("--print-order-margin"),
-                              QStringLiteral("--print-purchase-order"), QStringLiteral("--print-products")};
-
-int printOrder(const QStringList& args, const QString& option)
+// An order's printout by the order's key, or the whole product list by code, on the
+// price options stored in the database, as PDF or spreadsheet.
+int printOrder(const Pedido& p)
 {
-    const int i = args.indexOf(option);
-    const bool produtos = option == kImpressoes[3];
-    bool ok = produtos;
-    const int cod_pedido = !produtos && i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    const int pdf = args.indexOf(QStringLiteral("--pdf")), xlsx = args.indexOf(QStringLiteral("--xlsx"));
-    const int out = pdf >= 0 ? pdf : xlsx;
-    if (!ok || (pdf >= 0) == (xlsx >= 0) || out + 1 >= args.size() || args[out + 1].trimmed().isEmpty()) {
-        say(stderr, kUsoImpressoes);
-        return 2;
-    }
-    const QString file = args[out + 1];
-    return withDataModules(args, [&] {
+    const bool xlsx = p.tem("--xlsx");
+    const QString file = xlsx ? p.texto("--xlsx") : p.texto("--pdf");
+    return withDataModules(p, [&] {
         // The options as the main window would hold them.
         documento::define_opcoes_preco([] { return DmNotas->Get_Com_IPI1(); }, [] { return DmNotas->Get_Com_IPI2(); });
         QString error;
         bool written = false;
-        if (produtos) {
-            written = impressao::grava(listagem_produtos(DmProdutos->Qy_lista), file, xlsx >= 0, &error);
-        } else if (option == kImpressoes[0]) {
+        if (p.comando == QLatin1String("--print-products")) {
+            written = impressao::grava(listagem_produtos(DmProdutos->Qy_lista), file, xlsx, &error);
+        } else if (p.comando == QLatin1String("--print-order")) {
             TQrImp_Pedidos printout(*DmConexao);
-            written = impressao::grava_pedido(printout, cod_pedido, file, xlsx >= 0, &error);
-        } else if (option == kImpressoes[1]) {
+            written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
+        } else if (p.comando == QLatin1String("--print-order-margin")) {
             TQrMargem_Pedidos printout(*DmConexao);
-            written = impressao::grava_pedido(printout, cod_pedido, file, xlsx >= 0, &error);
+            written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
         } else {
             TQrImp_Pedidos_compras printout(*DmConexao);
-            written = impressao::grava_pedido(printout, cod_pedido, file, xlsx >= 0, &error);
+            written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
         }
         documento::define_opcoes_preco({}, {});
         if (!written) {
             say(stderr, error);
-            return 1;
+            return Falhou;
         }
         say(stdout, QStringLiteral("Impressão gravada em %1").arg(file));
-        return 0;
+        return Feito;
     });
 }
 
-// merovix --report N [--param NOME=VALOR]... (--pdf FILE | --xlsx FILE): a report of the
-// reports menu without a display, for scheduled jobs; --help lists each report's
-// parameters. A refused parameter gets the window's own message.
-int runReport(const QStringList& args)
+// The reports and their parameters, for "merovix --report --help".
+void reportsHelp()
 {
-    const auto usage = [] {
-        say(stdout, QStringLiteral("Uso: merovix --report N [--param NOME=VALOR]... (--pdf ARQUIVO | --xlsx ARQUIVO)"));
-        for (const relatorio::Definicao& d : relatorio::definicoes()) {
-            // The menu's accelerator mark ("&8 - Pedidos") means nothing here.
-            say(stdout, QStringLiteral("  %1").arg(QString(d.menu).remove(QLatin1Char('&'))));
-            for (const relatorio::Parametro& p : d.parametros)
-                say(stdout, QStringLiteral("      %1: %2").arg(p.nome, p.descricao));
-        }
-        say(stdout, kUsoImpressoes);
-    };
-    if (args.contains(QStringLiteral("--help"))) {
-        usage();
-        return 0;
+    for (const relatorio::Definicao& d : relatorio::definicoes()) {
+        // The menu's accelerator mark ("&8 - Pedidos") means nothing here.
+        say(stdout, QStringLiteral("  %1").arg(QString(d.menu).remove(QLatin1Char('&'))));
+        for (const relatorio::Parametro& p : d.parametros)
+            say(stdout, QStringLiteral("      %1: %2").arg(p.nome, p.descricao));
     }
-    const int r = args.indexOf(QStringLiteral("--report"));
-    bool ok = false;
-    const int numero = r + 1 < args.size() ? args[r + 1].toInt(&ok) : 0;
-    const relatorio::Definicao* definicao = ok ? relatorio::definicao(numero) : nullptr;
-    const int pdf = args.indexOf(QStringLiteral("--pdf")), xlsx = args.indexOf(QStringLiteral("--xlsx"));
-    const int out = pdf >= 0 ? pdf : xlsx;
+}
+
+// A report of the reports menu, for scheduled jobs. A refused parameter gets the
+// window's own message.
+int runReport(const Pedido& p)
+{
+    const int numero = p.inteiro();
+    const relatorio::Definicao* definicao = relatorio::definicao(numero);
+    if (!definicao) {
+        say(stderr, QStringLiteral("merovix: valor inválido para --report: %1 (a lista está em merovix --report --help)")
+                        .arg(p.valor));
+        return Uso;
+    }
     relatorio::Parametros parametros;
-    for (int i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] != QLatin1String("--param"))
-            continue;
-        const QString p = args[i + 1];
-        const qsizetype eq = p.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            ok = false;
-        else
-            parametros[p.left(eq)] = p.mid(eq + 1);
-    }
-    if (!definicao || !ok || (pdf >= 0) == (xlsx >= 0) || out + 1 >= args.size() || args[out + 1].trimmed().isEmpty()) {
-        usage();
-        return 2;
-    }
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
+    for (const QString& par : p.todos("--param")) {
+        const qsizetype eq = par.indexOf(QLatin1Char('='));
+        const QString nome = par.left(eq);
         bool conhecido = false;
-        for (const relatorio::Parametro& p : definicao->parametros)
-            conhecido = conhecido || p.nome == it.key();
+        for (const relatorio::Parametro& d : definicao->parametros)
+            conhecido = conhecido || d.nome == nome;
         if (!conhecido) {
-            say(stderr, QStringLiteral("Parâmetro desconhecido: %1").arg(it.key()));
-            return 2;
+            say(stderr, QStringLiteral("Parâmetro desconhecido: %1").arg(nome));
+            return Uso;
         }
+        parametros[nome] = par.mid(eq + 1);
     }
-    const QString file = args[out + 1];
-    return withDataModules(args, [&] {
+    const bool pdf = p.tem("--pdf");
+    const QString file = pdf ? p.texto("--pdf") : p.texto("--xlsx");
+    return withDataModules(p, [&] {
         const relatorio::Resultado result = definicao->executa(parametros, DmNotas->Get_Com_IPI1());
         if (!result.ok()) {
             say(stderr, result.erro);
-            return 2;
+            return int(Uso);
         }
         QString error;
         bool written = false;
-        if (pdf >= 0) {
+        if (pdf) {
             QList<report::PreparedPage> pages;
             for (const relatorio::Dados& d : result.saidas)
                 pages += relatorio::layout(d);
@@ -217,81 +152,351 @@ int runReport(const QStringList& args)
         }
         if (!written) {
             say(stderr, error);
-            return 1;
+            return int(Falhou);
         }
         say(stdout, QStringLiteral("Relatório %1 gravado em %2").arg(numero).arg(file));
-        return 0;
+        return int(Feito);
     });
 }
 
-// merovix --generate-data NAME [--scale S|M|L] [--seed N]: a new database with data at
-// a firm's scale, for measuring; progress goes to the error output.
-int generateData(const QStringList& args, int i)
+// A new database with data at a firm's scale, for measuring; progress goes to the error
+// output.
+int generateData(const Pedido& p)
 {
-    const auto option = [&](const QString& name, const QString& fallback) {
-        const int k = args.indexOf(name);
-        return k >= 0 && k + 1 < args.size() ? args[k + 1] : fallback;
-    };
-    db::Escala escala;
-    bool seedOk = false;
-    const uint seed = option(QStringLiteral("--seed"), QStringLiteral("1")).toUInt(&seedOk);
-    if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))
-        || !db::le_escala(option(QStringLiteral("--scale"), QStringLiteral("S")), escala) || !seedOk) {
-        say(stderr, QStringLiteral("Uso: merovix --generate-data NOME [--scale S|M|L] [--seed N]"));
-        return 2;
-    }
-    const QString name = args[i + 1];
+    db::Escala escala = db::Escala::S;
+    db::le_escala(p.texto("--scale", QStringLiteral("S")), escala);
+    const uint seed = p.texto("--seed", QStringLiteral("1")).toUInt();
     QElapsedTimer relogio;
     relogio.start();
     try {
-        db::createDatabase(name, db::Credentials::fromEnvironment(), [&](fb::Connection& conn) {
+        db::createDatabase(p.valor, db::Credentials::fromEnvironment(), [&](fb::Connection& conn) {
             db::gera_dados(conn, escala, seed, [&](const QString& etapa) {
                 say(stderr, QStringLiteral("%1 s: %2").arg(relogio.elapsed() / 1000.0, 0, 'f', 1).arg(etapa));
             });
         });
     } catch (const fb::Error& e) {
         say(stderr, e.text());
-        return 1;
+        return Falhou;
     }
-    say(stdout, QStringLiteral("Banco de dados criado: %1 (%2 s)").arg(name).arg(relogio.elapsed() / 1000.0, 0, 'f', 1));
-    return 0;
+    say(stdout,
+        QStringLiteral("Banco de dados criado: %1 (%2 s)").arg(p.valor).arg(relogio.elapsed() / 1000.0, 0, 'f', 1));
+    return Feito;
+}
+
+int createDatabase(const Pedido& p)
+{
+    try {
+        // The demonstration data is part of the build: the name appears only when all is in.
+        std::function<void(fb::Connection&)> fill;
+        if (p.tem("--demo"))
+            fill = preencheDemo;
+        db::createDatabase(p.valor, db::Credentials::fromEnvironment(), fill);
+    } catch (const fb::Error& e) {
+        say(stderr, e.text());
+        return Falhou;
+    }
+    say(stdout, QStringLiteral("Banco de dados criado: %1").arg(p.valor));
+    return Feito;
+}
+
+void help(const QString& programa);
+
+const Opcao kPdf{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Alternativa};
+const Opcao kXlsx{QStringLiteral("--xlsx"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Alternativa};
+
+} // namespace
+
+int withDataModules(const Pedido& pedido, const std::function<int()>& work)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    QByteArray name = pedido.programa.toLocal8Bit();
+    char* argv[] = {name.data(), nullptr};
+    QGuiApplication a(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QStringList config;
+    QString error;
+    const QString pasta = pastaDoConfig(QCoreApplication::applicationDirPath());
+    if (!carregaConfig(QDir(pasta).filePath("config.ini"), config, &error)) {
+        say(stderr, error);
+        return Falhou;
+    }
+    if (const AvisoRecuperacao aviso = recuperaRestauracao(config); !aviso.texto.isEmpty())
+        say(stderr, aviso.texto); // a restore cut short, finished before the database opens
+    int status = Falhou;
+    try {
+        createDataModules([config] { return linhaConfig(config, 1); });
+        status = work();
+    } catch (const fb::Error& e) {
+        say(stderr, e.text());
+        status = Falhou;
+    }
+    destroyDataModules();
+    return status;
+}
+
+const QList<Comando>& comandos()
+{
+    // One entry per command. Handlers get values already checked against the entry.
+    static const QList<Comando> table = QList<Comando>{
+        {QStringLiteral("--help"), {}, Valor::Nenhum, {},
+         QStringLiteral("Mostra esta ajuda; depois de um comando, a ajuda desse comando."),
+         [](const Pedido& p) { help(p.programa); return int(Feito); }},
+        {QStringLiteral("--version"), {}, Valor::Nenhum, {}, QStringLiteral("Mostra a versão do programa."),
+         [](const Pedido&) { say(stdout, QStringLiteral("Merovix %1").arg(versao())); return int(Feito); }},
+        {QStringLiteral("--create-database"), QStringLiteral("NOME"), Valor::Texto,
+         {{QStringLiteral("--demo")}},
+         QStringLiteral("Cria um banco de dados novo (arquivo local ou servidor:/caminho); --demo inclui "
+                        "dados de demonstração."),
+         createDatabase},
+        {QStringLiteral("--upgrade-database"), QStringLiteral("NOME"), Valor::Texto, {},
+         QStringLiteral("Atualiza um banco de dados de uma versão anterior do programa (arquivo local ou "
+                        "servidor:/caminho)."),
+         upgradeDatabase},
+        {QStringLiteral("--generate-data"), QStringLiteral("NOME"), Valor::Texto,
+         {{QStringLiteral("--scale"), QStringLiteral("S|M|L"), Valor::Texto, Opcao::Opcional,
+           {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}},
+          {QStringLiteral("--seed"), QStringLiteral("N"), Valor::Inteiro}},
+         QStringLiteral("Cria um banco de dados novo com dados gerados no porte de uma empresa, para medições "
+                        "(os mesmos para a mesma semente)."),
+         generateData},
+        {QStringLiteral("--print-invoice"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
+         {{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
+         QStringLiteral("Grava a impressão de uma nota fiscal pelo modelo de impressão 0, em PDF."), printInvoice},
+        {QStringLiteral("--danfe"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
+         {{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
+         QStringLiteral("Grava em PDF o DANFE da NF-e guardada de uma nota fiscal."),
+         [](const Pedido& p) { return withDataModules(p, [&] { return gravaDanfe(p.inteiro(), p.texto("--pdf")); }); }},
+        {QStringLiteral("--nfe-xml"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
+         {{QStringLiteral("--out"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
+         QStringLiteral("Gera, assina e guarda a NF-e de uma nota fiscal e grava o seu XML; a senha do certificado "
+                        "vem de MEROVIX_CERTIFICADO_SENHA."),
+         [](const Pedido& p) {
+             return nfe::linha_de_comando(p.inteiro(), p.texto(QStringLiteral("--out")),
+                                          [&p](const std::function<int()>& w) { return withDataModules(p, w); });
+         }},
+        {QStringLiteral("--print-order"), QStringLiteral("COD_PEDIDO"), Valor::Inteiro, {kPdf, kXlsx},
+         QStringLiteral("Grava a impressão de um pedido de venda, em PDF ou planilha."), printOrder},
+        {QStringLiteral("--print-order-margin"), QStringLiteral("COD_PEDIDO"), Valor::Inteiro, {kPdf, kXlsx},
+         QStringLiteral("Grava a margem bruta de um pedido de venda, em PDF ou planilha."), printOrder},
+        {QStringLiteral("--print-purchase-order"), QStringLiteral("COD_PEDIDO"), Valor::Inteiro, {kPdf, kXlsx},
+         QStringLiteral("Grava a impressão de um pedido de compra, em PDF ou planilha."), printOrder},
+        {QStringLiteral("--print-products"), {}, Valor::Nenhum, {kPdf, kXlsx},
+         QStringLiteral("Grava a listagem de produtos, em PDF ou planilha."), printOrder},
+        {QStringLiteral("--report"), QStringLiteral("N"), Valor::Inteiro,
+         {{QStringLiteral("--param"), QStringLiteral("NOME=VALOR"), Valor::NomeValor, Opcao::Repetida}, kPdf, kXlsx},
+         QStringLiteral("Grava um relatório do menu Relatórios, em PDF ou planilha; merovix --report --help lista "
+                        "os relatórios e seus parâmetros."),
+         runReport, reportsHelp},
+    } + comandosNfe();
+    return table;
+}
+
+QStringList Pedido::todos(const QString& opcao) const
+{
+    QStringList values = opcoes.values(opcao);
+    std::reverse(values.begin(), values.end()); // QMultiMap gives the last inserted first
+    return values;
+}
+
+QString sinopse(const Comando& c)
+{
+    QString text = c.nome;
+    if (!c.rotulo.isEmpty())
+        text += QLatin1Char(' ') + c.rotulo;
+    QStringList alternativas;
+    for (const Opcao& o : c.opcoes) {
+        const QString opcao = o.rotulo.isEmpty() ? o.nome : o.nome + QLatin1Char(' ') + o.rotulo;
+        switch (o.presenca) {
+        case Opcao::Obrigatoria:
+            text += QLatin1Char(' ') + opcao;
+            break;
+        case Opcao::Opcional:
+            text += QStringLiteral(" [%1]").arg(opcao);
+            break;
+        case Opcao::Repetida:
+            text += QStringLiteral(" [%1]...").arg(opcao);
+            break;
+        case Opcao::Alternativa:
+            alternativas << opcao;
+            break;
+        }
+    }
+    if (!alternativas.isEmpty())
+        text += QStringLiteral(" (%1)").arg(alternativas.join(QStringLiteral(" | ")));
+    return text;
+}
+
+namespace {
+
+void help(const QString& programa)
+{
+    say(stdout, QStringLiteral("Uso: %1 [COMANDO [OPÇÕES]]").arg(QFileInfo(programa).fileName()));
+    say(stdout, QStringLiteral("Sem comando, abre a janela do programa. Os comandos abaixo trabalham sem janela e sem "
+                               "tela, com o banco de dados do config.ini, e terminam com o status 0 (feito), "
+                               "1 (falhou, a mensagem diz por quê) ou 2 (uso errado)."));
+    say(stdout, QString());
+    for (const Comando& c : comandos()) {
+        say(stdout, QStringLiteral("  %1").arg(sinopse(c)));
+        say(stdout, QStringLiteral("      %1").arg(c.ajuda));
+    }
+}
+
+const Comando* comando(const QString& nome)
+{
+    for (const Comando& c : comandos())
+        if (c.nome == nome)
+            return &c;
+    return nullptr;
+}
+
+const Opcao* opcao(const QString& nome)
+{
+    for (const Comando& c : comandos())
+        for (const Opcao& o : c.opcoes)
+            if (o.nome == nome)
+                return &o;
+    return nullptr;
+}
+
+bool bemFormado(Valor valor, const QStringList& escolhas, const QString& texto)
+{
+    if (!escolhas.isEmpty())
+        return escolhas.contains(texto, Qt::CaseInsensitive);
+    switch (valor) {
+    case Valor::Nenhum:
+        return true;
+    case Valor::Texto:
+        return !texto.trimmed().isEmpty();
+    case Valor::Inteiro: {
+        bool ok = false;
+        const int n = texto.toInt(&ok);
+        return ok && n >= 0 && !texto.startsWith(QLatin1Char('+'));
+    }
+    case Valor::NomeValor:
+        return texto.indexOf(QLatin1Char('=')) > 0;
+    }
+    return false;
+}
+
+// A usage mistake: one line naming the option, and the command's form when one is known.
+int uso(const QString& text, const Comando* c)
+{
+    say(stderr, c ? QStringLiteral("merovix: %1. Uso: merovix %2").arg(text, sinopse(*c))
+                  : QStringLiteral("merovix: %1. Os comandos estão em merovix --help").arg(text));
+    return Uso;
 }
 
 } // namespace
 
 std::optional<int> runCommandLine(const QStringList& args)
 {
-    if (args.contains(QStringLiteral("--report")) || args.contains(QStringLiteral("--help")))
-        return runReport(args);
-    if (const int p = args.indexOf(QStringLiteral("--print-invoice")); p >= 0)
-        return printInvoice(args, p);
-    if (const int d = args.indexOf(QStringLiteral("--danfe")); d >= 0)
-        return comandoDanfe(args, d, [&](const std::function<int()>& work) { return withDataModules(args, work); });
-    for (const QString& option : kImpressoes)
-        if (args.contains(option))
-            return printOrder(args, option);
-    if (const int g = args.indexOf(QStringLiteral("--generate-data")); g >= 0)
-        return generateData(args, g);
-    const int i = args.indexOf(QStringLiteral("--create-database"));
-    if (i < 0)
+    if (args.size() <= 1)
         return std::nullopt;
-    if (i + 1 >= args.size() || args[i + 1].trimmed().isEmpty()) {
-        say(stderr, QStringLiteral("Uso: merovix --create-database NOME [--demo]"));
-        return 2;
+    Pedido pedido;
+    pedido.programa = args.value(0);
+    const Comando* escolhido = nullptr;
+    bool ajuda = false;
+    // Options read before their command is known are checked once the line is read.
+    QList<std::pair<QString, QString>> dadas;
+    for (int i = 1; i < args.size(); ++i) {
+        QString nome = args[i];
+        std::optional<QString> junto; // "--pdf=x"
+        if (const qsizetype eq = nome.indexOf(QLatin1Char('=')); nome.startsWith(QLatin1String("--")) && eq > 2) {
+            junto = nome.mid(eq + 1);
+            nome.truncate(eq);
+        }
+        // The value that follows an option, unless it is missing or another option.
+        const auto valor = [&](Valor tipo, const QString& rotulo, const QStringList& escolhas,
+                               const Comando* c) -> std::optional<QString> {
+            QString v;
+            if (junto) {
+                v = *junto;
+            } else if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                v = args[++i];
+            } else {
+                uso(QStringLiteral("falta o valor de %1 (%2)").arg(nome, rotulo), c);
+                return std::nullopt;
+            }
+            if (!bemFormado(tipo, escolhas, v)) {
+                uso(QStringLiteral("valor inválido para %1: \"%2\"").arg(nome, v), c);
+                return std::nullopt;
+            }
+            return v;
+        };
+        if (nome == QLatin1String("--help") && !junto) {
+            ajuda = true;
+        } else if (const Comando* c = comando(nome)) {
+            if (escolhido)
+                return uso(QStringLiteral("dois comandos de uma vez: %1 e %2").arg(escolhido->nome, nome), nullptr);
+            escolhido = c;
+            pedido.comando = nome;
+            if (c->valor == Valor::Nenhum) {
+                if (junto)
+                    return uso(QStringLiteral("%1 não leva valor").arg(nome), c);
+            } else if (!ajuda && !(i + 1 < args.size() && args[i + 1] == QLatin1String("--help"))) {
+                const auto v = valor(c->valor, c->rotulo, {}, c);
+                if (!v)
+                    return Uso;
+                pedido.valor = *v;
+            }
+        } else if (const Opcao* o = opcao(nome)) {
+            QString v;
+            if (o->valor != Valor::Nenhum) {
+                const auto lido = valor(o->valor, o->rotulo, o->escolhas, escolhido);
+                if (!lido)
+                    return Uso;
+                v = *lido;
+            } else if (junto) {
+                return uso(QStringLiteral("%1 não leva valor").arg(nome), escolhido);
+            }
+            dadas.append({nome, v});
+        } else {
+            return uso(nome.startsWith(QLatin1Char('-')) ? QStringLiteral("opção desconhecida: %1").arg(nome)
+                                                         : QStringLiteral("argumento inesperado: %1").arg(nome),
+                       escolhido);
+        }
     }
-    const QString name = args[i + 1];
-    try {
-        // The demonstration data is part of the build: the name appears only when all is in.
-        std::function<void(fb::Connection&)> fill;
-        if (args.contains(QStringLiteral("--demo")))
-            fill = db::addDemoData;
-        db::createDatabase(name, db::Credentials::fromEnvironment(), fill);
-    } catch (const fb::Error& e) {
-        say(stderr, e.text());
-        return 1;
+    if (!escolhido && !dadas.isEmpty())
+        return uso(QStringLiteral("%1 precisa de um comando").arg(dadas.first().first), nullptr);
+    if (ajuda && escolhido && escolhido->nome != QLatin1String("--help")) {
+        say(stdout, QStringLiteral("Uso: merovix %1").arg(sinopse(*escolhido)));
+        say(stdout, QStringLiteral("  %1").arg(escolhido->ajuda));
+        if (escolhido->ajudaPropria)
+            escolhido->ajudaPropria();
+        return Feito;
     }
-    say(stdout, QStringLiteral("Banco de dados criado: %1").arg(name));
-    return 0;
+    if (ajuda || !escolhido)
+        return comando(QStringLiteral("--help"))->executa(pedido);
+    // Every option given must be the command's, once unless it repeats, and the
+    // command's obligations met.
+    int alternativas = 0;
+    QStringList nomesAlternativas;
+    for (const Opcao& o : escolhido->opcoes) {
+        if (o.presenca == Opcao::Alternativa)
+            nomesAlternativas << o.nome;
+    }
+    for (const auto& [nome, v] : dadas) {
+        const auto it = std::find_if(escolhido->opcoes.cbegin(), escolhido->opcoes.cend(),
+                                     [&](const Opcao& o) { return o.nome == nome; });
+        if (it == escolhido->opcoes.cend())
+            return uso(QStringLiteral("a opção %1 não se aplica a %2").arg(nome, escolhido->nome), escolhido);
+        if (it->presenca != Opcao::Repetida && pedido.opcoes.contains(nome))
+            return uso(QStringLiteral("a opção %1 foi dada duas vezes").arg(nome), escolhido);
+        if (it->presenca == Opcao::Alternativa && ++alternativas > 1)
+            return uso(QStringLiteral("use só uma de %1").arg(nomesAlternativas.join(QStringLiteral(", "))),
+                       escolhido);
+        pedido.opcoes.insert(nome, v);
+    }
+    for (const Opcao& o : escolhido->opcoes) {
+        if (o.presenca == Opcao::Obrigatoria && !pedido.opcoes.contains(o.nome))
+            return uso(QStringLiteral("falta a opção %1 %2").arg(o.nome, o.rotulo).trimmed(), escolhido);
+    }
+    if (!nomesAlternativas.isEmpty() && alternativas == 0)
+        return uso(QStringLiteral("falta uma de %1").arg(nomesAlternativas.join(QStringLiteral(", "))), escolhido);
+    return escolhido->executa(pedido);
 }
 
 } // namespace app

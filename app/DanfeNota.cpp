@@ -30,26 +30,16 @@ void visualiza_danfe(QWidget* parent, int cod_nota)
     danfe::visualiza(parent, xml);
 }
 
-int comandoDanfe(const QStringList& args, int i, const std::function<int(const std::function<int()>&)>& comDados)
+int gravaDanfe(int cod_nota, const QString& arquivo)
 {
-    const int p = args.indexOf(QStringLiteral("--pdf"));
-    bool ok = false;
-    const int cod_nota = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    if (!ok || p < 0 || p + 1 >= args.size() || args[p + 1].trimmed().isEmpty()) {
-        diz(stderr, QStringLiteral("Uso: merovix --danfe COD_NOTA --pdf ARQUIVO"));
-        return 2;
+    const QByteArray xml = DmNotas->xml_nfe(cod_nota);
+    QString erro = kSemXml.arg(cod_nota);
+    if (xml.isEmpty() || !danfe::grava_pdf(xml, arquivo, &erro)) {
+        diz(stderr, erro);
+        return 1;
     }
-    const QString arquivo = args[p + 1];
-    return comDados([&] {
-        const QByteArray xml = DmNotas->xml_nfe(cod_nota);
-        QString erro = kSemXml.arg(cod_nota);
-        if (xml.isEmpty() || !danfe::grava_pdf(xml, arquivo, &erro)) {
-            diz(stderr, erro);
-            return 1;
-        }
-        diz(stdout, QStringLiteral("DANFE da nota %1 gravado em %2").arg(cod_nota).arg(arquivo));
-        return 0;
-    });
+    diz(stdout, QStringLiteral("DANFE da nota %1 gravado em %2").arg(cod_nota).arg(arquivo));
+    return 0;
 }
 
 } // namespace app

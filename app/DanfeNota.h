@@ -1,9 +1,7 @@
 #pragma once
 // The DANFE of a sales invoice, from the NF-e XML stored with it: the invoice list's
 // "DANFE" and the headless `merovix --danfe COD_NOTA --pdf ARQUIVO`.
-#include <QStringList>
-
-#include <functional>
+#include <QString>
 
 class QWidget;
 
@@ -13,8 +11,8 @@ namespace app {
 // cannot be read, is told in an error box.
 void visualiza_danfe(QWidget* parent, int cod_nota);
 
-// merovix --danfe COD_NOTA --pdf ARQUIVO: args[i] is "--danfe"; `comDados` runs its
-// work with the data modules up, as the other headless options do.
-int comandoDanfe(const QStringList& args, int i, const std::function<int(const std::function<int()>&)>& comDados);
+// merovix --danfe COD_NOTA --pdf ARQUIVO, with the data modules up: the exit status,
+// the reason on the error output.
+int gravaDanfe(int cod_nota, const QString& arquivo);
 
 } // namespace app

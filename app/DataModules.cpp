@@ -2,6 +2,7 @@
 
 #include "app/F_Principal.h"
 #include "db/Dm_Conexao.h"
+#include "nfe/Dm_Nfe.h"
 #include "printing/dm_Impressao.h"
 #include "purchases/notas_compras/dm_notas_compras.h"
 #include "purchases/pedidos_compras/dm_pedidos_compras.h"
@@ -42,6 +43,7 @@ void createDataModules(std::function<QString()> databaseName)
     DmIcms = new TDmIcms(cx);
     DmEmpresas = new TDmEmpresas(cx);
     DmImpressao = new TDmImpressao(cx);
+    DmNfe = new TDmNfe(cx);
 
     // The main window keeps copies: the species names, and the two price options, which
     // are read again whenever every list is.
@@ -67,6 +69,7 @@ static void destroy(T*& p)
 void destroyDataModules()
 {
     // Reverse order: every query goes before the connection that holds it.
+    destroy(DmNfe);
     destroy(DmImpressao);
     destroy(DmEmpresas);
     destroy(DmIcms);

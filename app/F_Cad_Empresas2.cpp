@@ -110,8 +110,8 @@ void TFCad_Empresas2::BtConfirmarClick()
     const bool venda = CkIpi->isChecked(), compra = CkIPI2->isChecked();
     if (!m_feito) {
         if (!registro::grava(this, [this] {
-                DmEmpresas->Qy_ins.setText("nome", EdNome->text());
-                DmEmpresas->Qy_ins.execute();
+                DmEmpresas->Qy_ins_inicial.setText("nome", EdNome->text());
+                DmEmpresas->Qy_ins_inicial.execute();
             }))
             return;
         // The company is there: the program may be entered, and a second confirm (after

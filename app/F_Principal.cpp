@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ const char* const kContato = "Merovix Sistemas Ltda. - Fone: (51) 3012-3456";
 
 } // namespace
 
-TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_dir(programDir)
+TFPrincipal::TFPrincipal(const QString& configDir, QWidget* parent) : QMainWindow(parent), m_dir(configDir)
 {
     setObjectName("FPrincipal");
     registro::define_janela_principal(this);
@@ -121,7 +122,7 @@ TFPrincipal::TFPrincipal(const QString& programDir, QWidget* parent) : QMainWind
     auto* contato = new QLabel(kContato, this);
     contato->setObjectName("LbContato");
     contato->setFixedWidth(350);
-    auto* versao = new QLabel("Versão 1.06.02", this);
+    auto* versao = new QLabel("Versão " + app::versao(), this);
     versao->setObjectName("LbVersao");
     versao->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(contato);
@@ -143,7 +144,7 @@ TFPrincipal::~TFPrincipal()
 
 QString TFPrincipal::arquivo(const QString& name) const
 {
-    return m_dir + "/" + name;
+    return QDir(m_dir).filePath(name);
 }
 
 QString TFPrincipal::titulo() const

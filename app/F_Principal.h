@@ -19,8 +19,9 @@ class TFPrincipal : public QMainWindow
 {
     Q_OBJECT
 public:
-    // programDir holds config.ini, Frame.ini and form_principal.ini.
-    explicit TFPrincipal(const QString& programDir, QWidget* parent = nullptr);
+    // configDir holds config.ini, Frame.ini and form_principal.ini: beside the program,
+    // or the user's configuration folder (app::pastaDoConfig).
+    explicit TFPrincipal(const QString& configDir, QWidget* parent = nullptr);
     ~TFPrincipal() override;
 
     // FormCreate's reading of config.ini.
@@ -46,8 +47,8 @@ public:
     // Refills EdEspecies from the species table.
     void carrega_especies();
 
-    QString programDir() const { return m_dir; }
-    QString arquivo(const QString& name) const; // a file beside the program
+    QString configDir() const { return m_dir; }
+    QString arquivo(const QString& name) const; // a file of the config folder
 
     // Whether the desktop offers a system tray; without one, the close box asks the
     // exit question instead of hiding a window that could not be brought back.

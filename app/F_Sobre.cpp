@@ -1,5 +1,7 @@
 #include "app/F_Sobre.h"
 
+#include "app/Config.h"
+
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -16,7 +18,7 @@ TFSobre::TFSobre(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStays
     setObjectName("FSobre");
     setWindowTitle("Sobre o Merovix");
     auto* lay = new QVBoxLayout(this);
-    auto* nome = new QLabel("<b>Merovix 2009</b><br>Versão 1.06.02", this);
+    auto* nome = new QLabel("<b>Merovix 2009</b><br>Versão " + app::versao(), this);
     nome->setAlignment(Qt::AlignCenter);
     auto* fone = new QLabel(QString("Fone: %1").arg(kFone), this);
     fone->setObjectName("LbFone");

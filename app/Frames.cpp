@@ -3,6 +3,7 @@
 #include "app/Config.h"
 #include "app/DanfeNota.h"
 #include "app/F_Principal.h"
+#include "nfe/Gera_Xml_Nfe.h"
 #include "printing/Qr_Impressao.h"
 #include "printing/fConfig_Modelos_Impressao.h"
 #include "purchases/notas_compras/Fr_Notas_compras.h"
@@ -133,6 +134,7 @@ QList<FrameDef> build()
     plug<TFrPedidos>(defs[7]);
     TFrNotas::imprime = imprime_nota;
     TFrNotas::configura = configura_modelo;
+    TFrNotas::gera_nfe = nfe::gera_xml_nota;
     TFrNotas::danfe = visualiza_danfe;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);

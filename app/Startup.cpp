@@ -1,8 +1,11 @@
 #include "app/Startup.h"
 
+#include "app/Atualizacao.h"
+#include "app/Backup.h"
 #include "app/Bench.h"
 #include "app/Config.h"
 #include "app/DataModules.h"
+#include "app/F_Primeira_Execucao.h"
 #include "app/F_Principal.h"
 #include "app/F_Splash.h"
 #include "app/F_Wait.h"
@@ -10,6 +13,8 @@
 #include "platform/ui/Msg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -94,21 +99,40 @@ int run(QApplication& a, const QString& programDir)
     TermWatch term([&running] {
         if (running && FPrincipal) {
             FPrincipal->encerra(); // as "Sair", without its question
-        } else if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close(); // the failure box of a start that ends anyway
+        } else {
+            // The failure box of a start that ends anyway, or the first-start window with
+            // any message over it: closed, the start ends. A window that refuses stops this.
+            QWidget* last = nullptr;
+            while (QWidget* box = QApplication::activeModalWidget()) {
+                if (box == last)
+                    break;
+                last = box;
+                box->close();
+            }
         }
     });
+
+    // Only the name: a display name would be appended to every window's title.
+    QApplication::setApplicationName("Merovix");
+    // Without any config.ini the user chooses a database first; a config.ini that exists
+    // but is wrong gets its message below.
+    const QString configDir = pastaDoConfig(programDir);
+    if (!QFileInfo::exists(QDir(configDir).filePath("config.ini"))) {
+        TFPrimeiraExecucao first(configDir, pastaDeDados(programDir));
+        if (first.exec() != QDialog::Accepted)
+            return 0;
+    }
 
     auto* splash = new TFSplash;
     splash->show();
     a.processEvents();
-    // Only the name: a display name would be appended to every window's title.
-    QApplication::setApplicationName("Merovix");
 
-    FPrincipal = new TFPrincipal(programDir);
+    FPrincipal = new TFPrincipal(configDir);
     if (!FPrincipal->configOk())
         return failedStart(splash, FPrincipal->configError());
+    recuperaRestauracao(FPrincipal->LsConfig, splash); // a restore cut short, before the database opens
     FWait = new TFWait(FPrincipal);
+    ofereceAtualizacao(FPrincipal, FPrincipal->LsConfig, splash);
     try {
         createDataModules([] { return linhaConfig(FPrincipal->LsConfig, 1); });
     } catch (const fb::Error& e) {

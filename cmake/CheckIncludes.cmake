@@ -10,12 +10,14 @@ endif()
 # <folder>=<folders it may include>; a file belongs to the longest folder that holds it.
 set(_layers
   "core=core"
+  "nfe/xml=nfe/xml core"
   "platform/fb=platform/fb"
   "platform/zip=platform/zip core"
   "platform/ui=platform/ui core"
   "platform/grid=platform/grid platform/fb core"
   "platform/report=platform/report platform/ui core"
   "platform/mail=platform/mail"
+  "platform/sefaz=platform/sefaz"
   "db=db platform/fb core"
   "patterns=patterns db platform/fb platform/grid platform/ui core"
   "registries=registries patterns db platform/fb platform/grid platform/ui core"
@@ -23,12 +25,15 @@ set(_layers
   "purchases=purchases registries patterns db platform/mail platform/fb platform/grid platform/ui core"
   "printing=printing sales registries patterns db platform/report platform/fb platform/grid platform/ui core"
   "reports=reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui core"
+  "nfe=nfe nfe/xml sales registries patterns db platform/fb platform/grid platform/ui core"
+  "nfe/transmissao=nfe/transmissao nfe/xml platform/sefaz core"
+  "nfe/emissao=nfe/emissao nfe/transmissao nfe/xml platform/sefaz db platform/fb core"
   "nfe/danfe=nfe/danfe platform/report platform/ui core"
-  "app=app nfe/danfe printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "app=app nfe nfe/danfe nfe/emissao nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.
-set(_top core platform db patterns registries sales purchases printing reports nfe app)
+set(_top core nfe platform db patterns registries sales purchases printing reports app)
 set(_folders "")
 foreach(_entry ${_layers})
   string(REPLACE "=" ";" _pair "${_entry}")

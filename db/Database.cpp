@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -48,6 +49,53 @@ Credentials Credentials::fromEnvironment()
 QString schemaScript()
 {
     return resourceText(QStringLiteral(":/db/schema.sql"));
+}
+
+QStringList schemaTables()
+{
+    static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::MultilineOption);
+    QStringList tables;
+    for (auto it = create.globalMatch(schemaScript()); it.hasNext();)
+        tables << it.next().captured(1).toUpper();
+    return tables;
+}
+
+QString checkSystemTables(const QString& path)
+{
+    try {
+        fb::Connection conn;
+        // The file's structure is checked, not who may read it.
+        open(conn, path, Credentials{QStringLiteral("SYSDBA"), {}});
+        fb::Transaction tr(conn, QStringLiteral("confere"), true);
+        QStringList missing = schemaTables();
+        const QStringList tables = missing;
+        {
+            fb::Query q(tr, QStringLiteral("tabelas"),
+                        QStringLiteral("select trim(rdb$relation_name) as nome from rdb$relations "
+                                       "where coalesce(rdb$system_flag, 0) = 0"));
+            q.open();
+            for (bool row = q.first(); row; row = q.next())
+                missing.removeAll(q.asString(QStringLiteral("NOME")));
+        }
+        if (!missing.isEmpty())
+            return QStringLiteral("Tabelas ausentes: %1.").arg(missing.join(QStringLiteral(", ")));
+        // Counting reads every data page of every table, in one statement.
+        QStringList counts;
+        for (const QString& table : tables)
+            counts << QStringLiteral("(select count(*) from %1)").arg(table);
+        fb::Query rows(tr, QStringLiteral("linhas"),
+                       QStringLiteral("select %1 from rdb$database").arg(counts.join(QStringLiteral(", "))));
+        rows.open();
+        rows.first();
+        rows.close();
+        tr.rollback();
+        conn.close();
+        return {};
+    } catch (const fb::Error& e) {
+        return e.text();
+    }
 }
 
 void open(fb::Connection& conn, const QString& name, const Credentials& credentials)

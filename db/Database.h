@@ -2,6 +2,7 @@
 // Creating a Merovix database and the settings every connection takes.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,5 +48,13 @@ QString schemaScript();
 
 // A text file the program carries (":/db/..."), read as it is stored; empty when absent.
 QByteArray recurso(const QString& path);
+
+// The tables the schema script creates, in its order.
+QStringList schemaTables();
+
+// Why the local database file PATH is not one of the system's, empty when it is: opened
+// by the embedded engine, it must hold every table of the schema and give up every row of
+// them (a file cut short fails there). The engine's text, or the tables missing.
+QString checkSystemTables(const QString& path);
 
 } // namespace db

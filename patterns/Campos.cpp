@@ -73,6 +73,22 @@ W* como(QWidget* w)
     return static_cast<W*>(w);
 }
 
+// "15 - Boleto Bancário": the code before the dash.
+QString codigo_item(const QString& texto)
+{
+    return texto.section(QLatin1String(" - "), 0, 0).trimmed();
+}
+
+int indice_codigo(QComboBox* combo, const QString& codigo)
+{
+    if (codigo.isEmpty())
+        return -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (codigo_item(combo->itemText(i)) == codigo)
+            return i;
+    return -1;
+}
+
 void esvazia(QWidget* w, Tipo t, Regra regra)
 {
     switch (t) {
@@ -127,7 +143,9 @@ void mostra(QWidget* w, Regra regra, fb::Query& r, const QString& c)
     case Tipo::Combo: {
         auto* combo = como<QComboBox>(w);
         const QString texto = r.asString(c).trimmed();
-        if (combo->isEditable())
+        if (regra == Regra::Codigo)
+            combo->setCurrentIndex(indice_codigo(combo, texto));
+        else if (combo->isEditable())
             combo->setCurrentText(texto);
         else
             combo->setCurrentIndex(combo->findText(texto));
@@ -182,6 +200,10 @@ QVariant valor(QWidget* w, Regra regra)
         return lookup->displayText().trimmed().isEmpty() ? -1 : lookup->key();
     }
     case Tipo::Combo:
+        if (regra == Regra::Codigo) {
+            const QString codigo = codigo_item(como<QComboBox>(w)->currentText());
+            return codigo.isEmpty() ? QVariant() : QVariant(codigo);
+        }
         return como<QComboBox>(w)->currentText().trimmed();
     case Tipo::Documento:
         return como<ui::DocNumberEdit>(w)->docText();
@@ -239,7 +261,8 @@ void Tabela::acrescenta(const QList<Vinculo>& vinculos)
             && (v.regra == Regra::PorTipo
                 || (t == Tipo::Texto
                     && (v.regra == Regra::Aparado || v.regra == Regra::Inteiro || v.regra == Regra::InteiroOuNulo))
-                || (t == Tipo::Numero && v.regra == Regra::NuloEmBranco));
+                || (t == Tipo::Numero && v.regra == Regra::NuloEmBranco)
+                || (t == Tipo::Combo && v.regra == Regra::Codigo));
         if (!aceita)
             throw std::invalid_argument(
                 QStringLiteral("Column %1: no rule reads or writes widget %2 (%3) that way.")

@@ -35,6 +35,9 @@ enum class Regra {
     Inteiro,       // a text field over an integer column (a CFOP): null shows empty
     InteiroOuNulo, // the same, where a text that is no integer (blank, "1.5") writes null
     NuloEmBranco,  // a number box that shows null, and the emptied form, blank
+    Codigo,        // a combo box of "code - description" items over the code's column:
+                   // shows the item of the row's code, writes the chosen item's code
+                   // (null when none, or a blank item, is chosen)
 };
 
 struct Vinculo

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Sets up and runs every test headless: installs the packages, builds, starts a Firebird
-# server on loopback for the server tests, runs CTest, and stops the server it started.
+# Sets up and runs every test headless: installs the packages, builds, starts a private
+# Firebird server on loopback for the server tests (scripts/start-test-server.sh), runs
+# CTest, and stops that server again. A server of the machine is never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-started=0
-pgrep -x firebird >/dev/null || started=1
 eval "$(scripts/start-test-server.sh)"
-export ISC_USER ISC_PASSWORD
-stop() { [ "$started" = 1 ] && pkill -x fbguard; [ "$started" = 1 ] && pkill -x firebird; true; }
-trap stop EXIT
+export ISC_USER ISC_PASSWORD MVX_TEST_SERVER
+trap 'scripts/stop-test-server.sh "$MVX_TEST_SERVER_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
 ctest --test-dir build --output-on-failure "$@"

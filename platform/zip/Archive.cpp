@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <fcntl.h>
@@ -26,6 +29,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -183,9 +188,9 @@ bool writeAll(int fd, const char* data, size_t size)
 
 // The scratch folder of one extraction, directly in the destination folder so that every
 // rename stays on one file system: "new" holds the extracted files until they are swapped
-// in, "old" the originals they replace until the work is done. It is renamed to the "done"
-// name before it is removed, so that a folder still under the first name always means an
-// extraction cut short, whose originals must go back.
+// in, "old" the originals they replace until the work is done, and "journal" the phase
+// reached. It is renamed to the "done" name before it is removed, so that its removal,
+// cut short, is never taken for an extraction to undo.
 const char* const kWorkTag = "restore-";
 const char* const kDoneTag = "done-";
 
@@ -194,33 +199,165 @@ QString workPrefix()
     return core::scratchPrefix() + QLatin1String(kWorkTag);
 }
 
-// Moves the originals an extraction cut short had set aside back to their places in root.
-// False when one of them could not go back: the work folder must then be kept.
+std::function<void(const QString&)>& stepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void step(const QString& name)
+{
+    if (stepHook())
+        stepHook()(name);
+}
+
+bool syncFolder(const QString& path)
+{
+    const Fd dir(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.valid() && ::fsync(dir.get()) == 0;
+}
+
+// The phase an extraction has reached. While staging, nothing in the destination has been
+// touched; while swapping, the originals go aside one by one and the new files come in;
+// once swapped, every new file is in place and only the originals set aside remain to go;
+// while undoing (a step failed), the originals go back.
+enum class Phase { Staging, Swapping, Swapped, Undoing };
+
+struct Journal
+{
+    struct File
+    {
+        QString relative;
+        bool original = false; // a file stood there when the swapping began
+    };
+    Phase phase = Phase::Staging;
+    std::vector<File> files;
+    QStringList folders; // made for the entries, parents first
+};
+
+const char* const kPhaseNames[] = {"staging", "swapping", "swapped", "undoing"};
+
+// Replaces the journal whole: written aside, synced, renamed over, the folder synced.
+bool writeJournal(const QString& work, const Journal& journal)
+{
+    QJsonArray files;
+    for (const Journal::File& f : journal.files)
+        files.append(QJsonObject{{QStringLiteral("name"), f.relative}, {QStringLiteral("original"), f.original}});
+    const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("phase"), QLatin1String(kPhaseNames[int(journal.phase)])},
+                                                       {QStringLiteral("files"), files},
+                                                       {QStringLiteral("folders"), QJsonArray::fromStringList(journal.folders)}})
+                                 .toJson(QJsonDocument::Compact);
+    const QString aside = work + QStringLiteral("/journal.new");
+    {
+        const Fd out(::open(native(aside).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid() || !writeAll(out.get(), bytes.constData(), size_t(bytes.size())) || ::fsync(out.get()) != 0)
+            return false;
+    }
+    return ::rename(native(aside).constData(), native(work + QStringLiteral("/journal")).constData()) == 0
+           && syncFolder(work);
+}
+
+// The journal of a scratch folder; nothing when it has none or it cannot be read.
+std::optional<Journal> readJournal(const QString& work)
+{
+    QFile f(work + QStringLiteral("/journal"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(f.read(64 << 20)).object();
+    Journal journal;
+    const QString phase = o.value(QStringLiteral("phase")).toString();
+    const auto* named = std::find(std::begin(kPhaseNames), std::end(kPhaseNames), phase.toStdString());
+    if (named == std::end(kPhaseNames))
+        return std::nullopt;
+    journal.phase = Phase(named - std::begin(kPhaseNames));
+    for (const QJsonValue& v : o.value(QStringLiteral("files")).toArray())
+        journal.files.push_back({v.toObject().value(QStringLiteral("name")).toString(),
+                                 v.toObject().value(QStringLiteral("original")).toBool()});
+    for (const QJsonValue& v : o.value(QStringLiteral("folders")).toArray())
+        journal.folders << v.toString();
+    return journal;
+}
+
+// Whether every folder on the way from root to relative is a real folder (never a link),
+// making the missing ones when `make` is set.
+bool clearWay(const QString& root, const QString& relative, bool make)
+{
+    QString way = root;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        way += QLatin1Char('/') + parts[i];
+        int err = 0;
+        const auto st = lookAt(way, err);
+        if (st ? !S_ISDIR(st->st_mode) : (err != 0 || !make || ::mkdir(native(way).constData(), 0777) != 0))
+            return false;
+    }
+    return true;
+}
+
+// Moves the original set aside under work/old back to root, over the new file if it came.
+bool putBack(const QString& root, const QString& work, const QString& relative)
+{
+    const QString target = root + QLatin1Char('/') + relative;
+    int err = 0;
+    const auto st = lookAt(target, err);
+    return clearWay(root, relative, true) && err == 0 && (!st || S_ISREG(st->st_mode))
+           && ::rename(native(work + QStringLiteral("/old/") + relative).constData(), native(target).constData()) == 0;
+}
+
+// Undoes a swapping cut short, as its journal lists it: each original set aside goes
+// back, each new file placed where nothing stood goes, the folders made for the entries
+// go when empty. Running it again changes nothing more. False when an original could
+// not go back: the work folder must then be kept.
+bool undoSwapping(const QString& root, const QString& work, const Journal& journal)
+{
+    bool allBack = true;
+    for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it) {
+        const std::optional<QString> relative = safeRelativePath(it->relative);
+        if (!relative || relative->isEmpty() || core::isScratchName(relative->section(QLatin1Char('/'), 0, 0))) {
+            allBack = false; // not a name extractAll writes: leave it all for a person to see
+            continue;
+        }
+        int err = 0;
+        if (lookAt(work + QStringLiteral("/old/") + *relative, err)) {
+            allBack = putBack(root, work, *relative) && allBack;
+        } else if (!it->original && err == 0 && !lookAt(work + QStringLiteral("/new/") + *relative, err) && err == 0) {
+            // Placed where nothing stood: it goes, if it is still a plain file of ours.
+            const QString target = root + QLatin1Char('/') + *relative;
+            const auto st = clearWay(root, *relative, false) ? lookAt(target, err) : std::nullopt;
+            if (st && S_ISREG(st->st_mode))
+                ::unlink(native(target).constData());
+        }
+        // Otherwise the original never left its place, or is back already.
+    }
+    for (auto it = journal.folders.crbegin(); it != journal.folders.crend(); ++it) {
+        const std::optional<QString> relative = safeRelativePath(*it);
+        if (relative && !relative->isEmpty() && clearWay(root, *relative, false))
+            ::rmdir(native(root + QLatin1Char('/') + *relative).constData()); // kept when not empty
+    }
+    return allBack;
+}
+
+// What a work folder without a journal holds: the originals it set aside go back.
 bool putBackOriginals(const QString& root, const QString& work)
 {
     const QString old = work + QStringLiteral("/old");
     bool allBack = true;
     QDirIterator it(old, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString aside = it.next();
-        const QString relative = QDir(old).relativeFilePath(aside);
-        // Each folder on the way must still be a real folder: never move through a link.
-        bool clear = true;
-        QString way = root;
-        const QStringList parts = relative.split(QLatin1Char('/'));
-        for (qsizetype i = 0; clear && i + 1 < parts.size(); ++i) {
-            way += QLatin1Char('/') + parts[i];
-            int err = 0;
-            const auto st = lookAt(way, err);
-            clear = st ? S_ISDIR(st->st_mode) : (err == 0 && ::mkdir(native(way).constData(), 0777) == 0);
-        }
-        int err = 0;
-        const auto target = lookAt(root + QLatin1Char('/') + relative, err);
-        clear = clear && err == 0 && (!target || S_ISREG(target->st_mode));
-        if (!clear || ::rename(native(aside).constData(), native(root + QLatin1Char('/') + relative).constData()) != 0)
-            allBack = false;
-    }
+    while (it.hasNext())
+        allBack = putBack(root, work, QDir(old).relativeFilePath(it.next())) && allBack;
     return allBack;
+}
+
+// Removes a finished work folder: renamed first, so that a removal cut short is never
+// taken for an extraction to undo.
+void removeDone(const QString& root, const QString& work)
+{
+    const QString done = root + QLatin1Char('/') + core::scratchPrefix() + QLatin1String(kDoneTag)
+                         + work.mid(work.lastIndexOf(QLatin1Char('/')) + 1 + workPrefix().size());
+    if (::rename(native(work).constData(), native(done).constData()) == 0)
+        QDir(done).removeRecursively();
+    else
+        QDir(work).removeRecursively();
 }
 
 struct Entry
@@ -468,7 +605,7 @@ int addFiles(const QString& archivePath, const QStringList& files, QString* erro
     return int(files.size());
 }
 
-int extractAll(const QString& archivePath, const QString& folder, QString* errorText)
+int extractAll(const QString& archivePath, const QString& folder, QString* errorText, const StagedCheck& check)
 {
     if (!QFileInfo(archivePath).isFile()) {
         fail(errorText, QStringLiteral("archive not found: %1").arg(archivePath));
@@ -480,7 +617,8 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
     zip_t* za = archive.get();
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
 
-    // An earlier extraction cut short is undone first, so the checks see the real files.
+    // An earlier extraction cut short is finished first (forward or back, as its journal
+    // says), so the checks see the real files.
     if (QFileInfo(root).isDir())
         clearStaleScratch(root);
 
@@ -506,31 +644,33 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
     // Held while the work goes on, so that no other process takes it for abandoned.
     const Fd hold = holdExclusively(work, true);
 
-    struct Swap
-    {
-        QString target;
-        QString aside;
-        bool moved = false;
-        bool placed = false;
-    };
-    std::vector<Swap> swaps;
+    Journal journal;
     auto rollBack = [&] {
-        bool allBack = true;
-        for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
-            if (it->moved) // over the new file, when it was already in place
-                allBack = ::rename(native(it->aside).constData(), native(it->target).constData()) == 0 && allBack;
-            else if (it->placed)
-                ::unlink(native(it->target).constData());
+        // An original that could not go back stays in the scratch folder, for the next run;
+        // the new files never stay.
+        if (journal.phase != Phase::Staging) {
+            journal.phase = Phase::Undoing; // a cut from here goes on back, never forward
+            writeJournal(work, journal);
         }
-        // An original that could not go back stays in the scratch folder, for the next run.
-        if (allBack)
+        if (journal.phase == Phase::Staging || undoSwapping(root, work, journal))
             QDir(work).removeRecursively();
+        else
+            QDir(work + QStringLiteral("/new")).removeRecursively();
         for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
             QDir().rmdir(*it);
         return 0;
     };
+    auto note = [&](Phase phase) {
+        journal.phase = phase;
+        if (writeJournal(work, journal))
+            return true;
+        fail(errorText, QStringLiteral("cannot write in %1: %2").arg(work, systemError(errno)));
+        return false;
+    };
+    if (!note(Phase::Staging))
+        return rollBack();
 
-    // Every entry is written in full into the scratch folder first.
+    // Every entry is written in full into the scratch folder first, and checked there.
     const QString fresh = work + QStringLiteral("/new/");
     for (const Entry& entry : entries) {
         if (entry.isFolder)
@@ -542,8 +682,25 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
         if (!writeEntry(za, entry, fresh + entry.relative, errorText))
             return rollBack();
     }
+    if (check && !check(work + QStringLiteral("/new"), errorText))
+        return rollBack();
+    step(QStringLiteral("staged"));
 
-    // Then swapped in: the folders the entries need, and each file, its original moved aside.
+    // Then swapped in: the folders the entries need, and each file, its original moved
+    // aside. The journal lists them first, with what stood at each target.
+    for (const QString& relative : folders) {
+        int err = 0;
+        if (!lookAt(root + QLatin1Char('/') + relative, err))
+            journal.folders << relative;
+    }
+    for (const Entry& entry : entries) {
+        int err = 0;
+        if (!entry.isFolder)
+            journal.files.push_back({entry.relative, lookAt(root + QLatin1Char('/') + entry.relative, err).has_value()});
+    }
+    if (!note(Phase::Swapping))
+        return rollBack();
+    QSet<QString> parents{root};
     for (const QString& relative : folders) {
         const QString target = root + QLatin1Char('/') + relative;
         int err = 0;
@@ -552,57 +709,61 @@ int extractAll(const QString& archivePath, const QString& folder, QString* error
             fail(errorText, QStringLiteral("refused: something is in the way of the folder %1").arg(target));
             return rollBack();
         }
-        if (!st) {
-            if (::mkdir(native(target).constData(), 0777) != 0) {
-                fail(errorText, QStringLiteral("cannot create folder %1: %2").arg(target, systemError(errno)));
-                return rollBack();
-            }
-            createdFolders << target;
+        if (!st && ::mkdir(native(target).constData(), 0777) != 0) {
+            fail(errorText, QStringLiteral("cannot create folder %1: %2").arg(target, systemError(errno)));
+            return rollBack();
         }
+        parents << target;
     }
     const QString old = work + QStringLiteral("/old/");
     int extracted = 0;
     for (const Entry& entry : entries) {
         if (entry.isFolder)
             continue;
-        swaps.push_back({root + QLatin1Char('/') + entry.relative, old + entry.relative});
-        Swap& swap = swaps.back();
+        const QString target = root + QLatin1Char('/') + entry.relative;
+        const QString aside = old + entry.relative;
         int err = 0;
-        const auto st = lookAt(swap.target, err);
+        const auto st = lookAt(target, err);
         if (err != 0 || (st && !S_ISREG(st->st_mode))) {
-            fail(errorText, QStringLiteral("refused: something is in the way of %1").arg(swap.target));
+            fail(errorText, QStringLiteral("refused: something is in the way of %1").arg(target));
             return rollBack();
         }
         if (st) {
-            if (!QDir().mkpath(QFileInfo(swap.aside).path())
-                || ::rename(native(swap.target).constData(), native(swap.aside).constData()) != 0) {
-                fail(errorText, QStringLiteral("cannot replace %1: %2").arg(swap.target, systemError(errno)));
+            if (!QDir().mkpath(QFileInfo(aside).path())
+                || ::rename(native(target).constData(), native(aside).constData()) != 0) {
+                fail(errorText, QStringLiteral("cannot replace %1: %2").arg(target, systemError(errno)));
                 return rollBack();
             }
-            swap.moved = true;
+            step(QStringLiteral("aside ") + entry.relative);
         }
-        if (::rename(native(fresh + entry.relative).constData(), native(swap.target).constData()) != 0) {
-            fail(errorText, QStringLiteral("cannot replace %1: %2").arg(swap.target, systemError(errno)));
+        if (::rename(native(fresh + entry.relative).constData(), native(target).constData()) != 0) {
+            fail(errorText, QStringLiteral("cannot replace %1: %2").arg(target, systemError(errno)));
             return rollBack();
         }
-        swap.placed = true;
+        step(QStringLiteral("placed ") + entry.relative);
         ++extracted;
     }
+    // Every new file in place, on disk, before the journal says so: from here a run cut
+    // short is finished forward.
+    for (const QString& parent : std::as_const(parents)) {
+        if (!syncFolder(parent)) {
+            fail(errorText, QStringLiteral("cannot write in %1: %2").arg(parent, systemError(errno)));
+            return rollBack();
+        }
+    }
+    if (!note(Phase::Swapped))
+        return rollBack();
+    step(QStringLiteral("swapped"));
 
-    // Done: the originals go. The rename first, so a cut here never puts them back.
-    const QString done = root + QLatin1Char('/') + core::scratchPrefix() + QLatin1String(kDoneTag) + work.right(6);
-    if (::rename(workName.constData(), native(done).constData()) == 0)
-        QDir(done).removeRecursively();
-    else
-        QDir(work).removeRecursively();
-    const Fd dir(::open(native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid())
-        ::fsync(dir.get());
+    // Done: the originals go.
+    removeDone(root, work);
+    syncFolder(root);
     return extracted;
 }
 
-void clearStaleScratch(const QString& folder)
+Recovery clearStaleScratch(const QString& folder)
 {
+    Recovery recovery;
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QFileInfoList found =
         QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -616,15 +777,47 @@ void clearStaleScratch(const QString& folder)
             const Fd hold = holdExclusively(path, true);
             if (!hold.valid())
                 continue; // another process is at work in it
-            if (fi.fileName().startsWith(workPrefix()) && !putBackOriginals(root, path))
-                continue; // an original is still inside: keep it
-            QDir(path).removeRecursively();
+            if (!fi.fileName().startsWith(workPrefix())) {
+                QDir(path).removeRecursively();
+                continue;
+            }
+            // An extraction cut short: forward once every new file was in place (the journal
+            // says so, or nothing is left to place), else back.
+            const std::optional<Journal> journal = readJournal(path);
+            const auto placed = [&](const Journal::File& f) {
+                return !QFileInfo::exists(path + QStringLiteral("/new/") + f.relative);
+            };
+            if (journal
+                && (journal->phase == Phase::Swapped
+                    || (journal->phase == Phase::Swapping
+                        && std::all_of(journal->files.begin(), journal->files.end(), placed)))) {
+                removeDone(root, path);
+                ++recovery.finished;
+                continue;
+            }
+            const bool allBack = !journal                            ? putBackOriginals(root, path)
+                                 : journal->phase == Phase::Staging ? true
+                                                                     : undoSwapping(root, path, *journal);
+            if (allBack) {
+                QDir(path).removeRecursively();
+                ++recovery.undone;
+            } else {
+                QDir(path + QStringLiteral("/new")).removeRecursively(); // an original is still inside: kept
+                ++recovery.kept;
+            }
         } else {
             const Fd hold = holdExclusively(path, false);
             if (hold.valid())
                 ::unlink(native(path).constData());
         }
     }
+    syncFolder(root);
+    return recovery;
+}
+
+void setStepHook(std::function<void(const QString& step)> hook)
+{
+    stepHook() = std::move(hook);
 }
 
 } // namespace zip

@@ -1,5 +1,7 @@
 #include "registries/clientes/F_Cad_Clientes.h"
 
+#include "db/Dm_Conexao.h"
+#include "db/Upgrade.h"
 #include "patterns/Cadastro_Rapido.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/FormGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/NumberEdit.h"
+#include "registries/Fiscal.h"
 #include "registries/clientes/Dm_Clientes.h"
 #include "registries/representantes/Dm_Representantes.h"
 #include "registries/representantes/F_Cad_Representantes.h"
@@ -56,7 +59,21 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
     campos.acrescenta({{"COD_REPRESENTANTE", EdRepresentante},
                        {"COMISSAO_REPRESENTANTE", EdComissao_Representante, campos::Regra::NuloEmBranco}});
 
-    const ui::FormGrid grade(GrDados, {{{"Nome:", EdNome, 5}},
+    const bool comNfe = db::temNfe(DmConexao->Db);
+    const fiscal::Paginas paginas = fiscal::cria_paginas(GrDados, "Dados Gerais", {"NF-e"}, comNfe);
+    QWidget* nfe = paginas.nfe[0];
+    EdNumero = registro::maiusculas(nfe, "EdNumero", 60);
+    EdComplemento = registro::maiusculas(nfe, "EdComplemento", 60);
+    EdMunicipio = campo<ui::LookupBox>(nfe, "EdMunicipio");
+    EdMunicipio->setToolTip("Os municípios do estado informado em \"UF:\"");
+    if (comNfe) {
+        new fiscal::Municipio(*DmConexao, EdMunicipio, EdEstado, EdCidade);
+        campos.acrescenta({{"NUMERO", EdNumero}, {"COMPLEMENTO", EdComplemento}, {"COD_MUNICIPIO", EdMunicipio}});
+    }
+    const ui::FormGrid grade_nfe(nfe, {{{"Número:", EdNumero, 2}, {"Complemento:", EdComplemento, 3}},
+                                       {{"Município:", EdMunicipio, 5}}});
+
+    const ui::FormGrid grade(paginas.principal, {{{"Nome:", EdNome, 5}},
                                        {{"Repres.:", repres, 3}, {"Comissão (%):", EdComissao_Representante}},
                                        {{"Resposável:", EdResponsavel, 5}},
                                        {{"Endereço:", EdEndereco, 5}},
@@ -67,7 +84,7 @@ TFCad_Clientes::TFCad_Clientes(QWidget* parent)
                                        {{"E-mail:", EdEmail, 5}},
                                        {{"Obs:", EdObs, 5}}});
     resize(640, 440);
-    ordem_tab(grade.fields());
+    ordem_tab(grade.fields() + grade_nfe.fields());
 
     connect(EdRepresentante, &ui::LookupBox::chosen, this, &TFCad_Clientes::EdRepresentanteClick);
     connect(BtNovo_Repres, &QToolButton::clicked, this, &TFCad_Clientes::BtNovo_RepresClick);

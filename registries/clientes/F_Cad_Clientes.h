@@ -20,6 +20,11 @@ public:
     QToolButton* BtAltera_Repres = nullptr;
     ui::NumberEdit* EdComissao_Representante = nullptr;
 
+    // "NF-e": shown and bound only where the database holds the NF-e data.
+    QLineEdit* EdNumero = nullptr;
+    QLineEdit* EdComplemento = nullptr;
+    ui::LookupBox* EdMunicipio = nullptr;
+
 protected:
     void padroes() override;
     bool nome_permitido() override;

@@ -34,14 +34,14 @@ public:
         "select cod_produto from produtos where codigo not like :codigo_ex and codigo like :codigo_novo"};
     fb::Query Qy_ins{cx.Trans_Update, "Qy_ins",
                      "insert into produtos (CF, CODIGO, IPI, MEDIDA, NOME, PESO, PRECO, QUANTIDADE, ST, INSUMOS,\n"
-                     "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA)\n"
+                     "  preco_compra, IPI_COMPRA, ST_COMPRA, CF_COMPRA{nfe_colunas})\n"
                      "values (:CF, :CODIGO, :IPI, :MEDIDA, :NOME, :PESO, :PRECO, :QUANTIDADE, :ST, :INSUMOS,\n"
-                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA)\n"
+                     "  :preco_compra, :IPI_COMPRA, :ST_COMPRA, :CF_COMPRA{nfe_valores})\n"
                      "returning cod_produto"};
     fb::Query Qy_up{cx.Trans_Update, "Qy_up",
                     "update produtos set CF=:CF, CODIGO=:CODIGO, IPI=:IPI, MEDIDA=:MEDIDA, NOME=:NOME, PESO=:PESO,\n"
                     "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, INSUMOS=:INSUMOS, preco_compra=:preco_compra,\n"
-                    "  IPI_COMPRA=:IPI_COMPRA, ST_COMPRA=:ST_COMPRA, CF_COMPRA=:CF_COMPRA\n"
+                    "  IPI_COMPRA=:IPI_COMPRA, ST_COMPRA=:ST_COMPRA, CF_COMPRA=:CF_COMPRA{nfe}\n"
                     "where cod_produto=:cod_produto"};
     fb::Query Qy_del{cx.Trans_Update, "Qy_del", "delete from produtos where cod_produto=:cod_produto"};
     fb::Query Qy_associacoes{cx.Transaction, "Qy_associacoes",
@@ -51,6 +51,21 @@ public:
     // Moves every sales invoice item from one product to another (product replacement).
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",
                              "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto"};
+    // Invoices holding the product whose NF-e was generated and not sent: the replacement
+    // discards those files in its own transaction.
+    fb::Query Qy_troca_nfe{cx.Transaction, "Qy_troca_nfe",
+                           "select count(*) from notas_nfe nf\n"
+                           "where nf.situacao = 1 and exists (select 1 from itens i\n"
+                           "  where i.cod_nota = nf.cod_nota and i.cod_produto = :cod_produto)"};
+    fb::Query Qy_troca_descarta_nfe{cx.Trans_Update, "Qy_troca_descarta_nfe",
+                                    "delete from notas_nfe nf\n"
+                                    "where nf.situacao = 1 and exists (select 1 from itens i\n"
+                                    "  where i.cod_nota = nf.cod_nota and i.cod_produto = :cod_produto)"};
+    // How many; 0 also on a database without the NF-e data.
+    int notas_com_nfe_gerada(int cod_produto);
+
+    // The product's NF-e data, written by the form where the database has it.
+    static const QStringList colunas_nfe;
 
     // Reopens the lookup lists this module owns.
     void abre_lookups();

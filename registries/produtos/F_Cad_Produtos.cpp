@@ -1,9 +1,13 @@
 #include "registries/produtos/F_Cad_Produtos.h"
 
+#include "core/Fiscal.h"
+#include "db/Dm_Conexao.h"
+#include "db/Upgrade.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/FormGrid.h"
 #include "platform/ui/Msg.h"
 #include "platform/ui/NumberEdit.h"
+#include "registries/Fiscal.h"
 #include "registries/produtos/Dm_Produtos.h"
 
 #include <QComboBox>
@@ -61,14 +65,35 @@ TFCad_Produtos::TFCad_Produtos(QWidget* parent)
     GrVenda = grupo_fiscal(g, " Dados para a Venda ", "Venda", EdPreco_Venda, EdST_Venda, EdCF_Venda, EdIPI_Venda);
     EdInsumos = numero(g, "EdInsumos");
 
+    m_nfe = db::temNfe(DmConexao->Db);
+    const fiscal::Paginas paginas = fiscal::cria_paginas(g, "Dados Gerais", {"NF-e"}, m_nfe);
+    QWidget* n = paginas.nfe[0];
+    EdNCM = maiusculas(n, "EdNCM", 8);
+    EdCEST = maiusculas(n, "EdCEST", 7);
+    EdGTIN = maiusculas(n, "EdGTIN", 14);
+    EdOrigem = fiscal::combo_codigos(n, "EdOrigem", fiscal::kOrigem);
+    EdIPI_CST = maiusculas(n, "EdIPI_CST", 2);
+    EdIPI_Enquadramento = maiusculas(n, "EdIPI_Enquadramento", 3);
+    EdPIS_CST = maiusculas(n, "EdPIS_CST", 2);
+    EdCOFINS_CST = maiusculas(n, "EdCOFINS_CST", 2);
+    EdIBSCBS_CST = maiusculas(n, "EdIBSCBS_CST", 3);
+    EdIBSCBS_Class_Trib = maiusculas(n, "EdIBSCBS_Class_Trib", 6);
+    const ui::FormGrid grade_nfe(n, {{{"NCM:", EdNCM}, {"CEST:", EdCEST}, {"GTIN:", EdGTIN}},
+                                     {{"Origem:", EdOrigem, 5}},
+                                     {{"CST IPI:", EdIPI_CST}, {"Enquadr. IPI:", EdIPI_Enquadramento}},
+                                     {{"CST PIS:", EdPIS_CST}, {"CST COFINS:", EdCOFINS_CST}},
+                                     {{"CST IBS/CBS:", EdIBSCBS_CST}, {"Classif. Tributária:", EdIBSCBS_Class_Trib}}});
+    for (QLineEdit* e : {EdPIS_CST, EdCOFINS_CST, EdIBSCBS_CST, EdIBSCBS_Class_Trib})
+        e->setToolTip("Em branco: o da empresa");
+
     const ui::FormGrid grade(
-        g, {{{"Código:", EdCodigo}},
+        paginas.principal, {{{"Código:", EdCodigo}},
             {{"Nome:", EdNome, 5}},
             {{"Quantidade:", EdQuantidade}, {"Peso:", EdPeso}, {"Medida:", EdMedida}},
             {{.field = GrCompra, .span = 3, .bare = true}, {.field = GrVenda, .span = 3, .bare = true}},
             {{"Custos Ext.:", EdInsumos}}});
     resize(560, 340);
-    ordem_tab(grade.fields());
+    ordem_tab(grade.fields() + grade_nfe.fields());
 
     gravacao = {&DmProdutos->Qy_ins, &DmProdutos->Qy_up, "cod_produto"};
     campos.acrescenta({{"CODIGO", EdCodigo, campos::Regra::Aparado},
@@ -85,6 +110,34 @@ TFCad_Produtos::TFCad_Produtos(QWidget* parent)
                        {"ST_COMPRA", EdST_Compra},
                        {"CF_COMPRA", EdCF_Compra},
                        {"IPI_COMPRA", EdIPI_Compra}});
+    if (m_nfe) {
+        campos.acrescenta({{"NCM", EdNCM, campos::Regra::Aparado},
+                           {"CEST", EdCEST, campos::Regra::Aparado},
+                           {"GTIN", EdGTIN, campos::Regra::Aparado},
+                           {"ORIGEM", EdOrigem, campos::Regra::Codigo},
+                           {"IPI_CST", EdIPI_CST, campos::Regra::Aparado},
+                           {"IPI_ENQUADRAMENTO", EdIPI_Enquadramento, campos::Regra::Aparado},
+                           {"PIS_CST", EdPIS_CST, campos::Regra::Aparado},
+                           {"COFINS_CST", EdCOFINS_CST, campos::Regra::Aparado},
+                           {"IBSCBS_CST", EdIBSCBS_CST, campos::Regra::Aparado},
+                           {"IBSCBS_CLASS_TRIB", EdIBSCBS_Class_Trib, campos::Regra::Aparado}});
+        connect(EdCF_Venda, &QLineEdit::editingFinished, this, &TFCad_Produtos::EdCF_VendaExit);
+    }
+}
+
+void TFCad_Produtos::padroes()
+{
+    EdGTIN->setText("SEM GTIN");
+    EdOrigem->setCurrentIndex(0);
+    EdIPI_CST->setText("50");
+    EdIPI_Enquadramento->setText("999");
+}
+
+void TFCad_Produtos::EdCF_VendaExit()
+{
+    const QString cf = EdCF_Venda->text().trimmed();
+    if (EdNCM->text().trimmed().isEmpty() && core::codigo_fiscal_valido(cf, 8) && !cf.isEmpty())
+        EdNCM->setText(cf);
 }
 
 // Insertion starts in the code, alteration in the name.
@@ -139,7 +192,29 @@ bool TFCad_Produtos::valida()
         registro::falha(EdNome, "Você deve informar o nome do produto.");
         return false;
     }
-    return nome_livre(EdNome, DmProdutos->Qy_existe);
+    if (!nome_livre(EdNome, DmProdutos->Qy_existe))
+        return false;
+    return !m_nfe || valida_nfe();
+}
+
+bool TFCad_Produtos::valida_nfe()
+{
+    // Codes of a fixed number of digits: blank, or all of them.
+    if (!fiscal::valida_codigos({{EdNCM, 8, "O NCM deve ter 8 dígitos."},
+                   {EdCEST, 7, "O CEST deve ter 7 dígitos."},
+                   {EdIPI_CST, 2, "O CST do IPI deve ter 2 dígitos."},
+                   {EdIPI_Enquadramento, 3, "O enquadramento do IPI deve ter 3 dígitos."},
+                   {EdPIS_CST, 2, "O CST do PIS deve ter 2 dígitos."},
+                   {EdCOFINS_CST, 2, "O CST da COFINS deve ter 2 dígitos."},
+                   {EdIBSCBS_CST, 3, "O CST do IBS/CBS deve ter 3 dígitos."},
+                   {EdIBSCBS_Class_Trib, 6, "A classificação tributária do IBS/CBS deve ter 6 dígitos."}}))
+        return false;
+    if (!core::gtin_valido(EdGTIN->text().trimmed())) {
+        registro::falha(EdGTIN, "O GTIN deve ser \"SEM GTIN\" ou um código de barras de 8, 12, 13 ou 14 dígitos "
+                                "com o dígito verificador correto.");
+        return false;
+    }
+    return true;
 }
 
 fb::Query& TFCad_Produtos::escrita(bool insercao)

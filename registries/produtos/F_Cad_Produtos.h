@@ -43,7 +43,21 @@ public:
     ui::NumberEdit* EdIPI_Venda = nullptr;
     ui::NumberEdit* EdInsumos = nullptr;
 
+    // "NF-e": shown and bound only where the database holds the NF-e data. Blank PIS,
+    // COFINS and IBS/CBS codes are the company's.
+    QLineEdit* EdNCM = nullptr;
+    QLineEdit* EdCEST = nullptr;
+    QLineEdit* EdGTIN = nullptr;
+    QComboBox* EdOrigem = nullptr;
+    QLineEdit* EdIPI_CST = nullptr;
+    QLineEdit* EdIPI_Enquadramento = nullptr;
+    QLineEdit* EdPIS_CST = nullptr;
+    QLineEdit* EdCOFINS_CST = nullptr;
+    QLineEdit* EdIBSCBS_CST = nullptr;
+    QLineEdit* EdIBSCBS_Class_Trib = nullptr;
+
 protected:
+    void padroes() override;
     void nova_insercao() override;
     bool valida() override;
     fb::Query& escrita(bool insercao) override;
@@ -55,4 +69,8 @@ private:
     // Inserts the emptied form's row in the update transaction, uncommitted, and keeps
     // its key in cod_registro (-1 when the database refused it).
     void reserva();
+    // A sale's CF of 8 digits is the NCM, when none was typed.
+    void EdCF_VendaExit();
+    bool valida_nfe();
+    bool m_nfe = false;
 };

@@ -93,8 +93,19 @@ void TFTrocar_Produtos::BtConfirmarClick()
                         "Você deve informar o produto a ser colocado no lugar do produto a ser substituído.");
         return;
     }
+    const int com_nfe = DmProdutos->notas_com_nfe_gerada(EdCodigo1->key());
+    if (com_nfe > 0
+        && !ui::question(this, QString("%1 nota(s) com este produto têm o XML da NF-e gerado e ainda não enviado. A "
+                                       "troca descarta esses XML. Deseja continuar?")
+                                   .arg(com_nfe)))
+        return;
     int trocados = 0;
     const bool ok = registro::grava(this, [&] {
+        if (com_nfe > 0) {
+            fb::Query& descarta = DmProdutos->Qy_troca_descarta_nfe;
+            descarta.setInt("cod_produto", EdCodigo1->key());
+            descarta.execute();
+        }
         fb::Query& troca = DmProdutos->Qy_troca_itens;
         troca.setInt("novo_cod", EdCodigo2->key());
         troca.setInt("cod_produto", EdCodigo1->key());

@@ -4,7 +4,12 @@
 
 TDmNotas* DmNotas = nullptr;
 
-TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao) {}
+TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
+{
+    // The payment type (tPag) the NF-e states, where the database has it.
+    if (db::temNfe(cx.Db))
+        db::acrescentaColunas(Qy_ins, Qy_up, {"TIPO_PAGAMENTO"});
+}
 
 bool TDmNotas::opcao(const char* column)
 {
@@ -12,6 +17,20 @@ bool TDmNotas::opcao(const char* column)
     const bool on = !Qy_Opcoes.isEmpty() && Qy_Opcoes.asString(column) == QLatin1String("S");
     Qy_Opcoes.close();
     return on;
+}
+
+bool TDmNotas::nfe_gerada(int cod_nota)
+{
+    try {
+        Qy_nfe_gerada.setInt("cod_nota", cod_nota);
+        Qy_nfe_gerada.open();
+        const bool tem = Qy_nfe_gerada.value(0).toInt() > 0;
+        Qy_nfe_gerada.close();
+        return tem;
+    } catch (const fb::Error&) {
+        Qy_nfe_gerada.close();
+        return false; // not upgraded: no NF-e to lose
+    }
 }
 
 bool TDmNotas::Get_Com_IPI1()

@@ -59,7 +59,7 @@ public:
         "  PESO_LIQUIDO, ICMS, BASE_REDUZIDA_ICMS, VALOR_ICMS, ST, ICMS_ST,\n"
         "  BASE_ICMS_ST, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, CASAS_DECIMAIS, FATURAS,\n"
         "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA1_PAGO, FATURA2_NUMERO, FATURA2_VENC,\n"
-        "  FATURA2_VALOR, FATURA2_PAGO, FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, FATURA3_PAGO)\n"
+        "  FATURA2_VALOR, FATURA2_PAGO, FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, FATURA3_PAGO{nfe_colunas})\n"
         "values (\n"
         "  :COD_EMPRESA, :NUM_NOTA, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA, :COMISSAO,\n"
         "  :DATA_EMISSAO, :DATA_SAIDA, :DADOS_ADICIONAIS, :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA,\n"
@@ -67,7 +67,7 @@ public:
         "  :PESO_LIQUIDO, :ICMS, :BASE_REDUZIDA_ICMS, :VALOR_ICMS, :ST, :ICMS_ST,\n"
         "  :BASE_ICMS_ST, :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :CASAS_DECIMAIS, :FATURAS,\n"
         "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA1_PAGO, :FATURA2_NUMERO, :FATURA2_VENC,\n"
-        "  :FATURA2_VALOR, :FATURA2_PAGO, :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :FATURA3_PAGO)\n"
+        "  :FATURA2_VALOR, :FATURA2_PAGO, :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :FATURA3_PAGO{nfe_valores})\n"
         "returning COD_NOTA"};
     fb::Query Qy_up{
         cx.Trans_Notas, "Qy_up",
@@ -87,7 +87,7 @@ public:
         "FATURA2_VENC=:FATURA2_VENC,\n"
         "  FATURA2_VALOR=:FATURA2_VALOR, FATURA2_PAGO=:FATURA2_PAGO, FATURA3_NUMERO=:FATURA3_NUMERO, "
         "FATURA3_VENC=:FATURA3_VENC,\n"
-        "  FATURA3_VALOR=:FATURA3_VALOR, FATURA3_PAGO=:FATURA3_PAGO\n"
+        "  FATURA3_VALOR=:FATURA3_VALOR, FATURA3_PAGO=:FATURA3_PAGO{nfe}\n"
         "where COD_NOTA=:COD_NOTA"};
     // Re-points the items of the unsaved invoice (:cod_nota = -1) to its new key.
     fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod", "update itens set cod_nota=:novo_cod where cod_nota=:cod_nota"};
@@ -137,6 +137,15 @@ public:
     fb::Query Qy_tem_xml_nfe{cx.Transaction, "Qy_tem_xml_nfe",
                              "select 1 from notas_nfe where cod_nota=:cod_nota\n"
                              "  and (xml is not null or xml_proc is not null)"};
+
+    // The invoice's NF-e generated and not sent yet (NOTAS_NFE state 1): altering the
+    // invoice discards it, inside the document transaction, so abandoning keeps it.
+    fb::Query Qy_nfe_gerada{cx.Transaction, "Qy_nfe_gerada",
+                            "select count(*) from notas_nfe where cod_nota=:cod_nota and situacao=1"};
+    fb::Query Qy_descarta_nfe{cx.Trans_Notas, "Qy_descarta_nfe",
+                              "delete from notas_nfe where cod_nota=:cod_nota and situacao=1"};
+    // False also on a database without the NF-e data.
+    bool nfe_gerada(int cod_nota);
 
     // The invoice being edited: its items with their stock, its save and its deletion.
     documento::TDocumento documento{definicao()};

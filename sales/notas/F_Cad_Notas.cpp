@@ -1,15 +1,25 @@
 #include "sales/notas/F_Cad_Notas.h"
 
 #include "core/InvoiceAmounts.h"
+#include "db/Dm_Conexao.h"
+#include "db/Upgrade.h"
+#include "patterns/DocumentParts.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FormGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/NumberEdit.h"
+#include "registries/Fiscal.h"
 #include "sales/notas/Dm_Notas.h"
 #include "sales/notas/F_Cad_Itens.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 using documento::cria;
 
@@ -51,6 +61,8 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
 
     campos.acrescenta({{QStringLiteral("COMISSAO"), EdComissao_Representante, campos::Regra::NuloEmBranco},
                        {QStringLiteral("VALOR_ICMS"), EdValor_ICMS, campos::Regra::NuloEmBranco}});
+    if (db::temNfe(DmConexao->Db))
+        cria_pagina_nfe();
 
     // The customer's own commission becomes the invoice's.
     connect(EdCliente, &ui::LookupBox::keyChanged, this, [this] {
@@ -67,6 +79,26 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
         if (!carregando)
             atualiza_totais(false);
     });
+}
+
+// A page after the window's own two, reached with the mouse or from the last field of the
+// second; Tab skips it while another page shows, so the keys of those pages are unchanged.
+void TFCad_Notas::cria_pagina_nfe()
+{
+    auto* pagina = new QWidget(PageControl1);
+    pagina->setObjectName(QStringLiteral("TabNfe"));
+    auto* topo = new QVBoxLayout(pagina);
+    auto* grupo = new QGroupBox(QStringLiteral(" NF-e "), pagina);
+    topo->addWidget(grupo);
+    topo->addStretch(1);
+    EdTipo_Pagamento = fiscal::combo_codigos(grupo, "EdTipo_Pagamento", QStringList{QString()} + fiscal::kPagamento);
+    EdTipo_Pagamento->setToolTip(QStringLiteral("Em branco: o da empresa"));
+    const ui::FormGrid grade(grupo, {{{QStringLiteral("Forma de Pagamento:"), EdTipo_Pagamento, 2}}});
+    PageControl1->addTab(pagina, QStringLiteral("NF-e"));
+    campos.acrescenta({{QStringLiteral("TIPO_PAGAMENTO"), EdTipo_Pagamento, campos::Regra::Codigo}});
+    QWidget* ultimo = Faturas->campos().last();
+    setTabOrder(ultimo, EdTipo_Pagamento);
+    setTabOrder(EdTipo_Pagamento, BtConfirmar);
 }
 
 TFCad_Itens& TFCad_Notas::itens()

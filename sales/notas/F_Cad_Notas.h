@@ -4,6 +4,7 @@
 #include "patterns/RegistryForm.h"
 #include "sales/F_Cad_Venda.h"
 
+class QComboBox;
 class TFCad_Itens;
 
 class TFCad_Notas : public TFCad_Venda
@@ -22,6 +23,9 @@ public:
     ui::MaskEdit* EdData_Saida = nullptr;
     ui::NumberEdit* EdComissao_Representante = nullptr;
     ui::NumberEdit* EdTotal_Nota = nullptr;
+    // "NF-e" page, where the database holds the NF-e data: the payment type, blank for the
+    // company's.
+    QComboBox* EdTipo_Pagamento = nullptr;
 
 protected:
     TFCad_Item& janela_item() override;
@@ -32,5 +36,6 @@ protected:
     void padroes() override;
 
 private:
+    void cria_pagina_nfe();
     TFCad_Itens* m_itens = nullptr;
 };

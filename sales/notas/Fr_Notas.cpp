@@ -61,6 +61,9 @@ TFrNotas::TFrNotas(QWidget* parent)
     BtImprimir = adiciona_botao("BtImprimir", "Im&primir", "Imprimir Nota");
     BtImprimir->setEnabled(bool(imprime));
     connect(BtImprimir, &QPushButton::clicked, this, &TFrNotas::BtImprimirClick);
+    BtNfe = adiciona_botao("BtNfe", "Gerar XML da NF-e", "Gerar XML da NF-e");
+    BtNfe->setEnabled(bool(gera_nfe));
+    connect(BtNfe, &QPushButton::clicked, this, &TFrNotas::BtNfeClick);
     BtConfigurar = adiciona_botao("BtConfigurar", {}, "Configurar Impressão da Nota");
     BtConfigurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     BtConfigurar->setEnabled(bool(configura));
@@ -106,7 +109,24 @@ void TFrNotas::BtAlterarClick()
     const int chave = chave_atual();
     if (chave == -1)
         return;
-    TFCad_Notas::instancia()->abre_alteracao(chave);
+    bool descartou = false;
+    if (DmNotas->nfe_gerada(chave)) {
+        if (!ui::question(this, "O XML da NF-e desta nota foi gerado e ainda não enviado. Alterar a nota descarta esse "
+                                "XML. Deseja continuar?"))
+            return;
+        try {
+            DmNotas->Qy_descarta_nfe.setInt("cod_nota", chave);
+            DmNotas->Qy_descarta_nfe.execute();
+            descartou = true;
+        } catch (const fb::Error& e) {
+            DmNotas->documento.abandona();
+            ui::error(this, e.text());
+            return;
+        }
+    }
+    // The discard commits with the alteration, or goes with the window closed unconfirmed.
+    if (!TFCad_Notas::instancia()->abre_alteracao(chave) && descartou)
+        DmNotas->documento.abandona();
     atualiza_lista();
 }
 
@@ -121,6 +141,13 @@ void TFrNotas::BtExcluirClick()
         ui::error(this, e.text());
     }
     atualiza_lista();
+}
+
+void TFrNotas::BtNfeClick()
+{
+    const int chave = chave_atual();
+    if (chave > 0 && gera_nfe)
+        gera_nfe(this, chave);
 }
 
 void TFrNotas::BtImprimirClick()

@@ -40,6 +40,12 @@ public:
     // Opens the print model's designer; set by the shell likewise.
     static inline std::function<void(QWidget* parent)> configura;
 
+    // "Gerar XML da NF-e" makes the current invoice's signed NF-e through the action the
+    // shell hands in (the NF-e lies above the sales).
+    QPushButton* BtNfe = nullptr;
+    void BtNfeClick();
+    static inline std::function<void(QWidget* parent, int cod_nota)> gera_nfe;
+
     // "DANFE" shows the current invoice's DANFE from its stored NF-e XML, through the
     // shell's callback (the DANFE lies above the sales); it is enabled only while the
     // current invoice has that XML.

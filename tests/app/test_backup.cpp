@@ -1,3 +1,4 @@
+#include "support/CutExtraction.h"
 #include "support/FileSizeLimit.h"
 #include "support/ZipFiles.h"
 
@@ -255,6 +256,25 @@ protected:
 
     void backup() { w->findChild<QAction*>("FazerCpiadeSegurana1")->trigger(); }
     void restore() { w->findChild<QAction*>("RestaurarCpiadeSegurana1")->trigger(); }
+
+    // Backs up into arquivo; the messages shown.
+    QList<Shown> copiaPara(const QString& arquivo)
+    {
+        app::dialogosBackup().Save = [arquivo] { return arquivo; };
+        ui::MsgHook hook;
+        backup();
+        return hook.shown;
+    }
+
+    // Restores from arquivo, answering Yes; the messages shown.
+    QList<Shown> restauraDe(const QString& arquivo)
+    {
+        app::dialogosBackup().Open = [arquivo] { return arquivo; };
+        ui::MsgHook hook;
+        hook.answers = {true};
+        restore();
+        return hook.shown;
+    }
 
     static QTemporaryDir* s_dir;
     TFPrincipal* w = nullptr;
@@ -631,13 +651,10 @@ TEST_F(Backup, ARefusedArchiveWritesNothing)
         }
         const auto antes = arvoreSemBanco(s_dir->path());
 
-        app::dialogosBackup().Open = [&] { return arquivo; };
-        ui::MsgHook hook;
-        hook.answers = {true};
-        restore();
-        ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
-        EXPECT_EQ(hook.shown[1].kind, Shown::Error);
-        EXPECT_EQ(hook.shown[1].text, kRestoreErro);
+        const QList<Shown> shown = restauraDe(arquivo);
+        ASSERT_EQ(shown.size(), 2) << descreve(shown).toStdString();
+        EXPECT_EQ(shown[1].kind, Shown::Error);
+        EXPECT_EQ(shown[1].text, kRestoreErro);
         EXPECT_EQ(fim->count(), 1);
         EXPECT_EQ(arvoreSemBanco(s_dir->path()), antes);
         EXPECT_EQ(app::arquivosDeBanco(pasta()), QStringList({banco()}));
@@ -709,11 +726,9 @@ TEST_F(Backup, ABackupAfterAKilledRestorePacksOnlyTheFolderFiles)
 
     reinicia();
     const QString arquivo = trabalho("depois.zip");
-    app::dialogosBackup().Save = [&] { return arquivo; };
-    ui::MsgHook hook;
-    backup();
-    ASSERT_EQ(hook.shown.size(), 2) << descreve(hook.shown).toStdString();
-    EXPECT_EQ(hook.shown[1].text, kBackupOk);
+    const QList<Shown> shown = copiaPara(arquivo);
+    ASSERT_EQ(shown.size(), 2) << descreve(shown).toStdString();
+    EXPECT_EQ(shown[1].text, kBackupOk);
     EXPECT_EQ(testsupport::readZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "notas.txt"}));
     EXPECT_EQ(QDir(pasta()).entryList(tudo, QDir::Name), QStringList({"MEROVIX.FDB", "notas.txt"}));
     EXPECT_EQ(le(pasta() + "notas.txt"), "atual");
@@ -834,4 +849,119 @@ TEST_F(Backup, GuardKeepsOtherEnginesOutWhileAlive)
     }
     OutroProcesso depois(banco());
     EXPECT_TRUE(depois.segurando()) << depois.erro().toStdString();
+}
+
+// A restore killed once its files were all in place (here right after the last one, as a
+// power cut there would) runs on the restored data at the next start; the clerk's work from
+// then on survives the next backup, which finishes the restore instead of undoing it.
+TEST_F(Backup, ARestoreCutAfterItsLastStepIsNotUndoneByTheNextBackup)
+{
+    soOBanco();
+    exec("insert into clientes (nome) values ('CLIENTE DA COPIA')");
+    const QString copia = trabalho("cortada.zip");
+    arquivaCopia(copia); // the database, then notas.txt
+    reinicia();
+    exec("delete from clientes where nome = 'CLIENTE DA COPIA'");
+    escreve(pasta() + "notas.txt", "atual");
+    DmConexao->Db.close();
+    testsupport::extractKilledAt(copia, pasta(), "placed notas.txt");
+
+    reinicia();
+    auto conta = [](const QString& nome) {
+        fb::Query q(DmConexao->Transaction, "conta", "select count(*) as n from clientes where nome = :nome");
+        q.setText("nome", nome);
+        q.open();
+        const int n = q.asInt("N");
+        q.close();
+        return n;
+    };
+    ASSERT_EQ(conta("CLIENTE DA COPIA"), 1);
+    exec("insert into clientes (nome) values ('CLIENTE DEPOIS')");
+
+    const QString arquivo = trabalho("depois_do_corte.zip");
+    const QList<Shown> shown = copiaPara(arquivo);
+    ASSERT_EQ(shown.size(), 2) << descreve(shown).toStdString();
+    EXPECT_EQ(shown[1].text, kBackupOk);
+    EXPECT_EQ(testsupport::readZip(arquivo).keys(), QStringList({"MEROVIX.FDB", "notas.txt"}));
+    const QDir::Filters tudo = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(pasta()).entryList(tudo, QDir::Name), QStringList({"MEROVIX.FDB", "notas.txt"}));
+    EXPECT_EQ(le(pasta() + "notas.txt"), "da cópia");
+
+    reinicia();
+    EXPECT_EQ(conta("CLIENTE DA COPIA"), 1);
+    EXPECT_EQ(conta("CLIENTE DEPOIS"), 1);
+    // The archive holds the clerk's work too.
+    DmConexao->Db.close();
+    escreve(banco(), testsupport::readZip(arquivo).value("MEROVIX.FDB").data);
+    DmConexao->Db.open();
+    EXPECT_EQ(conta("CLIENTE DEPOIS"), 1);
+}
+
+// An archive whose database the system could not open, or that holds no database under
+// line 1's name, is refused before anything is replaced, saying what is wrong: the
+// database and every other file stay as they were, and the next start runs on them.
+TEST_F(Backup, AnArchiveWithoutAUsableDatabaseIsRefusedWithTheDatabaseUntouched)
+{
+    soOBanco();
+    exec("delete from clientes");
+    exec("insert into clientes (nome) values ('CLIENTE ATUAL')");
+    escreve(pasta() + "notas.txt", "atual");
+    DmConexao->Db.close();
+    const QByteArray real = le(banco());
+    const int pagina = int(uchar(real.at(16))) | (int(uchar(real.at(17))) << 8);
+    ASSERT_GE(pagina, 1024);
+    QTemporaryDir outro;
+    fb::Connection::createDatabase(outro.filePath("OUTRO.FDB"));
+    const QByteArray semTabelas = le(outro.filePath("OUTRO.FDB"));
+    DmConexao->Db.open();
+
+    const QString invalido =
+        "O arquivo MEROVIX.FDB da cópia de segurança não é um banco de dados do sistema. Nada foi feito.";
+    struct Caso
+    {
+        const char* nome;
+        QString entrada;
+        QByteArray conteudo;
+        QString mensagem; // how the message starts
+    };
+    const Caso casos[] = {
+        {"not a database", "MEROVIX.FDB", "NAO E UM BANCO", invalido},
+        {"cut short inside a page", "MEROVIX.FDB", real.left(real.size() - 1000), invalido},
+        {"cut short at a page", "MEROVIX.FDB", real.left(real.size() / pagina / 2 * pagina), invalido},
+        {"a database without the system's tables", "MEROVIX.FDB", semTabelas, invalido},
+        {"the database under another name", "DADOS.FDB", real,
+         "O banco de dados da cópia de segurança se chama DADOS.FDB, e não MEROVIX.FDB como na linha 1 do arquivo "
+         "config.ini: o sistema não o abriria. Nada foi feito."},
+        {"no database", "leia-me.txt", "texto",
+         "A cópia de segurança não contém o banco de dados MEROVIX.FDB, informado na linha 1 do arquivo config.ini. "
+         "Nada foi feito."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        reinicia();
+        const QString arquivo = trabalho("sem_banco.zip");
+        QFile::remove(arquivo);
+        testsupport::buildZip(arquivo, {{c.entrada.toUtf8(), c.conteudo}, {"notas.txt", "da cópia"}});
+        struct stat antes;
+        ASSERT_EQ(::stat(QFile::encodeName(banco()).constData(), &antes), 0);
+        const auto arvoreAntes = arvoreSemBanco(s_dir->path());
+
+        const QList<Shown> shown = restauraDe(arquivo);
+        ASSERT_EQ(shown.size(), 2) << descreve(shown).toStdString();
+        EXPECT_EQ(shown[1].kind, Shown::Error);
+        EXPECT_TRUE(shown[1].text.startsWith(c.mensagem)) << shown[1].text.toStdString();
+        EXPECT_EQ(fim->count(), 1);
+        EXPECT_EQ(arvoreSemBanco(s_dir->path()), arvoreAntes);
+        struct stat depois;
+        ASSERT_EQ(::stat(QFile::encodeName(banco()).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_ino, antes.st_ino) << "the database file was replaced";
+
+        reinicia();
+        EXPECT_EQ(nomeDoCliente([] {
+                      fb::Query q(DmConexao->Transaction, "cod", "select min(cod_cliente) as cod from clientes");
+                      q.open();
+                      return q.asInt("COD");
+                  }()),
+                  "CLIENTE ATUAL");
+    }
 }

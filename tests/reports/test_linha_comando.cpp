@@ -1,5 +1,5 @@
 // The reports from the command line, on the program itself over the fixture's database:
-// PDF and spreadsheet written, parameters listed by --help, refused parameters told with
+// PDF and spreadsheet written, parameters listed by --report --help, refused parameters told with
 // the window's message and a non-zero status.
 #include "Relatorios.h"
 
@@ -32,7 +32,7 @@ TEST_F(RelatoriosTest, CommandLine)
          0,
          "Relatório 1 gravado em",
          xlsx},
-        {{"--help"}, 0, "data: dia das notas", {}},
+        {{"--report", "--help"}, 0, "data: dia das notas", {}},
         {{"--report", "1", "--param", "data=31/02/2009", "--pdf", pasta.filePath("x.pdf")},
          2,
          "Você deve informar uma data válida.",

@@ -66,6 +66,15 @@ void AppFixture::exec(const QString& sql)
     DmConexao->Trans_Update.commit();
 }
 
+int AppFixture::insert(const QString& sql)
+{
+    fb::Query q(DmConexao->Trans_Update, "insert", sql);
+    q.execute();
+    const int key = q.value(0).toInt();
+    DmConexao->Trans_Update.commit();
+    return key;
+}
+
 QStringList AppFixture::rows(const QString& sql)
 {
     fb::Query q(DmConexao->Transaction, "rows", sql);

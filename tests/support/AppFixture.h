@@ -35,6 +35,9 @@ public:
 
     // Runs a statement in the update transaction and commits it.
     void exec(const QString& sql);
+    // Runs an insert ... returning in the update transaction, commits it and gives the
+    // returned key.
+    static int insert(const QString& sql);
     // Every row of a select, read as committed, each row's columns joined by "|"
     // (null as "<null>").
     static QStringList rows(const QString& sql);

@@ -1,7 +1,7 @@
 #pragma once
 // Fresh databases for the test suites, built from the repository's own schema script.
-// With MVX_TEST_DB_HOST set (e.g. "localhost") they are created on that Firebird server,
-// otherwise as embedded files in a temporary folder.
+// With MVX_TEST_DB_HOST set ("localhost", or host/port: "127.0.0.1/3051") they are created
+// on that Firebird server, otherwise as embedded files in a temporary folder.
 #include <QString>
 #include <QStringList>
 

@@ -1,3 +1,4 @@
+#include "support/CutExtraction.h"
 #include "support/FileSizeLimit.h"
 #include "support/ZipFiles.h"
 
@@ -498,4 +499,71 @@ TEST(ZipExtract, ClearingStaleScratchPutsOriginalsBack)
     ::close(fd);
     EXPECT_EQ(snapshot(dest), QStringList({core::scratchPrefix() + "new-1234.fdb: being built", "a.txt: old a",
                                            "sub: <folder>", "sub/b.txt: old b"}));
+}
+
+// An extraction killed after each of its steps (as by a power cut there) is finished by the
+// next clearing: forward once every new file is in place, back before, with the folders it
+// made and the files it placed where nothing stood removed again. Clearing once more finds
+// nothing left.
+TEST(ZipExtractDeathTest, CutAtEachStepIsFinishedForwardOnlyOnceEveryFileIsInPlace)
+{
+    struct Case
+    {
+        const char* step;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"staged", false},         {"aside a.txt", false},     {"placed a.txt", false}, {"placed b.txt", false},
+        {"placed sub/c.txt", false}, {"aside z.txt", false},   {"placed z.txt", true},  {"swapped", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        QTemporaryDir tmp;
+        const QString dest = tmp.filePath("dest");
+        writeFile(dest + "/a.txt", "old a");
+        writeFile(dest + "/z.txt", "old z");
+        writeFile(dest + "/keep.txt", "kept");
+        const QString archive = tmp.filePath("x.zip");
+        buildZip(archive, {{"a.txt", "new a"}, {"b.txt", "new b"}, {"sub/c.txt", "new c"}, {"z.txt", "new z"}});
+        const QStringList before = snapshot(dest);
+        const QStringList after = {"a.txt: new a", "b.txt: new b", "keep.txt: kept", "sub: <folder>",
+                                   "sub/c.txt: new c", "z.txt: new z"};
+        testsupport::extractKilledAt(archive, dest, c.step);
+        ASSERT_NE(snapshot(dest), c.forward ? after : before) << "nothing was cut";
+
+        const zip::Recovery recovery = zip::clearStaleScratch(dest);
+        EXPECT_EQ(recovery.finished, c.forward ? 1 : 0);
+        EXPECT_EQ(recovery.undone, c.forward ? 0 : 1);
+        EXPECT_EQ(recovery.kept, 0);
+        EXPECT_EQ(snapshot(dest), c.forward ? after : before);
+        EXPECT_FALSE(zip::clearStaleScratch(dest).any());
+        EXPECT_EQ(snapshot(dest), c.forward ? after : before);
+    }
+}
+
+// The check sees every entry written apart, before anything in the folder is replaced; its
+// refusal leaves the folder as it was and gives its reason.
+TEST(ZipExtract, StagedCheckSeesTheEntriesAndMayRefuseThemAll)
+{
+    QTemporaryDir tmp;
+    const QString dest = tmp.filePath("dest");
+    writeFile(dest + "/a.txt", "old a");
+    const QString archive = tmp.filePath("x.zip");
+    buildZip(archive, {{"a.txt", "new a"}, {"sub/b.txt", "new b"}});
+    const auto before = snapshot(tmp.path());
+    QStringList seen;
+    QString error;
+    const int extracted = zip::extractAll(archive, dest, &error, [&](const QString& staged, QString* why) {
+        seen = snapshot(staged);
+        seen << "in place: " + QString::fromUtf8(readFile(dest + "/a.txt"));
+        *why = "recusado";
+        return false;
+    });
+    EXPECT_EQ(extracted, 0);
+    EXPECT_EQ(error, "recusado");
+    EXPECT_EQ(seen, QStringList({"a.txt: new a", "sub: <folder>", "sub/b.txt: new b", "in place: old a"}));
+    EXPECT_EQ(snapshot(tmp.path()), before);
+
+    EXPECT_EQ(zip::extractAll(archive, dest, &error, [](const QString&, QString*) { return true; }), 2);
+    EXPECT_EQ(snapshot(dest), QStringList({"a.txt: new a", "sub: <folder>", "sub/b.txt: new b"}));
 }

@@ -116,6 +116,35 @@ TEST_F(TrocarProdutos, TheSameProductInBothReportsItsItemsAndChangesNothing)
     EXPECT_EQ(rows("select cod_item, cod_nota, cod_produto from itens order by cod_item"), antes);
 }
 
+// An invoice whose NF-e was generated and not sent loses that XML with the replacement, after
+// a question; a sent one keeps its own, and "no" changes nothing.
+TEST_F(TrocarProdutos, UnsentNfeXmlIsDiscardedAfterAQuestion)
+{
+    for (int nota = 1; nota <= 3; ++nota) {
+        exec(QString("insert into notas (cod_nota, num_nota) values (%1, %1)").arg(nota));
+        item("itens", parafuso, nota);
+    }
+    exec("insert into notas_nfe (cod_nota, situacao) values (1, 1)");
+    exec("insert into notas_nfe (cod_nota, situacao) values (2, 3)");
+    const QString pergunta = "1 nota(s) com este produto têm o XML da NF-e gerado e ainda não enviado. A troca "
+                             "descarta esses XML. Deseja continuar?";
+    ui::MsgHook hook;
+    hook.answers = {false};
+    escolhe("A");
+    escolhe("B");
+    win->BtConfirmar->click();
+    EXPECT_EQ(texts(hook), QStringList({pergunta}));
+    EXPECT_EQ(itens("itens"), QString("%1|3").arg(parafuso));
+    EXPECT_EQ(rows("select cod_nota, situacao from notas_nfe order by 1"), QStringList({"1|1", "2|3"}));
+
+    hook.shown.clear();
+    hook.answers = {true};
+    win->BtConfirmar->click();
+    EXPECT_EQ(texts(hook), QStringList({pergunta, sucesso(3)}));
+    EXPECT_EQ(itens("itens"), QString("%1|3").arg(prego));
+    EXPECT_EQ(rows("select cod_nota, situacao from notas_nfe order by 1"), QStringList({"2|3"}));
+}
+
 TEST_F(TrocarProdutos, BothProductsAreRequired)
 {
     item("itens", parafuso);

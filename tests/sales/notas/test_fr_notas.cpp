@@ -104,6 +104,7 @@ TEST_F(FrNotasTest, CaptionsHintsColumnsAndTabOrder)
         {fr->BtExcluir, "BtExcluir", "&Excluir", "Excluir Nota", true},
         {fr->BtTrocar, "BtTrocar", "&Trocar Prod.", "Trocar Produtos nas Notas", true},
         {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Nota", true},
+        {fr->BtNfe, "BtNfe", "Gerar XML da NF-e", "Gerar XML da NF-e", true},
         {fr->BtConfigurar, "BtConfigurar", "", "Configurar Impressão da Nota", true},
     };
     for (const Botao& b : botoes) {
@@ -343,6 +344,42 @@ TEST_F(FrNotasTest, AlteringStaysOnTheInvoice)
     EXPECT_EQ(selecionada(fr), "0040");
     EXPECT_EQ(fr->Grid->currentRow(), 5) << "last by number";
     EXPECT_EQ(rows(QStringLiteral("select num_nota from notas where cod_nota=%1").arg(cods[2])), QStringList{"40"});
+}
+
+// An unsent NF-e XML goes with the alteration, after a question: "No" opens nothing,
+// closing the window unconfirmed keeps the XML, confirming drops it.
+TEST_F(FrNotasTest, AlteringDiscardsTheUnsentNfeXmlAfterAQuestion)
+{
+    const int cod = nota(empresa("EMP NFE ALTERA"), 1);
+    exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, 1)").arg(cod));
+    TFrNotas* fr = frame();
+    ASSERT_TRUE(fr);
+    seleciona(fr, cod);
+    const QString pergunta = "O XML da NF-e desta nota foi gerado e ainda não enviado. Alterar a nota descarta esse "
+                             "XML. Deseja continuar?";
+    const QString xml = QStringLiteral("select situacao from notas_nfe where cod_nota=%1").arg(cod);
+    {
+        ui::MsgHook hook;
+        hook.answers = {false};
+        fr->BtAlterar->click();
+        EXPECT_EQ(testsupport::messages(hook), QStringList{pergunta});
+    }
+    EXPECT_EQ(rows(xml), QStringList{"1"});
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma);
+        ui::MsgHook hook;
+        WhenModal modal([&](QWidget* w) {
+            auto* janela = qobject_cast<TFCad_Notas*>(w);
+            ASSERT_TRUE(janela);
+            if (confirma)
+                janela->BtConfirmar->click();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        fr->BtAlterar->click();
+        EXPECT_EQ(testsupport::messages(hook).value(0), pergunta);
+        EXPECT_EQ(rows(xml), confirma ? QStringList{} : QStringList{"1"});
+    }
 }
 
 // Deleting returns each item's stock and unlinks the orders made into the invoice; "No"
