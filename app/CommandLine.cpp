@@ -4,6 +4,7 @@
 #include "app/ComandosNfe.h"
 #include "app/Config.h"
 #include "app/Atualizacao.h"
+#include "app/DanfeNota.h"
 #include "app/DataModules.h"
 #include "app/Demo.h"
 #include "db/Database.h"
@@ -264,6 +265,10 @@ const QList<Comando>& comandos()
         {QStringLiteral("--print-invoice"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
          {{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
          QStringLiteral("Grava a impressão de uma nota fiscal pelo modelo de impressão 0, em PDF."), printInvoice},
+        {QStringLiteral("--danfe"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
+         {{QStringLiteral("--pdf"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
+         QStringLiteral("Grava em PDF o DANFE da NF-e guardada de uma nota fiscal."),
+         [](const Pedido& p) { return withDataModules(p, [&] { return gravaDanfe(p.inteiro(), p.texto("--pdf")); }); }},
         {QStringLiteral("--nfe-xml"), QStringLiteral("COD_NOTA"), Valor::Inteiro,
          {{QStringLiteral("--out"), QStringLiteral("ARQUIVO"), Valor::Texto, Opcao::Obrigatoria}},
          QStringLiteral("Gera, assina e guarda a NF-e de uma nota fiscal e grava o seu XML; a senha do certificado "

@@ -1,6 +1,7 @@
 #include "app/Frames.h"
 
 #include "app/Config.h"
+#include "app/DanfeNota.h"
 #include "app/F_Principal.h"
 #include "nfe/Gera_Xml_Nfe.h"
 #include "printing/Qr_Impressao.h"
@@ -134,6 +135,7 @@ QList<FrameDef> build()
     TFrNotas::imprime = imprime_nota;
     TFrNotas::configura = configura_modelo;
     TFrNotas::gera_nfe = nfe::gera_xml_nota;
+    TFrNotas::danfe = visualiza_danfe;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

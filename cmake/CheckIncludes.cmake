@@ -28,7 +28,8 @@ set(_layers
   "nfe=nfe nfe/xml sales registries patterns db platform/fb platform/grid platform/ui core"
   "nfe/transmissao=nfe/transmissao nfe/xml platform/sefaz core"
   "nfe/emissao=nfe/emissao nfe/transmissao nfe/xml platform/sefaz db platform/fb core"
-  "app=app nfe nfe/emissao nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
+  "nfe/danfe=nfe/danfe platform/report platform/ui core"
+  "app=app nfe nfe/danfe nfe/emissao nfe/transmissao nfe/xml platform/sefaz printing reports sales purchases registries patterns db platform/report platform/mail platform/fb platform/grid platform/ui platform/zip core"
 )
 # An include naming one of these top folders is checked; others (generated files, the
 # file's own folder by a bare name) are not.

@@ -61,13 +61,7 @@ void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados, b
         ao_mostrar(preview);
         return;
     }
-    preview.showMaximized();
-    // The wait window's closing hands the focus back to the parameter window, which the
-    // window manager may then raise over the preview just shown.
-    preview.raise();
-    preview.activateWindow();
-    preview.fitToPage();
-    preview.exec();
+    preview.exibe();
 }
 
 bool TPreviewRelatorio::salvaPlanilha(const QString& arquivo)

@@ -120,6 +120,21 @@ void PreviewWindow::fitToPage()
     Preview->fitToPage();
 }
 
+void PreviewWindow::exibe()
+{
+    if (aoExibir) {
+        aoExibir(*this);
+        return;
+    }
+    showMaximized();
+    // A window closing just before (the wait window) hands the focus back to its parent,
+    // which the window manager may then raise over the preview just shown.
+    raise();
+    activateWindow();
+    fitToPage();
+    exec();
+}
+
 void PreviewWindow::printPages()
 {
     QPrinter printer(QPrinter::HighResolution);

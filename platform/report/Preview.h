@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QPrinter;
@@ -32,6 +34,10 @@ public:
     void printPages();
     // The whole page in the window, as long as the window's size.
     void fitToPage();
+    // Shows the window maximised, the whole page in view, until it is closed; tests look
+    // at it through aoExibir instead of waiting for the user to close it.
+    void exibe();
+    static inline std::function<void(PreviewWindow&)> aoExibir;
 
     QToolBar* Barra = nullptr; // where a report adds its own outputs
     PageView* Preview = nullptr;

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -308,6 +310,23 @@ double deviceScale(const QPaintDevice& device)
 void paintPage(QPainter& painter, const PreparedPage& page)
 {
     const double s = deviceScale(*painter.device());
+    const auto scaled = [s](const QRectF& r) { return QRectF(r.left() * s, r.top() * s, r.width() * s, r.height() * s); };
+    for (const PlacedShape& shape : page.shapes) {
+        const QRectF r = scaled(shape.rect);
+        if (shape.kind == PlacedShape::Kind::Fill) {
+            painter.fillRect(r, shape.color);
+            continue;
+        }
+        QPen pen(shape.color, std::max(shape.pen * s, 0.0));
+        if (shape.kind == PlacedShape::Kind::DashedLine)
+            pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        if (shape.kind == PlacedShape::Kind::Frame)
+            painter.drawRect(r);
+        else
+            painter.drawLine(r.topLeft(), r.bottomRight());
+    }
     // The line height of the font last met: the texts of a page share a few fonts.
     QFont linhaDe;
     double linha = 0;
@@ -316,7 +335,22 @@ void paintPage(QPainter& painter, const PreparedPage& page)
             continue;
         painter.setFont(t.font);
         painter.setPen(t.color);
-        const QRectF r(t.rect.left() * s, t.rect.top() * s, t.rect.width() * s, t.rect.height() * s);
+        const QRectF r = scaled(t.rect);
+        if (t.outline) {
+            QFont f = t.font;
+            f.setPixelSize(std::max(1, qRound(t.font.pointSizeF() * 96.0 / 72.0 * s)));
+            const QFontMetricsF m(f);
+            const double largura = m.horizontalAdvance(t.text);
+            double x = r.left();
+            if (t.alignment & Qt::AlignHCenter)
+                x += (r.width() - largura) / 2;
+            else if (t.alignment & Qt::AlignRight)
+                x += r.width() - largura;
+            QPainterPath path;
+            path.addText(x, r.top() + m.ascent(), f, t.text);
+            painter.fillPath(path, t.color);
+            continue;
+        }
         if (t.clip) {
             if (linha == 0 || !(t.font == linhaDe)) {
                 linhaDe = t.font;

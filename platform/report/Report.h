@@ -106,11 +106,27 @@ struct PlacedText
     bool oneLine = false; // not wrapped: fitted to rect's width (TextElement::fit)
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Drawn as the outline of its letters, one line, not as text: a mark across the page
+    // that text extraction and copying do not mix into the lines it crosses.
+    bool outline = false;
+};
+
+// A frame, a filled rectangle or a line as laid out, in pixels from the paper's top-left
+// corner: the boxes of a printed form and the bars of a barcode, drawn as vectors so that
+// they stay sharp at any resolution.
+struct PlacedShape
+{
+    enum class Kind { Frame, Fill, Line, DashedLine };
+    Kind kind = Kind::Frame;
+    QRectF rect{}; // a line runs from the rectangle's top-left to its bottom-right corner
+    double pen = 0.5; // line width of frames and lines, in report pixels
+    QColor color = Qt::black;
 };
 
 struct PreparedPage
 {
     QList<PlacedText> texts;
+    QList<PlacedShape> shapes{}; // painted before the texts
 };
 
 class Report

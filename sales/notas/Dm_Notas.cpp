@@ -79,3 +79,27 @@ documento::Definicao TDmNotas::definicao()
     d.desvincula = {&Qy_up_nota};
     return d;
 }
+
+QByteArray TDmNotas::xml_nfe(int cod_nota)
+{
+    if (cod_nota <= 0 || !db::temNfe(cx.Db))
+        return {};
+    Qy_xml_nfe.close();
+    Qy_xml_nfe.setInt("cod_nota", cod_nota);
+    Qy_xml_nfe.open();
+    const QByteArray xml = Qy_xml_nfe.isEmpty() ? QByteArray() : Qy_xml_nfe.asBytes("XML");
+    Qy_xml_nfe.close();
+    return xml;
+}
+
+bool TDmNotas::tem_xml_nfe(int cod_nota)
+{
+    if (cod_nota <= 0 || !db::temNfe(cx.Db))
+        return false;
+    Qy_tem_xml_nfe.close();
+    Qy_tem_xml_nfe.setInt("cod_nota", cod_nota);
+    Qy_tem_xml_nfe.open();
+    const bool tem = !Qy_tem_xml_nfe.isEmpty();
+    Qy_tem_xml_nfe.close();
+    return tem;
+}

@@ -130,6 +130,13 @@ public:
     fb::Query Qy_del{cx.Trans_Notas, "Qy_del", "delete from notas where cod_nota=:cod_nota"};
     // Sales orders made into the invoice become not invoiced again when it is deleted.
     fb::Query Qy_up_nota{cx.Trans_Notas, "Qy_up_nota", "update pedidos set cod_nota=-1 where cod_nota=:cod_nota"};
+    // The invoice's NF-e document, for its DANFE: the nfeProc once authorised, else the
+    // signed NFe; committed rows only.
+    fb::Query Qy_xml_nfe{cx.Transaction, "Qy_xml_nfe",
+                         "select coalesce(xml_proc, xml) as xml from notas_nfe where cod_nota=:cod_nota"};
+    fb::Query Qy_tem_xml_nfe{cx.Transaction, "Qy_tem_xml_nfe",
+                             "select 1 from notas_nfe where cod_nota=:cod_nota\n"
+                             "  and (xml is not null or xml_proc is not null)"};
 
     // The invoice's NF-e generated and not sent yet (NOTAS_NFE state 1): altering the
     // invoice discards it, inside the document transaction, so abandoning keeps it.
@@ -149,6 +156,11 @@ public:
     bool Get_Com_IPI2();
     // Writes both options ("S"/"N") and commits.
     void Altera_Com_IPI(bool venda, bool compra);
+
+    // The invoice's stored NF-e XML; empty when it has none, or on a database without
+    // the NF-e data.
+    QByteArray xml_nfe(int cod_nota);
+    bool tem_xml_nfe(int cod_nota);
 
 private:
     bool opcao(const char* column);

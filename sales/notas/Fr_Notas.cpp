@@ -2,6 +2,7 @@
 
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
+#include "platform/grid/QueryGrid.h"
 #include "platform/ui/Msg.h"
 #include "registries/clientes/Dm_Clientes.h"
 #include "registries/empresas/Dm_Empresas.h"
@@ -9,6 +10,7 @@
 #include "sales/notas/Dm_Notas.h"
 #include "sales/notas/F_Cad_Notas.h"
 
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -69,6 +71,29 @@ TFrNotas::TFrNotas(QWidget* parent)
         if (configura)
             configura(this);
     });
+    BtDanfe = adiciona_botao("BtDanfe", "DANFE", "Visualizar o DANFE da NF-e");
+    BtDanfe->setEnabled(false);
+    connect(BtDanfe, &QPushButton::clicked, this, &TFrNotas::BtDanfeClick);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrNotas::habilita_danfe);
+    connect(Grid->model(), &QAbstractItemModel::modelReset, this, &TFrNotas::habilita_danfe);
+}
+
+void TFrNotas::habilita_danfe()
+{
+    bool tem = false;
+    try {
+        tem = danfe && DmNotas->tem_xml_nfe(chave_atual());
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+    BtDanfe->setEnabled(tem);
+}
+
+void TFrNotas::BtDanfeClick()
+{
+    const int chave = chave_atual();
+    if (chave > 0 && danfe)
+        danfe(this, chave);
 }
 
 void TFrNotas::BtinserirClick()

@@ -45,4 +45,12 @@ public:
     QPushButton* BtNfe = nullptr;
     void BtNfeClick();
     static inline std::function<void(QWidget* parent, int cod_nota)> gera_nfe;
+
+    // "DANFE" shows the current invoice's DANFE from its stored NF-e XML, through the
+    // shell's callback (the DANFE lies above the sales); it is enabled only while the
+    // current invoice has that XML.
+    QPushButton* BtDanfe = nullptr;
+    void BtDanfeClick();
+    void habilita_danfe();
+    static inline std::function<void(QWidget* parent, int cod_nota)> danfe;
 };

@@ -252,3 +252,30 @@ TEST(Paint, FixedBoxShowsWholeLinesOnly)
     EXPECT_LT(tinta(linha * 1.5), linha);
     EXPECT_GT(tinta(linha * 3), linha);
 }
+
+// Frames, fills and lines land where the page puts them: a filled bar is ink through,
+// a frame is ink on its edge and paper inside, a line is ink along its run only.
+TEST(Paint, ShapesAtTheirPlaces)
+{
+    PreparedPage page;
+    page.shapes.append({PlacedShape::Kind::Fill, QRectF(10, 10, 4, 50)});
+    page.shapes.append({PlacedShape::Kind::Frame, QRectF(40, 10, 60, 50), 2});
+    page.shapes.append({PlacedShape::Kind::Line, QRectF(120, 30, 60, 0), 2});
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(kPixelsPerMm * 1000));
+    img.setDotsPerMeterY(int(kPixelsPerMm * 1000));
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        paintPage(p, page);
+    }
+    const auto tinta = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    EXPECT_TRUE(tinta(12, 30));
+    EXPECT_FALSE(tinta(16, 30));
+    EXPECT_TRUE(tinta(40, 30));
+    EXPECT_TRUE(tinta(70, 10));
+    EXPECT_FALSE(tinta(70, 30));
+    EXPECT_TRUE(tinta(150, 30));
+    EXPECT_FALSE(tinta(150, 40));
+    EXPECT_FALSE(tinta(190, 30));
+}
