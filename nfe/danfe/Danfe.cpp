@@ -153,7 +153,7 @@ public:
         };
         if ((quebra || !procura(false)) && !procura(true))
             f.setPointSizeF(menor);
-        p_.texts.append({QString(), r, t, f, true, cor, alinhamento, contorno});
+        p_.texts.append({QString(), r, t, f, true, false, cor, alinhamento, contorno});
     }
 
     // A boxed field: its caption small at the top, its value below.

@@ -117,8 +117,11 @@ TEST_F(Produtos, FormShowsItsCaptionsAndTheClerkMovesInTabOrder)
     EXPECT_EQ(form->GrVenda->title(), " Dados para a Venda ");
     EXPECT_EQ(form->BtConfirmar->text(), "&Inserir");
     EXPECT_EQ(form->BtVoltar->text(), "&Voltar");
+    // The product's own fields keep their page; the NF-e data has a page of its own.
     QStringList labels;
-    for (QLabel* l : form->GrDados->findChildren<QLabel*>())
+    QWidget* dados = form->GrDados->findChild<QWidget*>("TabDados");
+    ASSERT_TRUE(dados);
+    for (QLabel* l : dados->findChildren<QLabel*>())
         labels << l->text();
     labels.sort();
     QStringList expected = {"Código:", "Nome:", "Quantidade:", "Peso:",  "Medida:", "Custos Ext.:", "Preço:",
