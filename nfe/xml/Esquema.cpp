@@ -68,12 +68,24 @@ void ao_erro(void* dados, xmlErrorPtr e)
     c->primeiro = ErroEsquema{no ? caminho(no) : QString(), motivo};
 }
 
+// Beside the program (the build folder), then where a package puts them (bin/../share).
+QString pasta_padrao()
+{
+    const QDir programa(QCoreApplication::applicationDirPath());
+    for (const QString& pasta : {programa.filePath(QStringLiteral("schemas/") + kPacote),
+                                 programa.filePath(QStringLiteral("../share/merovix/schemas/") + kPacote)})
+        if (QFileInfo::exists(pasta))
+            return QDir::cleanPath(pasta);
+    return QStringLiteral(MEROVIX_PASTA_ESQUEMAS_INSTALADOS "/") + kPacote;
+}
+
 xmlSchemaPtr esquema(const QString& arquivo, QString* erro)
 {
     std::lock_guard lock(g_trava);
     if (xmlSchemaPtr s = g_esquemas.value(arquivo))
         return s;
-    const QString pasta = g_pasta.isEmpty() ? pasta_esquemas() : g_pasta;
+    // Not pasta_esquemas(): it takes the same lock, which is held here.
+    const QString pasta = g_pasta.isEmpty() ? pasta_padrao() : g_pasta;
     const QString caminho_xsd = QDir(pasta).filePath(arquivo);
     if (!QFileInfo::exists(caminho_xsd)) {
         *erro = QStringLiteral("Esquema da NF-e não encontrado: %1").arg(caminho_xsd);
@@ -100,13 +112,7 @@ QString pasta_esquemas()
         if (!g_pasta.isEmpty())
             return g_pasta;
     }
-    // Beside the program (the build folder), then where a package puts them (bin/../share).
-    const QDir programa(QCoreApplication::applicationDirPath());
-    for (const QString& pasta : {programa.filePath(QStringLiteral("schemas/") + kPacote),
-                                 programa.filePath(QStringLiteral("../share/merovix/schemas/") + kPacote)})
-        if (QFileInfo::exists(pasta))
-            return QDir::cleanPath(pasta);
-    return QStringLiteral(MEROVIX_PASTA_ESQUEMAS_INSTALADOS "/") + kPacote;
+    return pasta_padrao();
 }
 
 void define_pasta_esquemas(const QString& pasta)

@@ -372,3 +372,16 @@ TEST(EsquemaNfe, FalhaMostraOCaminhoDoElementoEOMotivo)
     limpo.itens[0].produto = QStringLiteral("  Sapato\tsocial ");
     EXPECT_TRUE(prepara_nfe(limpo).ok()) << prepara_nfe(limpo).erro.toStdString();
 }
+
+// With no folder set (the program itself, not the tests), the schemas are looked for beside
+// the program: finding that folder while a schema is being loaded must not take the loader's
+// lock twice, which left "Gerar XML da NF-e" waiting for ever.
+TEST(EsquemaNfe, SemPastaDefinidaProcuraAoLadoDoProgramaSemTravar)
+{
+    define_pasta_esquemas(QString());
+    const DocXml doc = DocXml::le("<x/>");
+    const std::optional<ErroEsquema> e = valida(doc, "esquema_que_nao_existe.xsd", false);
+    define_pasta_esquemas(kPastaEsquemas);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_TRUE(e->texto().contains(QStringLiteral("não encontrado"))) << e->texto().toStdString();
+}
