@@ -3,6 +3,7 @@
 // the stand-in's own checks (schema, signature, its answer's schema), and the answer's
 // validation. The median and the worst of 30 runs, after a first run that reads the
 // schemas (once per process).
+#include "support/Tempos.h"
 #include "nfe/Autoridade.h"
 #include "nfe/Pki.h"
 #include "nfe/transmissao/Assinados.h"
@@ -64,14 +65,10 @@ int main(int argc, char** argv)
         }
         return t.nsecsElapsed() / 1e6;
     };
-    const double primeira = uma();
-    std::vector<double> ms;
-    for (int i = 0; i < 30; ++i)
-        ms.push_back(uma());
-    std::sort(ms.begin(), ms.end());
+    const testsupport::Tempos tempos = testsupport::mede(30, uma);
     std::printf("Autorização de NF-e de 30 itens no substituto local (montar, assinar, validar o pedido, TLS, "
                 "conferir no substituto, validar a resposta): primeira %.1f ms, mediana %.1f ms, pior %.1f ms\n",
-                primeira, ms[ms.size() / 2], ms.back());
+                tempos.primeira, tempos.mediana, tempos.pior);
     if (!autoridade.falhas().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(autoridade.falhas().join(QLatin1Char('\n'))));
         return 1;

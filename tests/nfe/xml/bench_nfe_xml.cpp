@@ -1,6 +1,7 @@
 // Building, validating and signing the NF-e of a 30-item invoice: the median and the worst
 // of 50 runs, after a first run that reads the schemas (once per process).
 //   bench_nfe_xml [FILE]
+#include "support/Tempos.h"
 #include "NfeExemplos.h"
 
 #include "nfe/xml/Assinatura.h"
@@ -40,14 +41,10 @@ int main(int argc, char** argv)
         ultimo = xml;
         return t.nsecsElapsed() / 1e6;
     };
-    const double primeira = uma();
-    std::vector<double> ms;
-    for (int i = 0; i < 50; ++i)
-        ms.push_back(uma());
-    std::sort(ms.begin(), ms.end());
+    const testsupport::Tempos tempos = testsupport::mede(50, uma);
     std::printf("NF-e de 30 itens (montar, validar, assinar, validar): primeira %.1f ms (lê os esquemas), "
                 "mediana %.1f ms, pior %.1f ms\n",
-                primeira, ms[ms.size() / 2], ms.back());
+                tempos.primeira, tempos.mediana, tempos.pior);
     // With an argument, the last file is written there, to be looked at.
     if (argc > 1) {
         QFile f(QString::fromLocal8Bit(argv[1]));
