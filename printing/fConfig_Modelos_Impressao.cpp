@@ -1,6 +1,6 @@
 #include "printing/fConfig_Modelos_Impressao.h"
 
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/ui/Msg.h"
 #include "printing/Fonte_Objeto.h"
 #include "printing/dm_Impressao.h"

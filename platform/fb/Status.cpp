@@ -6,8 +6,8 @@
 
 namespace fb {
 
-Error::Error(const QString& text, int sqlCode, long gdsCode)
-    : std::runtime_error(text.toStdString()), m_text(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+Error::Error(const QString& text, long gdsCode)
+    : std::runtime_error(text.toStdString()), m_text(text), m_gdsCode(gdsCode)
 {
 }
 
@@ -54,8 +54,7 @@ Error toError(Firebird::IStatus* status)
         }
         p += (p[0] == isc_arg_cstring) ? 3 : 2;
     }
-    int sqlcode = int(isc_sqlcode(vec));
-    Error e(QString::fromLocal8Bit(buf).trimmed(), sqlcode, gds);
+    Error e(QString::fromLocal8Bit(buf).trimmed(), gds);
     e.setGdsCodes(std::move(codes));
     return e;
 }

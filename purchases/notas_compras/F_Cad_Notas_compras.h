@@ -2,7 +2,7 @@
 // "Cadastro de Notas Fiscais de Compras": enters and alters one purchase invoice, its
 // items (each putting its quantity into stock) and its values, in the purchase document
 // transaction.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "purchases/F_Cad_Compra.h"
 
 class TFCad_Itens_compras;

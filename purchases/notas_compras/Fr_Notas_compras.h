@@ -2,7 +2,7 @@
 // The purchase invoice list ("Notas de Compra"): searches purchase invoices, opens the
 // entry window to insert and alter them, and deletes them (their stock taken back, their
 // purchase orders unlinked).
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 class TFrNotas_Compras : public TFrDocumento
 {

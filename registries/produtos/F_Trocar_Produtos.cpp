@@ -1,6 +1,6 @@
 #include "registries/produtos/F_Trocar_Produtos.h"
 
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/FormKeys.h"

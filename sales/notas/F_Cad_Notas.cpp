@@ -3,7 +3,7 @@
 #include "core/InvoiceAmounts.h"
 #include "db/Dm_Conexao.h"
 #include "db/Upgrade.h"
-#include "patterns/DocumentParts.h"
+#include "patterns/Partes_Documento.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"

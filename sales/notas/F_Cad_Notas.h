@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Notas Fiscais": enters and alters one sales invoice, its items (each
 // taking its quantity out of stock) and its values, in the sales document transaction.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "sales/F_Cad_Venda.h"
 
 class QComboBox;

@@ -2,7 +2,7 @@
 // The sales invoice list ("Notas de Saída"): searches invoices, opens the entry window
 // to insert and alter them, deletes them (their stock returned, their orders unlinked)
 // and opens the product replacement.
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // unconfirmed. A kind adds its own controls, lays out the data and values groups, and
 // computes its totals.
 #include "patterns/Campos.h"
-#include "patterns/DocumentParts.h"
+#include "patterns/Partes_Documento.h"
 #include "platform/ui/FormGrid.h"
 
 #include <QDateTime>
@@ -191,7 +191,6 @@ private:
     void carrega_especies();
     bool grava_especie();
     void numero_ao_sair();
-    bool numero_valido();
     int item_atual() const;
     void edita_item();
     void exclui_item();

@@ -1,4 +1,4 @@
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"

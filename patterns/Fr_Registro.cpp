@@ -1,7 +1,7 @@
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 #include "db/Dm_Conexao.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"

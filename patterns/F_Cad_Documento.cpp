@@ -1,9 +1,9 @@
-#include "patterns/DocumentForm.h"
+#include "patterns/F_Cad_Documento.h"
 
 #include "core/InvoiceAmounts.h"
 #include "db/Dm_Conexao.h"
-#include "patterns/ItemForm.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Item.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
