@@ -13,14 +13,17 @@
 #include "sales/notas/Fr_Notas.h"
 #include "support/Keys.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using testsupport::activate;
 using testsupport::focusName;
@@ -438,6 +441,70 @@ TEST_F(FrNotasTest, DeletionReturnsStockAndUnlinksOrders)
     EXPECT_EQ(rows("select cod_nota from notas"), QStringList{QString::number(fica)});
     EXPECT_EQ(fr->LbTotal->text(), "1");
     EXPECT_EQ(fr->chave_atual(), fica);
+}
+
+// A kind may refuse altering or deleting one document (an authorised NF-e): the refusal
+// comes before anything is asked, opened or deleted, and the other documents are not
+// touched by it.
+TEST_F(FrNotasTest, AKindRefusesAlteringOrDeletingOneDocument)
+{
+    class Recusa : public TFrNotas
+    {
+    public:
+        int recusada = -1;
+        QList<int> alteradas;
+
+    protected:
+        bool prepara_alteracao(int chave) override { return chave != recusada; }
+        void apos_alteracao(int chave, bool) override { alteradas << chave; }
+        bool prepara_exclusao(int chave) override { return chave != recusada; }
+    };
+    const int emp = empresa("EMP RECUSA");
+    const int p = produto("RECUSA LISTA", 20);
+    const int recusada = nota(emp, 1, {item(p, 3)});
+    const int outra = nota(emp, 2);
+    Recusa fr;
+    fr.recusada = recusada;
+    fr.inicializa();
+    ASSERT_EQ(fr.LbTotal->text(), "2");
+    ui::MsgHook hook;
+
+    seleciona(&fr, recusada);
+    bool abriu = false; // a window opened would be closed here, not left waiting
+    QTimer guarda;
+    guarda.setInterval(5);
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            abriu = true;
+            d->reject();
+        }
+    });
+    guarda.start();
+    fr.BtAlterar->click();
+    guarda.stop();
+    EXPECT_FALSE(abriu);
+    hook.answers = {true};
+    fr.BtExcluir->click();
+    EXPECT_TRUE(testsupport::messages(hook).isEmpty()) << "the kind tells why, not the list";
+    EXPECT_TRUE(fr.alteradas.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select num_nota from notas where cod_nota=%1").arg(recusada)), QStringList{"1"});
+    EXPECT_DOUBLE_EQ(estoque(p), 17) << "its stock stays out";
+
+    seleciona(&fr, outra);
+    {
+        WhenModal modal([](QWidget* w) {
+            auto* janela = qobject_cast<TFCad_Notas*>(w);
+            ASSERT_TRUE(janela);
+            janela->reject();
+        });
+        fr.BtAlterar->click();
+    }
+    EXPECT_EQ(fr.alteradas, QList<int>{outra});
+    hook.answers = {true};
+    fr.BtExcluir->click();
+    EXPECT_EQ(testsupport::messages(hook), QStringList{"Você realmente deseja excluir este nota?"});
+    EXPECT_TRUE(rows(QStringLiteral("select num_nota from notas where cod_nota=%1").arg(outra)).isEmpty());
+    EXPECT_EQ(fr.LbTotal->text(), "1");
 }
 
 TEST_F(FrNotasTest, TrocarProdOpensTheReplacementWindow)
