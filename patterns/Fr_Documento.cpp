@@ -25,7 +25,11 @@ TFrDocumento::TFrDocumento(QWidget* parent, const Definicao& def)
                 .dicaInserir = def.dicaInserir,
                 .dicaAlterar = def.dicaAlterar,
                 .dicaExcluir = def.dicaExcluir},
-               {.larguraColuna = 230, .totalADireita = true, .larguraTotal = 50, .enterComModificador = false}),
+               {.larguraColuna = 230,
+                .totalADireita = true,
+                .larguraTotal = 50,
+                .enterComModificador = false,
+                .ordemAoClicar = true}),
       m_def(def)
 {
     // Enter in the grid refreshes, as in the search fields; a double click alters.

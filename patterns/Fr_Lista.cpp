@@ -110,10 +110,13 @@ QList<QRadioButton*> TFrLista::adiciona_ordem(const QList<Ordem>& ordens)
             PaTotal->insertWidget(posicao++, rb);
         else
             PaTotal->addWidget(rb);
-        connect(rb, &QRadioButton::toggled, this, [this](bool escolhido) {
-            if (escolhido)
-                atualiza_lista();
-        });
+        if (m_forma.ordemAoClicar)
+            connect(rb, &QRadioButton::clicked, this, [this] { atualiza_lista(); });
+        else
+            connect(rb, &QRadioButton::toggled, this, [this](bool escolhido) {
+                if (escolhido)
+                    atualiza_lista();
+            });
         m_ordens.append({rb, o});
         botoes << rb;
     }

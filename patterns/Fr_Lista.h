@@ -71,6 +71,9 @@ protected:
         bool totalADireita = false;      // "Total:" at the row's right end, the orders before it
         int larguraTotal = 0;            // the count's least width
         bool enterComModificador = true; // Shift+Enter and the like refresh too
+        // An order choice refreshes on every click, the chosen one too; otherwise when the
+        // choice changes, by a click or by the program.
+        bool ordemAoClicar = false;
     };
     TFrLista(QWidget* parent, const Lista& def, const Forma& forma);
 

@@ -19,7 +19,11 @@ TFrRegistro::TFrRegistro(QWidget* parent, const Definicao& def)
                 .dicaInserir = def.dicaInserir,
                 .dicaAlterar = def.dicaAlterar,
                 .dicaExcluir = def.dicaExcluir},
-               {.larguraColuna = 200, .totalADireita = false, .larguraTotal = 0, .enterComModificador = true}),
+               {.larguraColuna = 200,
+                .totalADireita = false,
+                .larguraTotal = 0,
+                .enterComModificador = true,
+                .ordemAoClicar = false}),
       m_def(def)
 {
     // Enter in the grid and a double click alter.
