@@ -96,6 +96,19 @@ void TFrNotas::BtDanfeClick()
         danfe(this, chave);
 }
 
+bool TFrNotas::recusa(int chave)
+{
+    QString motivo;
+    try {
+        motivo = DmNotas->documento.recusa(chave);
+    } catch (const fb::Error& e) {
+        motivo = e.text();
+    }
+    if (!motivo.isEmpty())
+        ui::error(this, motivo);
+    return !motivo.isEmpty();
+}
+
 void TFrNotas::BtinserirClick()
 {
     TFCad_Notas::instancia()->abre_insercao();
@@ -107,7 +120,7 @@ void TFrNotas::BtinserirClick()
 void TFrNotas::BtAlterarClick()
 {
     const int chave = chave_atual();
-    if (chave == -1)
+    if (chave == -1 || recusa(chave))
         return;
     bool descartou = false;
     if (DmNotas->nfe_gerada(chave)) {
@@ -133,7 +146,7 @@ void TFrNotas::BtAlterarClick()
 void TFrNotas::BtExcluirClick()
 {
     const int chave = chave_atual();
-    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este nota?"))
+    if (chave == -1 || recusa(chave) || !ui::question(this, "Você realmente deseja excluir este nota?"))
         return;
     try {
         DmNotas->documento.exclui(chave);

@@ -16,6 +16,8 @@ public:
     void BtAlterarClick() override;
     void BtExcluirClick() override;
     void BtTrocarClick();
+    // Tells why the invoice can no longer be altered or deleted (its NF-e); true when so.
+    bool recusa(int chave);
 
     ui::LookupBox* EdEmpresa = nullptr;
     QLineEdit* EdNum_Nota = nullptr;
