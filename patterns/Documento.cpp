@@ -1,5 +1,7 @@
 #include "patterns/Documento.h"
 
+#include "db/Escrita.h"
+
 #include <utility>
 
 namespace documento {
@@ -323,6 +325,41 @@ void TDocumento::exclui(int cod)
     m_def.apaga->setInt(m_def.chave, cod);
     m_def.apaga->executeOne();
     w.commit();
+}
+
+namespace {
+
+db::Escrita escrita_itens(const QString& itens, const QString& chave, bool com_op)
+{
+    QStringList colunas{chave.toUpper(), QStringLiteral("COD_PRODUTO"), QStringLiteral("QUANTIDADE"),
+                        QStringLiteral("MEDIDA"),  QStringLiteral("PRECO"),       QStringLiteral("INSUMOS"),
+                        QStringLiteral("IPI"),     QStringLiteral("ST"),          QStringLiteral("CF"),
+                        QStringLiteral("ORDEM_COMPRA")};
+    if (com_op)
+        colunas << QStringLiteral("OP");
+    return {.tabela = itens, .colunas = colunas, .chave = QStringLiteral("COD_ITEM")};
+}
+
+} // namespace
+
+QString sql_insere_item(const QString& itens, const QString& chave, bool com_op)
+{
+    return db::insercao(escrita_itens(itens, chave, com_op));
+}
+
+QString sql_altera_item(const QString& itens, const QString& chave, bool com_op)
+{
+    return db::alteracao(escrita_itens(itens, chave, com_op));
+}
+
+QString sql_apaga_item(const QString& itens)
+{
+    return db::exclusao(itens, QStringLiteral("cod_item"));
+}
+
+QString sql_repoe_itens(const QString& itens, const QString& chave)
+{
+    return QStringLiteral("update %1 set %2=:novo_cod where %2=:%2").arg(itens, chave);
 }
 
 } // namespace documento

@@ -58,6 +58,15 @@ Item le_item(fb::Query& q);
 // top; `venda_soma_ipi`: with IPI on top the sale value carries it too (orders).
 QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi = false);
 
+// The item statements of a kind, from its items' table and the column pointing at the
+// document (`chave`); the columns are those preenche_item fills, OP on orders alone.
+// Insert (returning COD_ITEM), update and delete by COD_ITEM; the re-pointing of an
+// unsaved document's items to its new key (:novo_cod, Definicao::repoe_itens).
+QString sql_insere_item(const QString& itens, const QString& chave, bool com_op);
+QString sql_altera_item(const QString& itens, const QString& chave, bool com_op);
+QString sql_apaga_item(const QString& itens);
+QString sql_repoe_itens(const QString& itens, const QString& chave);
+
 // A document kind's statements. Parameters are named as the columns; `chave` names the
 // header's key and the items' column that points at it.
 struct Definicao

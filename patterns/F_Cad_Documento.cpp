@@ -395,6 +395,13 @@ void TFCad_Documento::ao_apagar(QWidget* lookup, std::function<void()> f)
     m_ao_apagar.insert(lookup, std::move(f));
 }
 
+TFCad_Item& TFCad_Documento::janela_item()
+{
+    if (!m_item)
+        m_item = m_regras.cria_item(*this);
+    return *m_item;
+}
+
 void TFCad_Documento::falha(QWidget* campo, const QString& mensagem) const
 {
     registro::falha(campo, mensagem);

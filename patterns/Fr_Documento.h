@@ -1,63 +1,34 @@
 #pragma once
 // The list frame every document kind (sales and purchase invoices and orders) shows in
-// the main window. Lists of documents grow without end, so the list is never read to
-// its end: the grid reads it a page at a time as it scrolls, "Total:" is counted by the
-// database over the same filter, and going back to the remembered document after a
-// refresh reads no further than the user had scrolled. The search fields (lookups, a
-// pair of dates, a number) carry their own conditions; the kind says what inserting,
-// altering and deleting do.
-#include "db/Filtro.h"
-#include "platform/grid/Column.h"
+// the main window, on the list frames' skeleton (Fr_Lista). The search fields (lookups,
+// a pair of dates, a number) carry their own conditions. Inserting and altering open the
+// kind's entry window, which reads the document again by its key, not from a row that
+// may be stale (one deleted meanwhile opens nothing, and the refreshed list no longer
+// shows it); deleting asks and runs the kind's deletion as one unit. A kind may refuse
+// or prepare the alteration or deletion of a given document (prepara_alteracao,
+// prepara_exclusao).
+#include "patterns/Fr_Lista.h"
 
-#include <QFrame>
-#include <QList>
-#include <QPair>
 #include <functional>
 
 class QCheckBox;
-class QFormLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QVBoxLayout;
-namespace fb {
-class Query;
+class TFCad_Documento;
+namespace documento {
+class TDocumento;
 }
 namespace ui {
 class DateEdit;
 class LookupBox;
-class QueryGrid;
 } // namespace ui
 
-class TFrDocumento : public QFrame
+class TFrDocumento : public TFrLista
 {
     Q_OBJECT
 public:
-    // Called by the main window each time it shows the frame.
-    void inicializa();
-    // Refreshes the list and its count, staying on the current document when it is still
-    // listed (else on the first).
-    void atualiza_lista();
-
-    virtual void BtinserirClick() = 0;
-    virtual void BtAlterarClick() = 0;
-    virtual void BtExcluirClick() = 0;
-
-    // Key of the current row; -1 when there is none.
-    int chave_atual() const;
-
-    QGroupBox* GrLista = nullptr;
-    QGroupBox* GrPesquisa = nullptr;
-    QGroupBox* GrOpcoes = nullptr;
-    ui::QueryGrid* Grid = nullptr;
-    QLabel* LbTotal = nullptr;
-    QHBoxLayout* PaTotal = nullptr; // the row under the list: order choices and "Total:"
-    QPushButton* Btinserir = nullptr;
-    QPushButton* BtAlterar = nullptr;
-    QPushButton* BtExcluir = nullptr;
+    void BtinserirClick() final;
+    void BtAlterarClick() final;
+    void BtExcluirClick() final;
 
 protected:
     struct Definicao
@@ -68,8 +39,25 @@ protected:
         QString chave{};               // key column of the list's rows ("COD_NOTA")
         QList<ui::Column> colunas{};
         QString dicaInserir{}, dicaAlterar{}, dicaExcluir{};
+        // The kind's entry window (its one instance), which inserts and alters.
+        std::function<TFCad_Documento*()> janela{};
+        documento::TDocumento* documento = nullptr; // deletes
+        QString perguntaExclusao{};                 // "Você realmente deseja excluir ...?"
     };
     TFrDocumento(QWidget* parent, const Definicao& def);
+
+    // Tells why the kind's document `chave` can no longer be altered or deleted
+    // (documento::Definicao::recusa); true when so, and nothing opens or is asked.
+    bool recusa(int chave);
+    // Before the entry window opens on document `chave`: false refuses it (the kind has
+    // told the user why), true lets it open, after any work the kind does first.
+    virtual bool prepara_alteracao(int /*chave*/) { return true; }
+    // After the window on document `chave` closed, or did not open (`abriu` false: the
+    // document is gone or could not be read).
+    virtual void apos_alteracao(int /*chave*/, bool /*abriu*/) {}
+    // Before the question whether to delete document `chave`: false refuses it (told by
+    // the kind).
+    virtual bool prepara_exclusao(int /*chave*/) { return true; }
 
     // Search fields of " Pesquisa Seletiva ", in tab order; each keeps the rows whose
     // column matches it when filled, Enter in any of them refreshes.
@@ -94,31 +82,9 @@ protected:
     // One box alone keeps those orders, both or neither keep every order; a click refreshes.
     QPair<QCheckBox*, QCheckBox*> adiciona_pesquisa_nota_gerada(const QString& coluna);
 
-    // Exclusive order choices beside "Total:", the first chosen at start; choosing one
-    // refreshes. Each puts its order ("order by n.num_nota") in the list's slot {ordem}.
-    // An order by a joined table's column makes the server sort every document before
-    // the first page shows; `plano` (a PLAN clause walking that column's index) lets the
-    // first page come at once. It is used only while no search field is filled: with a
-    // selective condition the server's own plan is the fast one.
-    struct Ordem
-    {
-        QString nome, legenda, ordem, plano{};
-    };
-    QList<QRadioButton*> adiciona_ordem(const QList<Ordem>& ordens);
-
-    // A further button of " Opções ", after the others in tab order.
-    QPushButton* adiciona_botao(const char* nome, const QString& texto, const QString& dica);
-
-    bool eventFilter(QObject* obj, QEvent* event) override;
-
 private:
-    void segue_na_tabulacao(QWidget* w, QWidget*& ultimo);
+    void condicoes(TFiltro& filtro) final;
 
     Definicao m_def;
-    QFormLayout* m_pesquisa = nullptr;
-    QVBoxLayout* m_opcoes = nullptr;
-    QWidget* m_ultimaPesquisa = nullptr;
-    QWidget* m_ultimoBotao = nullptr;
     QList<std::function<void(TFiltro&)>> m_condicoes;
-    QList<QPair<QRadioButton*, Ordem>> m_ordens;
 };

@@ -4,91 +4,32 @@
 #include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/QueryGrid.h"
-#include "platform/grid/QueryModel.h"
 #include "platform/ui/Msg.h"
 #include "platform/ui/TextCase.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
-TFrRegistro::TFrRegistro(QWidget* parent, const Definicao& def) : QFrame(parent), m_def(def)
+TFrRegistro::TFrRegistro(QWidget* parent, const Definicao& def)
+    : TFrLista(parent,
+               {.titulo = def.titulo,
+                .lista = def.lista,
+                .contagem = def.contagem,
+                .chave = def.chave,
+                .colunas = def.colunas,
+                .dicaInserir = def.dicaInserir,
+                .dicaAlterar = def.dicaAlterar,
+                .dicaExcluir = def.dicaExcluir},
+               {.larguraColuna = 200, .totalADireita = false, .larguraTotal = 0, .enterComModificador = true}),
+      m_def(def)
 {
-    auto* lay = new QHBoxLayout(this);
-
-    GrLista = new QGroupBox(def.titulo, this);
-    GrLista->setObjectName("GrLista");
-    auto* listaLay = new QVBoxLayout(GrLista);
-    Grid = new ui::QueryGrid(GrLista);
-    Grid->setObjectName("Grid");
-    Grid->setQuery(def.lista, def.colunas);
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    listaLay->addWidget(Grid, 1);
-    PaTotal = new QHBoxLayout;
-    auto* legenda = new QLabel("Total:", GrLista);
-    legenda->setObjectName("LbTotal_Legenda");
-    LbTotal = new QLabel("0", GrLista);
-    LbTotal->setObjectName("LbTotal");
-    PaTotal->addWidget(legenda);
-    PaTotal->addWidget(LbTotal);
-    PaTotal->addStretch(1);
-    listaLay->addLayout(PaTotal);
-    lay->addWidget(GrLista, 1);
-
-    auto* direita = new QVBoxLayout;
-    GrPesquisa = new QGroupBox(" Pesquisa Seletiva ", this);
-    GrPesquisa->setObjectName("GrPesquisa");
-    m_pesquisa = new QFormLayout(GrPesquisa);
-    m_pesquisa->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    direita->addWidget(GrPesquisa);
-
-    GrOpcoes = new QGroupBox(" Opções ", this);
-    GrOpcoes->setObjectName("GrOpcoes");
-    auto* opcoesLay = new QVBoxLayout(GrOpcoes);
-    struct B
-    {
-        QPushButton*& botao;
-        const char* nome;
-        const char* texto;
-        QString dica;
-        void (TFrRegistro::*click)();
-    };
-    const B botoes[] = {
-        {Btinserir, "Btinserir", "&Inserir", def.dicaInserir, &TFrRegistro::BtinserirClick},
-        {BtAlterar, "BtAlterar", "&Alterar", def.dicaAlterar, &TFrRegistro::BtAlterarClick},
-        {BtExcluir, "BtExcluir", "&Excluir", def.dicaExcluir, &TFrRegistro::BtExcluirClick},
-    };
-    for (const B& b : botoes) {
-        b.botao = new QPushButton(b.texto, GrOpcoes);
-        b.botao->setObjectName(b.nome);
-        b.botao->setToolTip(b.dica);
-        opcoesLay->addWidget(b.botao);
-        connect(b.botao, &QPushButton::clicked, this, b.click);
-    }
-    direita->addWidget(GrOpcoes);
-    direita->addStretch(1);
-    auto* coluna = new QWidget(this);
-    coluna->setLayout(direita);
-    coluna->setFixedWidth(200);
-    lay->addWidget(coluna);
-
-    connect(Grid, &ui::QueryGrid::activatedRow, this, &TFrRegistro::BtAlterarClick);
-    connect(Grid, &ui::QueryGrid::deletePressed, this, &TFrRegistro::BtExcluirClick);
+    // Enter in the grid and a double click alter.
+    connect(Grid, &ui::QueryGrid::activatedRow, this, [this] { BtAlterarClick(); });
 }
 
 void TFrRegistro::adiciona_pesquisa(const QString& legenda, QLineEdit* campo)
 {
-    campo->setParent(GrPesquisa);
-    m_pesquisa->addRow(legenda, campo);
-    // Enter itself, since a masked field half filled would not report returnPressed.
-    campo->installEventFilter(this);
+    adiciona_linha(legenda, campo);
+    ouve_enter(campo);
 }
 
 QLineEdit* TFrRegistro::adiciona_pesquisa_nome(const QString& coluna)
@@ -101,77 +42,11 @@ QLineEdit* TFrRegistro::adiciona_pesquisa_nome(const QString& coluna)
     return m_pesquisaNome;
 }
 
-QList<QRadioButton*> TFrRegistro::adiciona_ordem(const QList<Ordem>& ordens)
+void TFrRegistro::condicoes(TFiltro& filtro)
 {
-    QList<QRadioButton*> botoes;
-    for (const Ordem& o : ordens) {
-        auto* rb = new QRadioButton(o.legenda, GrLista);
-        rb->setObjectName(o.nome);
-        rb->setChecked(m_ordens.isEmpty());
-        PaTotal->addWidget(rb);
-        connect(rb, &QRadioButton::toggled, this, [this](bool escolhido) {
-            if (escolhido)
-                atualiza_lista();
-        });
-        m_ordens.append({rb, o.ordem});
-        botoes << rb;
-    }
-    return botoes;
-}
-
-bool TFrRegistro::eventFilter(QObject* obj, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            atualiza_lista();
-            return true;
-        }
-    }
-    return QFrame::eventFilter(obj, event);
-}
-
-void TFrRegistro::inicializa()
-{
-    atualiza_lista();
-}
-
-void TFrRegistro::atualiza_lista()
-{
-    fb::Query& lista = *m_def.lista;
-    ui::QueryGrid::Detached detached(*Grid);
-    try {
-        const int lembrada = chave_atual();
-        // The remembered row was among the rows read so far, since the user reached it.
-        const int lidas = lista.isOpen() ? lista.fetchedCount() : 0;
-        lista.close();
-        TFiltro filtro;
-        if (m_pesquisaNome && !m_pesquisaNome->text().trimmed().isEmpty())
-            filtro.contem(m_colunaNome, m_pesquisaNome->text());
-        monta_filtro(filtro);
-        filtro.aplica(lista);
-        for (const auto& [rb, ordem] : m_ordens) {
-            if (rb->isChecked())
-                lista.setSlot(QStringLiteral("ordem"), ordem);
-        }
-        fb::Query& contagem = *m_def.contagem;
-        contagem.close();
-        filtro.aplica(contagem);
-        contagem.open();
-        LbTotal->setText(QString::number(contagem.value(0).toInt()));
-        contagem.close();
-        lista.open();
-        if (!ui::locateWithin(lista, m_def.chave, lembrada, lidas + ui::QueryModel::FetchBatch))
-            lista.first();
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
-    }
-}
-
-int TFrRegistro::chave_atual() const
-{
-    fb::Query& lista = *m_def.lista;
-    return lista.isOpen() && lista.currentRow() >= 0 ? lista.asInt(m_def.chave) : -1;
+    if (m_pesquisaNome && !m_pesquisaNome->text().trimmed().isEmpty())
+        filtro.contem(m_colunaNome, m_pesquisaNome->text());
+    monta_filtro(filtro);
 }
 
 std::optional<bool> TFrRegistro::tem_associacoes(fb::Query& verifica, int chave)

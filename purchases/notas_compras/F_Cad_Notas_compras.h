@@ -24,9 +24,7 @@ public:
     ui::NumberEdit* EdTotal_Nota = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
     bool valida_datas() override;
 
 private:
-    TFCad_Itens_compras* m_itens = nullptr;
 };

@@ -10,9 +10,6 @@ class TFrNotas_Compras : public TFrDocumento
 public:
     explicit TFrNotas_Compras(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
 
     QLineEdit* EdNum_Nota = nullptr;
     ui::DateEdit* edde = nullptr;

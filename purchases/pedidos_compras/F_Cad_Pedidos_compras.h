@@ -19,8 +19,6 @@ public:
     ui::NumberEdit* EdTotal_Pedido = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
 
 private:
-    TFCad_Itens_Pedidos_Compras* m_itens = nullptr;
 };

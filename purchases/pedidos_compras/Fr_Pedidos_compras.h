@@ -14,9 +14,6 @@ class TFrPedidos_Compras : public TFrDocumento
 public:
     explicit TFrPedidos_Compras(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
     void BtGerarClick();
     void BtEnviarClick();
 

@@ -109,3 +109,18 @@ bool TDmNotas::tem_xml_nfe(int cod_nota)
     Qy_tem_xml_nfe.close();
     return tem;
 }
+
+db::Escrita TDmNotas::cabecalho()
+{
+    return {.tabela = "notas",
+            .colunas = {"COD_EMPRESA", "NUM_NOTA", "COD_CLIENTE", "TIPO_CLIENTE", "COD_NATUREZA", "COMISSAO",
+                        "DATA_EMISSAO", "DATA_SAIDA", "DADOS_ADICIONAIS", "COD_TRANSPORTADORA", "PLACA",
+                        "ESTADO_PLACA", "FRETE", "QUANTIDADE", "ESPECIE", "MARCA", "NUMERO", "PESO_BRUTO",
+                        "PESO_LIQUIDO", "ICMS", "BASE_REDUZIDA_ICMS", "VALOR_ICMS", "ST", "ICMS_ST", "BASE_ICMS_ST",
+                        "VALOR_FRETE", "VALOR_SEGURO", "OUTRAS_DESPESAS", "CASAS_DECIMAIS", "FATURAS",
+                        "FATURA1_NUMERO", "FATURA1_VENC", "FATURA1_VALOR", "FATURA1_PAGO", "FATURA2_NUMERO",
+                        "FATURA2_VENC", "FATURA2_VALOR", "FATURA2_PAGO", "FATURA3_NUMERO", "FATURA3_VENC",
+                        "FATURA3_VALOR", "FATURA3_PAGO"},
+            .chave = "COD_NOTA",
+            .colunasNfe = true};
+}

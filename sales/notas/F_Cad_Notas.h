@@ -28,7 +28,6 @@ public:
     QComboBox* EdTipo_Pagamento = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
     void atualiza_totais(bool recalcula_icms) override;
     bool valida_datas() override;
     void carrega_especificos(fb::Query& q) override;
@@ -37,5 +36,4 @@ protected:
 
 private:
     void cria_pagina_nfe();
-    TFCad_Itens* m_itens = nullptr;
 };

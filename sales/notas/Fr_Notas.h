@@ -12,12 +12,7 @@ class TFrNotas : public TFrDocumento
 public:
     explicit TFrNotas(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
     void BtTrocarClick();
-    // Tells why the invoice can no longer be altered or deleted (its NF-e); true when so.
-    bool recusa(int chave);
 
     ui::LookupBox* EdEmpresa = nullptr;
     QLineEdit* EdNum_Nota = nullptr;
@@ -55,4 +50,11 @@ public:
     void BtDanfeClick();
     void habilita_danfe();
     static inline std::function<void(QWidget* parent, int cod_nota)> danfe;
+
+protected:
+    bool prepara_alteracao(int chave) override;
+    void apos_alteracao(int chave, bool abriu) override;
+
+private:
+    bool m_descartou = false; // prepara_alteracao discarded the invoice's unsent NF-e XML
 };

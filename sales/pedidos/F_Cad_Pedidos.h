@@ -19,9 +19,7 @@ public:
     ui::NumberEdit* EdTotal_Pedido = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
     void atualiza_totais(bool recalcula_icms) override;
 
 private:
-    TFCad_Itens_Pedidos* m_itens = nullptr;
 };

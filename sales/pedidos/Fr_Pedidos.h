@@ -14,9 +14,6 @@ class TFrPedidos : public TFrDocumento
 public:
     explicit TFrPedidos(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
     void BtGerarClick();
 
     QLineEdit* EdNum_Pedido = nullptr;
