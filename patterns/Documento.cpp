@@ -236,8 +236,48 @@ int TDocumento::grava_novo(const std::function<void(fb::Query&)>& preenche)
     return novo;
 }
 
+namespace {
+
+int le_estado(fb::Query& q, const QString& chave, int cod)
+{
+    q.close();
+    q.setInt(chave, cod);
+    q.open();
+    const int estado = q.isEmpty() || q.value(0).isNull() ? 0 : q.value(0).toInt();
+    q.close();
+    return estado;
+}
+
+} // namespace
+
+void TDocumento::recusa_escrita(int cod)
+{
+    if (!m_def.recusa || !m_def.trava_estado)
+        return;
+    int estado = -1;
+    try {
+        estado = le_estado(*m_def.trava_estado, m_def.chave, cod);
+    } catch (const fb::Error& e) {
+        m_def.trava_estado->close();
+        if (!e.isLockConflict())
+            throw;
+    }
+    const QString motivo = m_def.recusa(estado);
+    if (!motivo.isEmpty())
+        throw fb::Error(motivo);
+}
+
+QString TDocumento::recusa(int cod) const
+{
+    if (!m_def.recusa || !m_def.estado)
+        return {};
+    return m_def.recusa(le_estado(*m_def.estado, m_def.chave, cod));
+}
+
 void TDocumento::grava_alteracao(int cod, const std::function<void(fb::Query&)>& preenche)
 {
+    // Checked again at the write: the document may have changed state since it was opened.
+    recusa_escrita(cod);
     fb::Savepoint sp(transacao());
     fb::Query& up = *m_def.altera;
     preenche(up);
@@ -266,6 +306,7 @@ void TDocumento::exclui(int cod)
     m_ao_gravar_novo = nullptr;
     transacao().rollback();
     fb::WriteGuard w(transacao());
+    recusa_escrita(cod);
     QList<Guardado> itens;
     fb::Query& q = *m_def.itens_do_documento;
     q.setInt(m_def.chave, cod);

@@ -425,6 +425,11 @@ bool TFCad_Documento::modo_alteracao(int cod)
     BtConfirmar->setText(kAlterar);
     fb::Query& q = *doc.def().le;
     try {
+        const QString recusa = doc.recusa(cod);
+        if (!recusa.isEmpty()) {
+            ui::error(this, recusa);
+            return false;
+        }
         if (!doc.le(cod)) {
             q.close();
             return false;

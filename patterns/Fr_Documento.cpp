@@ -46,10 +46,23 @@ void TFrDocumento::BtinserirClick()
     atualiza_lista();
 }
 
+bool TFrDocumento::recusa(int chave)
+{
+    QString motivo;
+    try {
+        motivo = m_def.documento->recusa(chave);
+    } catch (const fb::Error& e) {
+        motivo = e.text();
+    }
+    if (!motivo.isEmpty())
+        ui::error(this, motivo);
+    return !motivo.isEmpty();
+}
+
 void TFrDocumento::BtAlterarClick()
 {
     const int chave = chave_atual();
-    if (chave == -1 || !prepara_alteracao(chave))
+    if (chave == -1 || recusa(chave) || !prepara_alteracao(chave))
         return;
     const bool abriu = m_def.janela()->abre_alteracao(chave);
     apos_alteracao(chave, abriu);
@@ -59,7 +72,7 @@ void TFrDocumento::BtAlterarClick()
 void TFrDocumento::BtExcluirClick()
 {
     const int chave = chave_atual();
-    if (chave == -1 || !prepara_exclusao(chave) || !ui::question(this, m_def.perguntaExclusao))
+    if (chave == -1 || recusa(chave) || !prepara_exclusao(chave) || !ui::question(this, m_def.perguntaExclusao))
         return;
     try {
         m_def.documento->exclui(chave);

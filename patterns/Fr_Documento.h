@@ -46,6 +46,9 @@ protected:
     };
     TFrDocumento(QWidget* parent, const Definicao& def);
 
+    // Tells why the kind's document `chave` can no longer be altered or deleted
+    // (documento::Definicao::recusa); true when so, and nothing opens or is asked.
+    bool recusa(int chave);
     // Before the entry window opens on document `chave`: false refuses it (the kind has
     // told the user why), true lets it open, after any work the kind does first.
     virtual bool prepara_alteracao(int /*chave*/) { return true; }

@@ -1,5 +1,9 @@
 #include "platform/fb/Status.h"
 
+#include <QStringDecoder>
+
+#include <cstring>
+
 #include <ibase.h>
 
 #include <algorithm>
@@ -54,7 +58,13 @@ Error toError(Firebird::IStatus* status)
         }
         p += (p[0] == isc_arg_cstring) ? 3 : 2;
     }
-    Error e(QString::fromLocal8Bit(buf).trimmed(), gds);
+    // The server's own words come in the client's language, but the texts of the database
+    // (an exception's message, a key's values) in the connection's ISO8859_1.
+    QStringDecoder local(QStringDecoder::System);
+    QString texto = local(QByteArrayView(buf, qsizetype(std::strlen(buf))));
+    if (local.hasError())
+        texto = QString::fromLatin1(buf);
+    Error e(texto.trimmed(), gds);
     e.setGdsCodes(std::move(codes));
     return e;
 }

@@ -1,5 +1,6 @@
 #include "sales/notas/Dm_Notas.h"
 
+#include "db/SituacaoNfe.h"
 #include "db/Upgrade.h"
 
 TDmNotas* DmNotas = nullptr;
@@ -64,7 +65,7 @@ documento::Definicao TDmNotas::definicao()
     d.altera = &Qy_up;
     d.repoe_itens = &Qy_up_cod;
     d.existe = &Qy_existe;
-    d.proximo = &Qy_prox_nota;
+    d.proximo = db::versao(cx.Db) >= db::kVersaoEventosNfe ? &Qy_prox_nota_nfe : &Qy_prox_nota;
     d.itens = &Qy_itens_ex;
     d.totais_com_ipi = &Qy_Totais1;
     d.totais_sem_ipi = &Qy_Totais2;
@@ -77,6 +78,11 @@ documento::Definicao TDmNotas::definicao()
     d.apaga_itens = &Qy_del_itens;
     d.apaga = &Qy_del;
     d.desvincula = {&Qy_up_nota};
+    if (db::temNfe(cx.Db)) {
+        d.estado = &Qy_situacao_nfe;
+        d.trava_estado = &Qy_trava_nfe;
+        d.recusa = db::nfe_recusa_alteracao;
+    }
     return d;
 }
 

@@ -45,6 +45,17 @@ public:
     fb::Query Qy_prox_nota{
         cx.Transaction, "Qy_prox_nota",
         "select max(num_nota) +1 as prox_nota from notas where cod_empresa=:cod_empresa and num_nota < 7000"};
+    // The same past the numbers voided at the authority in the company's series, where the
+    // database has them: the first number after the last that is not voided.
+    fb::Query Qy_prox_nota_nfe{
+        cx.Transaction, "Qy_prox_nota_nfe",
+        "with ult as (select max(num_nota) + 1 as n from notas where cod_empresa=:cod_empresa and num_nota < 7000),\n"
+        "inut as (select i.num_inicial, i.num_final from nfe_inutilizadas i\n"
+        "  join empresas e on e.cod_empresa = i.cod_empresa and e.nfe_serie = i.serie\n"
+        "  where i.cod_empresa = :cod_empresa)\n"
+        "select min(c.n) as prox_nota from\n"
+        "  (select n from ult union all select inut.num_final + 1 from inut, ult where inut.num_final >= ult.n) c\n"
+        "where not exists (select 1 from inut where c.n between inut.num_inicial and inut.num_final)"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_nota from notas where cod_nota<>:cod_nota and num_nota=:num_nota_novo and "
                         "cod_empresa=:cod_empresa"};
@@ -100,6 +111,14 @@ public:
                             "select count(*) from notas_nfe where cod_nota=:cod_nota and situacao=1"};
     fb::Query Qy_descarta_nfe{cx.Trans_Notas, "Qy_descarta_nfe",
                               "delete from notas_nfe where cod_nota=:cod_nota and situacao=1"};
+    // The NF-e's state, which decides whether the invoice may still change (where the
+    // database has the NF-e data): as committed, and locked in the document transaction
+    // for its write.
+    fb::Query Qy_situacao_nfe{cx.Transaction, "Qy_situacao_nfe",
+                              "select situacao from notas_nfe where cod_nota=:cod_nota"};
+    fb::Query Qy_trava_nfe{cx.Trans_Notas, "Qy_trava_nfe",
+                           "select situacao from notas_nfe where cod_nota=:cod_nota with lock"};
+
     // False also on a database without the NF-e data.
     bool nfe_gerada(int cod_nota);
 

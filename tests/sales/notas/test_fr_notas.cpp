@@ -385,6 +385,68 @@ TEST_F(FrNotasTest, AlteringDiscardsTheUnsentNfeXmlAfterAQuestion)
     }
 }
 
+// Once its NF-e went to the authority and was not refused, an invoice is neither altered
+// nor deleted: the list says why and opens nothing. A refused or unsent one still is.
+TEST_F(FrNotasTest, AnInvoiceWithItsNfeAtTheAuthorityIsNotAlteredNorDeleted)
+{
+    const int emp = empresa("EMP NFE TRAVA");
+    const int p = produto("NFE TRAVA", 20);
+    const QString pergunta = "Você realmente deseja excluir este nota?";
+    struct Caso
+    {
+        int situacao;
+        QString recusa; // empty: the invoice may change
+    };
+    const Caso casos[] = {
+        {2, "A NF-e desta nota foi enviada e aguarda a resposta da SEFAZ: a nota não pode ser alterada nem excluída. "
+            "Consulte a NF-e."},
+        {3, "A NF-e desta nota está autorizada: a nota não pode mais ser alterada, excluída nem ter seus produtos "
+            "trocados."},
+        {5, "A NF-e desta nota está denegada: a nota não pode mais ser alterada, excluída nem ter seus produtos "
+            "trocados."},
+        {6, "A NF-e desta nota está cancelada: a nota não pode mais ser alterada, excluída nem ter seus produtos "
+            "trocados."},
+        {4, {}},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        const int cod = nota(emp, ++numero, {item(p, 3)});
+        exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, %2)").arg(cod).arg(c.situacao));
+        TFrNotas* fr = frame();
+        ASSERT_TRUE(fr);
+        seleciona(fr, cod);
+        bool abriu = false;
+        {
+            ui::MsgHook hook;
+            WhenModal modal([&](QWidget* w) {
+                abriu = qobject_cast<TFCad_Notas*>(w) != nullptr;
+                static_cast<QDialog*>(w)->reject();
+            });
+            fr->BtAlterar->click();
+            EXPECT_EQ(testsupport::messages(hook), c.recusa.isEmpty() ? QStringList{} : QStringList{c.recusa});
+        }
+        EXPECT_EQ(abriu, c.recusa.isEmpty());
+        {
+            ui::MsgHook hook;
+            hook.answers = {false};
+            fr->BtExcluir->click();
+            EXPECT_EQ(testsupport::messages(hook), QStringList{c.recusa.isEmpty() ? pergunta : c.recusa});
+        }
+        // The data side refuses too, whoever calls it: nothing deleted, no stock back.
+        if (!c.recusa.isEmpty()) {
+            try {
+                DmNotas->documento.exclui(cod);
+                ADD_FAILURE() << "deleted";
+            } catch (const fb::Error& e) {
+                EXPECT_EQ(e.text(), c.recusa);
+            }
+        }
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from notas where cod_nota=%1").arg(cod)), QStringList{"1"});
+    }
+    EXPECT_DOUBLE_EQ(estoque(p), 20 - 3 * 5);
+}
+
 // Deleting returns each item's stock and unlinks the orders made into the invoice; "No"
 // changes nothing, and a deletion the database refuses (another user holds the product)
 // changes nothing and shows the database's text.
