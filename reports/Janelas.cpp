@@ -1,6 +1,6 @@
 #include "reports/Janelas.h"
 
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "reports/comissao_representantes/F_Imp_comissao_representante.h"
 #include "reports/contas_receber/F_Imp_Contas_Receber.h"
 #include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
