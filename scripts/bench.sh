@@ -44,6 +44,31 @@ for base in L vazio; do
   done
 done
 
+# The same work as the clerk meets it, from outside the program: under Xvfb with a window
+# manager, keys and clicks sent with xdotool, from each key to the main thread going idle
+# (scripts/bench_fora.py). BENCH_DISPLAY picks a free display (99 by default); without
+# Xvfb, openbox or xdotool this part is left out.
+display=${BENCH_DISPLAY:-99}
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb ":$display" -screen 0 1600x1000x24 >/dev/null 2>&1 & xvfb=$!
+  sleep 1
+  DISPLAY=":$display" openbox >/dev/null 2>&1 & wm=$!
+  sleep 1
+  dir=$bench/prog-L
+  # An invoice number whose invoices all belong to customers at the far end of the list.
+  BENCH_NOTA_FIM=$(echo "select first 1 n.num_nota from notas n join clientes c on c.cod_cliente = n.cod_cliente
+    group by n.num_nota order by min(c.nome) desc;" | isql-fb -q -user SYSDBA "$dir/dados/L.fdb" |
+    awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }')
+  export BENCH_NOTA_FIM
+  : > "$dir/fora.tsv"
+  for steps in scripts/bench_fora/*.tsv; do
+    echo "outside: $(basename "$steps" .tsv)" >&2
+    python3 scripts/bench_fora.py "$dir" "$display" "$dir/fora.tsv" "$steps" "$runs"
+  done
+  uptime > "$dir/fora.carga"
+  kill "$wm" "$xvfb"
+fi
+
 python3 - "$bench" "$runs" > docs/BENCHMARKS.md <<'EOF'
 import statistics, sys, datetime, platform, os, subprocess
 bench, runs = sys.argv[1], int(sys.argv[2])
@@ -58,6 +83,17 @@ def read(base):
         if os.path.exists(f"{bench}/prog-{base}/run{r}.isql.tsv"):
             lines += list(open(f"{bench}/prog-{base}/run{r}.isql.tsv", encoding="utf-8"))
         for line in lines:
+            name, value = line.rstrip("\n").split("\t")
+            if name not in figures:
+                order.append(name)
+            figures.setdefault(name, []).append(float(value))
+    return order, figures
+def fora(base):
+    path = f"{bench}/prog-{base}/fora.tsv"
+    figures = {}
+    order = []
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
             name, value = line.rstrip("\n").split("\t")
             if name not in figures:
                 order.append(name)
@@ -112,5 +148,20 @@ for n in numbers:
     pages = med(f"relatório {n}: número de páginas")
     print(f"| {n} | {fmt(dados)} | {fmt(isql)} | {ratio} | {fmt(med(f'relatório {n}: páginas'))} |"
           f" {fmt(med(f'relatório {n}: PDF'))} | {int(pages) if pages is not None else '-'} |")
+fora_order, fora_L = fora("L")
+if fora_order:
+    carga_arq = f"{bench}/prog-L/fora.carga"
+    carga = open(carga_arq).read().strip() if os.path.exists(carga_arq) else "?"
+    print("\n## From outside the program, on L\n")
+    print("The program under Xvfb and openbox, keys and clicks sent with xdotool, each timed from")
+    print("the moment xdotool is started until the program's main thread has used no CPU for 150 ms")
+    print("(its time on a CPU read from /proc/PID/task/PID/schedstat), the last CPU use being the")
+    print("end; so building, events and painting count, and xdotool's own start (a few ms) too.")
+    print(f"{runs} runs of each sequence (scripts/bench_fora/*.tsv). Load during the run: {carga}.\n")
+    print("| Action | min | median | max |")
+    print("|---|---:|---:|---:|")
+    for name in fora_order:
+        v = fora_L[name]
+        print(f"| {name[6:]} | {fmt(min(v))} | {fmt(statistics.median(v))} | {fmt(max(v))} |")
 EOF
 echo "docs/BENCHMARKS.md written" >&2
