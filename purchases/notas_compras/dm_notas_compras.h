@@ -82,9 +82,9 @@ public:
                           "where i.cod_nota = :cod_nota order by i.cod_item"};
     // The item sums when purchase prices include IPI, and when IPI comes on top.
     fb::Query Qy_Totais1{cx.trans_Notas_Compras, "Qy_Totais1",
-                         documento::sql_totais("itens_compras", "cod_nota", true)};
+                         core::sql_totais("itens_compras", "cod_nota", true)};
     fb::Query Qy_Totais2{cx.trans_Notas_Compras, "Qy_Totais2",
-                         documento::sql_totais("itens_compras", "cod_nota", false)};
+                         core::sql_totais("itens_compras", "cod_nota", false)};
     fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
                           "insert into itens_compras (CF, COD_NOTA, COD_PRODUTO, IPI, MEDIDA, PRECO, QUANTIDADE, ST,"
                           " ORDEM_COMPRA, INSUMOS)\n"

@@ -90,9 +90,9 @@ public:
     // The item sums when purchase prices include IPI, and when IPI comes on top (the sale
     // value then carrying it too).
     fb::Query Qy_totais1{cx.trans_Notas_Compras, "Qy_totais1",
-                         documento::sql_totais("itens_pedidos_compras", "cod_pedido", true)};
+                         core::sql_totais("itens_pedidos_compras", "cod_pedido", true)};
     fb::Query Qy_totais2{cx.trans_Notas_Compras, "Qy_totais2",
-                         documento::sql_totais("itens_pedidos_compras", "cod_pedido", false, true)};
+                         core::sql_totais("itens_pedidos_compras", "cod_pedido", false, true)};
     fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
                           "insert into itens_pedidos_compras (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO,"
                           " INSUMOS, IPI, ST, CF, ORDEM_COMPRA, OP)\n"
