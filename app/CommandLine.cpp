@@ -18,7 +18,7 @@
 #include "reports/Relatorio.h"
 #include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
 #include "reports/listagem_produtos/Qr_Produtos.h"
-#include "reports/margem_pedido/Qr_Margem_Pedido.h"
+#include "reports/margem_bruta_pedido/Qr_Margem_Pedido.h"
 #include "sales/notas/Dm_Notas.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "app/F_Opcoes.h"
 #include "db/Dm_Conexao.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"

@@ -10,7 +10,7 @@
 #include "app/WindowRules.h"
 #include "db/Dm_Conexao.h"
 #include "patterns/Documento.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/geral/Dm_Geral.h"

@@ -45,14 +45,12 @@ public:
     // Refills EdEspecies from the species table.
     void carrega_especies();
 
-    QString configDir() const { return m_dir; }
     QString arquivo(const QString& name) const; // a file of the config folder
 
     // Whether the desktop offers a system tray; without one, the close box asks the
     // exit question instead of hiding a window that could not be brought back.
     bool trayAvailable = false;
     bool oculto() const { return m_oculto; }
-    bool saindo() const { return m_sair; }
     // The start-up timer has run.
     bool iniciado() const { return m_iniciado; }
 

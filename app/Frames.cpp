@@ -20,7 +20,7 @@
 #include "registries/transportadoras/Fr_Transportadoras.h"
 #include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
 #include "reports/listagem_produtos/Qr_Produtos.h"
-#include "reports/margem_pedido/Qr_Margem_Pedido.h"
+#include "reports/margem_bruta_pedido/Qr_Margem_Pedido.h"
 #include "sales/notas/Fr_Notas.h"
 #include "sales/pedidos/Fr_Pedidos.h"
 

@@ -57,7 +57,7 @@ QString stripPunctuation(QString text)
     return text;
 }
 
-bool cpfValido(const QString& d)
+bool isValidCpf(const QString& d)
 {
     if (d.size() != 11 || !allDigits(d) || oneCharRepeated(d))
         return false;
@@ -65,7 +65,7 @@ bool cpfValido(const QString& d)
            && checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(10));
 }
 
-bool cnpjValido(const QString& d)
+bool isValidCnpj(const QString& d)
 {
     if (d.size() != 14 || !std::all_of(d.begin(), d.begin() + 12, isCnpjBaseChar) || !allDigits(QStringView(d).mid(12))
         || oneCharRepeated(d))
@@ -74,13 +74,13 @@ bool cnpjValido(const QString& d)
            && checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == valueOf(d.at(13));
 }
 
-QString completaCpf(const QString& base9)
+QString completeCpf(const QString& base9)
 {
     QString d = base9 + QString::number(checkDigit(base9, {10, 9, 8, 7, 6, 5, 4, 3, 2}));
     return d + QString::number(checkDigit(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
 }
 
-QString completaCnpj(const QString& base12)
+QString completeCnpj(const QString& base12)
 {
     QString d = base12 + QString::number(checkDigit(base12, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     return d + QString::number(checkDigit(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
@@ -104,9 +104,9 @@ DocCheck checkDocNumber(const QString& text, DocMode mode)
 {
     const QString d = stripPunctuation(text);
     if (d.size() == 11 && allDigits(d) && mode != DocMode::Cnpj)
-        return {cpfValido(d) ? DocCheck::ValidCpf : DocCheck::InvalidCpf, formatCpf(d)};
+        return {isValidCpf(d) ? DocCheck::ValidCpf : DocCheck::InvalidCpf, formatCpf(d)};
     if (isCnpjCandidate(d) && mode != DocMode::Cpf)
-        return {cnpjValido(d) ? DocCheck::ValidCnpj : DocCheck::InvalidCnpj, formatCnpj(d)};
+        return {isValidCnpj(d) ? DocCheck::ValidCnpj : DocCheck::InvalidCnpj, formatCnpj(d)};
     return {};
 }
 

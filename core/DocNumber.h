@@ -13,13 +13,13 @@ QString stripPunctuation(QString text);
 // Check digits of an unpunctuated number; false for a wrong shape (length, a letter
 // where the number has none, a lower-case letter) or one digit repeated throughout,
 // which passes the check digits but is never issued.
-bool cpfValido(const QString& number11);
-bool cnpjValido(const QString& number14);
+bool isValidCpf(const QString& number11);
+bool isValidCnpj(const QString& number14);
 
 // The number with its two check digits appended to a base of 9 digits (CPF) or of 12
 // digits or capital letters (CNPJ); the base is not checked.
-QString completaCpf(const QString& base9);
-QString completaCnpj(const QString& base12);
+QString completeCpf(const QString& base9);
+QString completeCnpj(const QString& base12);
 
 // "999.999.999-99" and "99.999.999/9999-99" (letters keep their places in a CNPJ);
 // texts of another shape come back unchanged.

@@ -114,11 +114,11 @@ Firma firma(Gerador& g, bool pessoa)
         QString base = g.digitos(9);
         if (base.count(base.front()) == base.size())
             base[0] = base[0] == u'1' ? u'2' : u'1'; // one digit repeated is never issued
-        f.cnpj = core::formatCpf(core::completaCpf(base));
+        f.cnpj = core::formatCpf(core::completeCpf(base));
         f.ie = QStringLiteral("ISENTO");
     } else {
         f.nome = g.um(kRamos) + ' ' + g.um(kSobrenomes) + ' ' + g.um(kSobrenomes) + ' ' + g.um(kSufixos);
-        f.cnpj = core::formatCnpj(core::completaCnpj(g.digitos(8) + QStringLiteral("0001")));
+        f.cnpj = core::formatCnpj(core::completeCnpj(g.digitos(8) + QStringLiteral("0001")));
         f.ie = g.digitos(3) + '.' + g.digitos(3) + '.' + g.digitos(3) + '.' + g.digitos(3);
     }
     f.endereco = g.um(kRuas) + QStringLiteral(", ") + QString::number(1 + g.ate(2999));

@@ -10,7 +10,7 @@ namespace db {
 namespace {
 
 // One script per version, in order: the version's number is its place here.
-const QStringList kScripts{QStringLiteral("001.sql")};
+const QStringList kScripts{QStringLiteral("001.sql"), QStringLiteral("002.sql")};
 
 const QString kCarga = QStringLiteral("-- [carga]");
 

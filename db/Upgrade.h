@@ -15,6 +15,8 @@ namespace db {
 
 // The first version that holds the NF-e data.
 constexpr int kVersaoNfe = 1;
+// The first version that holds the NF-e's events, voided numbers and contingency.
+constexpr int kVersaoEventosNfe = 2;
 
 // The version this program's upgrades reach.
 int versaoPrograma();

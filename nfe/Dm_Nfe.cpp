@@ -1,17 +1,29 @@
 #include "nfe/Dm_Nfe.h"
 
+#include "db/SituacaoNfe.h"
+#include "db/Upgrade.h"
 #include "sales/notas/Dm_Notas.h"
 
 #include <QRandomGenerator>
 
 TDmNfe* DmNfe = nullptr;
 
-TDmNfe::TDmNfe(TDmConexao& conexao) : cx(conexao) {}
+TDmNfe::TDmNfe(TDmConexao& conexao) : cx(conexao)
+{
+    // The company's contingency, where the database has it.
+    if (db::versao(cx.Db) >= db::kVersaoEventosNfe)
+        Qy_nota.setSlot(QStringLiteral("contingencia"),
+                        QStringLiteral(", e.nfe_contingencia, e.nfe_dh_cont, e.nfe_just_cont"));
+}
 
 namespace {
 
-// The situations an NF-e passes through; only a generated, unsent one may be replaced.
-constexpr int kGerada = 1;
+// A generated, unsent NF-e may be replaced, and a refused one is signed again: the states
+// in which the invoice itself may still change.
+bool pode_gerar(int situacao)
+{
+    return db::nfe_libera_nota(situacao);
+}
 
 QString texto(fb::Query& q, const char* campo)
 {
@@ -43,7 +55,7 @@ bool TDmNfe::le(int cod_nota, nfe::DadosNfe& d, QString* certificado, QString* e
         return false;
     }
     const int situacao = q.isNull(QStringLiteral("SITUACAO")) ? 0 : q.asInt(QStringLiteral("SITUACAO"));
-    if (situacao > kGerada) {
+    if (!pode_gerar(situacao)) {
         q.close();
         *erro = QStringLiteral("A NF-e desta nota já foi enviada e não pode ser gerada de novo.");
         return false;
@@ -74,6 +86,14 @@ bool TDmNfe::le(int cod_nota, nfe::DadosNfe& d, QString* certificado, QString* e
     cfg.ambiente = static_cast<int>(numero(q, "NFE_AMBIENTE", 2));
     cfg.serie = static_cast<int>(numero(q, "NFE_SERIE", 1));
     cfg.ind_pres = static_cast<int>(numero(q, "IND_PRESENCA", 9));
+    if (!q.slot(QStringLiteral("contingencia")).isEmpty()) {
+        const int tp_emis = static_cast<int>(numero(q, "NFE_CONTINGENCIA"));
+        if (tp_emis == 6 || tp_emis == 7) {
+            cfg.tp_emis = tp_emis;
+            cfg.dh_cont = QDateTime::fromString(texto(q, "NFE_DH_CONT"), Qt::ISODate);
+            cfg.x_just = texto(q, "NFE_JUST_CONT");
+        }
+    }
     if (!texto(q, "PIS_CST").isEmpty())
         cfg.pis_cst = texto(q, "PIS_CST");
     cfg.pis = numero(q, "PIS_ALIQUOTA", cfg.pis);
@@ -186,7 +206,7 @@ void TDmNfe::grava(int cod_nota, const nfe::DadosNfe& dados, const QString& chav
     s.open();
     const int situacao = s.isEmpty() ? 0 : s.asInt(QStringLiteral("SITUACAO"));
     s.close();
-    if (situacao > kGerada)
+    if (!pode_gerar(situacao))
         throw fb::Error(QStringLiteral("A NF-e desta nota já foi enviada e não pode ser gerada de novo."));
     fb::Query& g = Qy_grava;
     g.setInt(QStringLiteral("cod_nota"), cod_nota);
@@ -194,6 +214,7 @@ void TDmNfe::grava(int cod_nota, const nfe::DadosNfe& dados, const QString& chav
     g.setInt(QStringLiteral("serie"), dados.configuracao.serie);
     g.setParam(QStringLiteral("numero"), QVariant::fromValue<qlonglong>(dados.nota.numero));
     g.setInt(QStringLiteral("tp_amb"), dados.configuracao.ambiente);
+    g.setInt(QStringLiteral("tp_emis"), dados.configuracao.tp_emis);
     g.setText(QStringLiteral("dh_emi"), dh_emi(dados.nota.emissao));
     g.setBlobBytes(QStringLiteral("xml"), xml);
     g.executeOne();

@@ -37,7 +37,7 @@ public:
         "  c.fone1 as c_fone, c.email as c_email,\n"
         "  t.nome as t_nome, t.cnpj as t_cnpj, t.insc_estadual as t_ie, t.endereco as t_endereco,\n"
         "  t.cidade as t_cidade, t.estado as t_estado,\n"
-        "  nf.situacao\n"
+        "  nf.situacao{contingencia}\n"
         "from notas n\n"
         "join empresas e on e.cod_empresa = n.cod_empresa\n"
         "join clientes c on c.cod_cliente = n.cod_cliente\n"
@@ -58,7 +58,7 @@ public:
     fb::Query Qy_grava{cx.Trans_Update, "Qy_grava",
                        "update or insert into notas_nfe (cod_nota, situacao, chave, serie, numero, tp_amb, tp_emis,\n"
                        "  dh_emi, recibo, protocolo, cstat, motivo, dh_recbto, xml, xml_proc)\n"
-                       "values (:cod_nota, 1, :chave, :serie, :numero, :tp_amb, 1, :dh_emi, null, null, null, null,\n"
+                       "values (:cod_nota, 1, :chave, :serie, :numero, :tp_amb, :tp_emis, :dh_emi, null, null, null, null,\n"
                        "  null, :xml, null)\n"
                        "matching (cod_nota)"};
 

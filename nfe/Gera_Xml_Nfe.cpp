@@ -35,12 +35,6 @@ SenhaGuardada& guardada()
     return s;
 }
 
-QString caminho_certificado(const QString& certificado)
-{
-    const QFileInfo f(certificado);
-    return f.isAbsolute() ? certificado : QDir(QCoreApplication::applicationDirPath()).filePath(certificado);
-}
-
 void diz(FILE* saida, const QString& texto)
 {
     std::fputs(texto.toLocal8Bit().constData(), saida);
@@ -59,6 +53,12 @@ bool grava_arquivo(const QString& caminho, const QByteArray& dados, QString* err
 
 } // namespace
 
+QString caminho_certificado(const QString& certificado)
+{
+    const QFileInfo f(certificado);
+    return f.isAbsolute() ? certificado : QDir(QCoreApplication::applicationDirPath()).filePath(certificado);
+}
+
 void esquece_senha()
 {
     SenhaGuardada& g = guardada();
@@ -67,56 +67,124 @@ void esquece_senha()
     g.certificado.clear();
 }
 
-bool gera_xml(TDmNfe& dm, int cod_nota, const PedeSenha& pede_senha,
-              const std::function<bool(const XmlGerado&)>& antes_de_gravar, XmlGerado* gerado, QString* erro)
+namespace {
+
+// The invoice read and its NF-e built and validated, unsigned.
+bool prepara(TDmNfe& dm, int cod_nota, DadosNfe& dados, NfePreparada& nfe, QString* certificado, QString* erro)
 {
     erro->clear();
-    DadosNfe dados;
-    QString certificado;
     try {
-        if (!dm.le(cod_nota, dados, &certificado, erro))
+        if (!dm.le(cod_nota, dados, certificado, erro))
             return false;
     } catch (const fb::Error& e) {
         *erro = e.text();
         return false;
     }
-    // The data first: a refusal or a schema fault is told before any password.
-    NfePreparada nfe = prepara_nfe(dados);
+    nfe = prepara_nfe(dados);
     if (!nfe.ok()) {
         *erro = nfe.erro;
         return false;
     }
-    if (certificado.isEmpty()) {
-        *erro = QStringLiteral("O certificado digital da empresa não foi informado.");
+    return true;
+}
+
+bool assina(NfePreparada& nfe, const DadosNfe& dados, const Certificado& certificado, XmlGerado* gerado, QString* erro)
+{
+    if (!assina_nfe(nfe, certificado, &gerado->xml, erro))
         return false;
+    gerado->chave = nfe.montagem.chave;
+    gerado->serie = dados.configuracao.serie;
+    gerado->numero = dados.nota.numero;
+    gerado->tpAmb = dados.configuracao.ambiente;
+    gerado->tpEmis = dados.configuracao.tp_emis;
+    gerado->dhEmi = dados.nota.emissao.toString(Qt::ISODate);
+    return true;
+}
+
+} // namespace
+
+std::optional<Certificado> abre_certificado(const QString& certificado, const PedeSenha& pede_senha, QString* erro)
+{
+    erro->clear();
+    if (certificado.trimmed().isEmpty()) {
+        *erro = QStringLiteral("O certificado digital da empresa não foi informado.");
+        return std::nullopt;
     }
     const QString arquivo = caminho_certificado(certificado);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
         *erro = QStringLiteral("O certificado %1 não pôde ser lido: %2").arg(arquivo, f.errorString());
-        return false;
+        return std::nullopt;
     }
     const QByteArray pfx = f.read(1 << 20); // an A1 file is a few kilobytes
     f.close();
 
-    std::optional<Certificado> cert;
     QString motivo;
-    for (int tentativa = 1; !cert; ++tentativa) {
+    for (int tentativa = 1;; ++tentativa) {
         std::optional<QByteArray> senha = tentativa <= kTentativas ? pede_senha(arquivo, tentativa) : std::nullopt;
         if (!senha) {
             *erro = motivo; // empty when the clerk gave up at the first question
-            return false;
+            return std::nullopt;
         }
-        cert = Certificado::carrega_pfx(pfx, *senha, &motivo);
+        std::optional<Certificado> cert = Certificado::carrega_pfx(pfx, *senha, &motivo);
         senha->fill('\0');
-        if (!cert && motivo != kSenhaIncorreta) {
+        if (cert)
+            return cert;
+        if (motivo != kSenhaIncorreta) {
             *erro = motivo;
-            return false;
+            return std::nullopt;
         }
     }
-    if (!assina_nfe(nfe, *cert, &gerado->xml, erro))
+}
+
+PedeSenha senha_da_sessao(QWidget* parent)
+{
+    // Asked once per session; a wrong password is forgotten and asked again.
+    return [parent](const QString& certificado, int tentativa) -> std::optional<QByteArray> {
+        SenhaGuardada& g = guardada();
+        if (tentativa == 1 && g.certificado == certificado && !g.senha.isNull())
+            return g.senha;
+        esquece_senha();
+        auto s = TFSenha_Certificado::pede(parent, certificado, tentativa > 1);
+        if (s) {
+            g.certificado = certificado;
+            g.senha = *s;
+        }
+        return s;
+    };
+}
+
+PedeSenha senha_do_ambiente()
+{
+    return [](const QString&, int tentativa) -> std::optional<QByteArray> {
+        if (tentativa > 1 || !qEnvironmentVariableIsSet("MEROVIX_CERTIFICADO_SENHA"))
+            return std::nullopt;
+        return qgetenv("MEROVIX_CERTIFICADO_SENHA");
+    };
+}
+
+bool assina_nota(TDmNfe& dm, int cod_nota, const Certificado& certificado, XmlGerado* gerado, QString* erro)
+{
+    DadosNfe dados;
+    NfePreparada nfe;
+    QString arquivo;
+    return prepara(dm, cod_nota, dados, nfe, &arquivo, erro) && assina(nfe, dados, certificado, gerado, erro);
+}
+
+bool gera_xml(TDmNfe& dm, int cod_nota, const PedeSenha& pede_senha,
+              const std::function<bool(const XmlGerado&)>& antes_de_gravar, XmlGerado* gerado, QString* erro)
+{
+    DadosNfe dados;
+    QString certificado;
+    // The data first: a refusal or a schema fault is told before any password.
+    NfePreparada nfe;
+    if (!prepara(dm, cod_nota, dados, nfe, &certificado, erro))
         return false;
-    gerado->chave = nfe.montagem.chave;
+    const std::optional<Certificado> cert = abre_certificado(certificado, pede_senha, erro);
+    if (!cert)
+        return false;
+    if (!assina(nfe, dados, *cert, gerado, erro))
+        return false;
     if (antes_de_gravar && !antes_de_gravar(*gerado))
         return false;
     try {
@@ -130,19 +198,7 @@ bool gera_xml(TDmNfe& dm, int cod_nota, const PedeSenha& pede_senha,
 
 void gera_xml_nota(QWidget* parent, int cod_nota)
 {
-    // Asked once per session; a wrong password is forgotten and asked again.
-    const PedeSenha senha = [parent](const QString& certificado, int tentativa) -> std::optional<QByteArray> {
-        SenhaGuardada& g = guardada();
-        if (tentativa == 1 && g.certificado == certificado && !g.senha.isNull())
-            return g.senha;
-        esquece_senha();
-        auto s = TFSenha_Certificado::pede(parent, certificado, tentativa > 1);
-        if (s) {
-            g.certificado = certificado;
-            g.senha = *s;
-        }
-        return s;
-    };
+    const PedeSenha senha = senha_da_sessao(parent);
     QString destino;
     const auto escolhe = [&](const XmlGerado& x) {
         const QString sugestao = x.chave + QStringLiteral("-nfe.xml");
@@ -170,11 +226,7 @@ void gera_xml_nota(QWidget* parent, int cod_nota)
 int linha_de_comando(int cod_nota, const QString& saida, const std::function<int(const std::function<int()>&)>& com_dados)
 {
     return com_dados([&] {
-        const PedeSenha senha = [](const QString&, int tentativa) -> std::optional<QByteArray> {
-            if (tentativa > 1 || !qEnvironmentVariableIsSet("MEROVIX_CERTIFICADO_SENHA"))
-                return std::nullopt;
-            return qgetenv("MEROVIX_CERTIFICADO_SENHA");
-        };
+        const PedeSenha senha = senha_do_ambiente();
         XmlGerado x;
         QString erro;
         if (!gera_xml(*DmNfe, cod_nota, senha, {}, &x, &erro)) {

@@ -1,7 +1,7 @@
 #include "patterns/Cadastro_Rapido.h"
 
 #include "db/Dm_Conexao.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 

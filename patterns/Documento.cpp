@@ -1,6 +1,7 @@
 #include "patterns/Documento.h"
 
 #include "db/Dm_Conexao.h"
+#include "db/Escrita.h"
 
 #include <utility>
 
@@ -223,8 +224,48 @@ int TDocumento::grava_novo(const std::function<void(fb::Query&)>& preenche)
     return novo;
 }
 
+namespace {
+
+int le_estado(fb::Query& q, const QString& chave, int cod)
+{
+    q.close();
+    q.setInt(chave, cod);
+    q.open();
+    const int estado = q.isEmpty() || q.value(0).isNull() ? 0 : q.value(0).toInt();
+    q.close();
+    return estado;
+}
+
+} // namespace
+
+void TDocumento::recusa_escrita(int cod)
+{
+    if (!m_def.recusa || !m_def.trava_estado)
+        return;
+    int estado = -1;
+    try {
+        estado = le_estado(*m_def.trava_estado, m_def.chave, cod);
+    } catch (const fb::Error& e) {
+        m_def.trava_estado->close();
+        if (!e.isLockConflict())
+            throw;
+    }
+    const QString motivo = m_def.recusa(estado);
+    if (!motivo.isEmpty())
+        throw fb::Error(motivo);
+}
+
+QString TDocumento::recusa(int cod) const
+{
+    if (!m_def.recusa || !m_def.estado)
+        return {};
+    return m_def.recusa(le_estado(*m_def.estado, m_def.chave, cod));
+}
+
 void TDocumento::grava_alteracao(int cod, const std::function<void(fb::Query&)>& preenche)
 {
+    // Checked again at the write: the document may have changed state since it was opened.
+    recusa_escrita(cod);
     fb::Savepoint sp(transacao());
     fb::Query& up = *m_def.altera;
     preenche(up);
@@ -253,6 +294,7 @@ void TDocumento::exclui(int cod)
     m_ao_gravar_novo = nullptr;
     transacao().rollback();
     fb::WriteGuard w(transacao());
+    recusa_escrita(cod);
     QList<Guardado> itens;
     fb::Query& q = *m_def.itens_do_documento;
     q.setInt(m_def.chave, cod);
@@ -271,6 +313,41 @@ void TDocumento::exclui(int cod)
     m_def.apaga->setInt(m_def.chave, cod);
     m_def.apaga->executeOne();
     w.commit();
+}
+
+namespace {
+
+db::Escrita escrita_itens(const QString& itens, const QString& chave, bool com_op)
+{
+    QStringList colunas{chave.toUpper(), QStringLiteral("COD_PRODUTO"), QStringLiteral("QUANTIDADE"),
+                        QStringLiteral("MEDIDA"),  QStringLiteral("PRECO"),       QStringLiteral("INSUMOS"),
+                        QStringLiteral("IPI"),     QStringLiteral("ST"),          QStringLiteral("CF"),
+                        QStringLiteral("ORDEM_COMPRA")};
+    if (com_op)
+        colunas << QStringLiteral("OP");
+    return {.tabela = itens, .colunas = colunas, .chave = QStringLiteral("COD_ITEM")};
+}
+
+} // namespace
+
+QString sql_insere_item(const QString& itens, const QString& chave, bool com_op)
+{
+    return db::insercao(escrita_itens(itens, chave, com_op));
+}
+
+QString sql_altera_item(const QString& itens, const QString& chave, bool com_op)
+{
+    return db::alteracao(escrita_itens(itens, chave, com_op));
+}
+
+QString sql_apaga_item(const QString& itens)
+{
+    return db::exclusao(itens, QStringLiteral("cod_item"));
+}
+
+QString sql_repoe_itens(const QString& itens, const QString& chave)
+{
+    return QStringLiteral("update %1 set %2=:novo_cod where %2=:%2").arg(itens, chave);
 }
 
 } // namespace documento

@@ -55,6 +55,15 @@ void preenche_item(fb::Query& q, const Item& item);
 // stays empty.
 Item le_item(fb::Query& q);
 
+// The item statements of a kind, from its items' table and the column pointing at the
+// document (`chave`); the columns are those preenche_item fills, OP on orders alone.
+// Insert (returning COD_ITEM), update and delete by COD_ITEM; the re-pointing of an
+// unsaved document's items to its new key (:novo_cod, Definicao::repoe_itens).
+QString sql_insere_item(const QString& itens, const QString& chave, bool com_op);
+QString sql_altera_item(const QString& itens, const QString& chave, bool com_op);
+QString sql_apaga_item(const QString& itens);
+QString sql_repoe_itens(const QString& itens, const QString& chave);
+
 // A document kind's statements. Parameters are named as the columns; `chave` names the
 // header's key and the items' column that points at it.
 struct Definicao
@@ -83,11 +92,22 @@ struct Definicao
     QList<fb::Query*> desvincula{};          // documents pointing at this one -> -1 (:<chave>), in transacao
     fb::Query* apaga_restos = nullptr;       // committed working-key items, in its own transaction
                                              // (purchases' safety net; null for sales)
+    // What decides whether document :<chave> may still be altered or deleted (one integer
+    // column; no row reads as 0): `estado` as committed (reading), `trava_estado` locked in
+    // transacao until the write commits. `recusa` tells why a document in that state cannot
+    // change, empty when it can; -1 is the state another user holds locked.
+    fb::Query* estado = nullptr;
+    fb::Query* trava_estado = nullptr;
+    std::function<QString(int estado)> recusa{};
 };
 
 class TDocumento
 {
 public:
+    // Why document `cod` can no longer be altered or deleted, as committed now; empty when
+    // it can (Definicao::recusa).
+    QString recusa(int cod) const;
+
     explicit TDocumento(Definicao def);
 
     const Definicao& def() const { return m_def; }
@@ -139,6 +159,10 @@ public:
     void exclui(int cod);
 
 private:
+    // Throws fb::Error with the kind's reason when document `cod` can no longer change,
+    // holding what decides it in the document transaction.
+    void recusa_escrita(int cod);
+
     void move_estoque(int cod_produto, double quantidade);
     struct Guardado
     {

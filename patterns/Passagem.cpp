@@ -1,7 +1,7 @@
 #include "patterns/Passagem.h"
 
 #include "patterns/Campos.h"
-#include "patterns/DocumentForm.h"
+#include "patterns/F_Cad_Documento.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/MaskEdit.h"

@@ -482,168 +482,191 @@ QString nome_conjunto(Conjunto c)
 
 namespace {
 
-const QString kMoeda = QStringLiteral("#,##0.00");
-const QString kData = QStringLiteral("dd/mm/yyyy");
+constexpr const char* kMoeda = "#,##0.00";
+constexpr const char* kData = "dd/mm/yyyy";
+constexpr Conjunto N = Conjunto::Nota;
+constexpr Conjunto Na = Conjunto::Natureza;
+constexpr Conjunto L = Conjunto::Lista;
+constexpr Conjunto V = Conjunto::Valores;
+constexpr Conjunto T = Conjunto::Transportadora;
 
-QList<Coluna> monta_colunas()
+// One column as written below: a label left empty is the column's name, a format left
+// empty shows the value as it is.
+struct Linha
 {
-    QList<Coluna> r;
-    // Columns without a display label are known by their name.
-    auto col = [&](Conjunto c, const QString& campo, const QString& rotulo = {}, const QString& formato = {}) {
-        r.append(Coluna{c, campo, rotulo.isEmpty() ? campo : rotulo, formato, true, true});
-    };
-    auto oculta = [&](Conjunto c, const QString& campo, const QString& rotulo = {}, const QString& formato = {}) {
-        r.append(Coluna{c, campo, rotulo.isEmpty() ? campo : rotulo, formato, false, true});
-    };
+    Conjunto conjunto;
+    const char* campo;
+    const char* rotulo = "";
+    const char* formato = "";
+    bool oferecida = true;
+    bool ligavel = true;
+};
 
+// The designer offers the columns in this order, group by group.
+constexpr Linha kLinhas[] = {
     // 1. Items: the items query and the computed item values.
-    const Conjunto N = Conjunto::Nota;
-    col(N, "CODIGO", "Código Prod.");
-    col(N, "PRODUTO", "Produto");
-    col(N, "CF");
-    col(N, "ST");
-    col(N, "MEDIDA", "Medida Prod.");
-    col(N, "QUANTIDADE", "Quant. Produto");
-    col(N, "PRECO", "Preço Unit.", kMoeda);
-    col(N, "PRECO_SEM_IPI", "Preço sem IPI", kMoeda);
-    col(N, "Total", {}, kMoeda);
-    col(N, "IPI", {}, kMoeda);
-    col(N, "VALOR_IPI", "Valor IPI", kMoeda);
-    col(N, "PRODUTO_ORDEM", "Produto + Ord. Compra");
-    col(N, "ORDEM_COMPRA", "Ordem Compra");
-    oculta(N, "abrev_codigo");
-
+    {N, "CODIGO", "Código Prod."},
+    {N, "PRODUTO", "Produto"},
+    {N, "CF"},
+    {N, "ST"},
+    {N, "MEDIDA", "Medida Prod."},
+    {N, "QUANTIDADE", "Quant. Produto"},
+    {N, "PRECO", "Preço Unit.", kMoeda},
+    {N, "PRECO_SEM_IPI", "Preço sem IPI", kMoeda},
+    {N, "Total", "", kMoeda},
+    {N, "IPI", "", kMoeda},
+    {N, "VALOR_IPI", "Valor IPI", kMoeda},
+    {N, "PRODUTO_ORDEM", "Produto + Ord. Compra"},
+    {N, "ORDEM_COMPRA", "Ordem Compra"},
+    {N, "abrev_codigo", "", "", false},
     // 2. Nature of operation.
-    const Conjunto Na = Conjunto::Natureza;
-    col(Na, "CFOP");
-    col(Na, "NATUREZA", "Natureza");
-
+    {Na, "CFOP"},
+    {Na, "NATUREZA", "Natureza"},
     // 3. The invoice list's row: the invoice, its customer and company, the computed
     //    exit date and hour and instalment texts.
-    const Conjunto L = Conjunto::Lista;
-    col(L, "NUM_NOTA", "Nº Nota ", "0000");
-    col(L, "CLIENTE", "Cliente");
-    col(L, "DATA_EMISSAO", "D. Emissão", kData);
-    for (int i = 1; i <= 3; ++i) {
-        const QString n = QString::number(i);
-        col(L, "FATURA" + n + "_NUMERO", "Num Fatura" + n);
-        col(L, "F" + n + "_Venc", "Venc. Fatura" + n);
-        col(L, "F" + n + "_Valor", "Valor Fatura" + n);
-    }
-    col(L, "QUANTIDADE", "Quant. Transp.");
-    col(L, "ESPECIE", "Espécie Transp.");
-    col(L, "MARCA", "Marca Transp.");
-    col(L, "NUMERO", "Número Transp.");
-    col(L, "PESO_BRUTO", "Peso Bruto Transp.");
-    col(L, "PESO_LIQUIDO", "Peso Líquido Transp.");
-    col(L, "FRETE", "Frete Transp.");
-    col(L, "VALOR_FRETE", "Valor Frete", kMoeda);
-    col(L, "VALOR_SEGURO", "Valor Seguro", kMoeda);
-    col(L, "OUTRAS_DESPESAS", "Outras Despesas", kMoeda);
-    col(L, "DADOS_ADICIONAIS", "Dados Adicionais");
-    col(L, "ESTADO_PLACA", "UF Placa Transp.");
-    col(L, "PLACA", "Placa Transp.");
-    col(L, "DATA_SAIDA", "Data Saída", kData);
-    col(L, "ICMS");
-    col(L, "BASE_REDUZIDA_ICMS", "Base Reduzida ICMS", kMoeda);
-    col(L, "CNPJ", "CNPJ Cliente");
-    col(L, "ENDERECO", "Endereço Cliente");
-    col(L, "BAIRRO", "Bairro Cliente");
-    col(L, "CEP", "CEP Cliente");
-    col(L, "CIDADE", "Cidade Cliente");
-    col(L, "FONE1", "Fone Cliente");
-    col(L, "INSC_ESTADUAL", "Insc. Estadual Cliente");
-    col(L, "ESTADO", "Estado Cliente");
-    col(L, "D_Saida", "Data Saida");
-    col(L, "H_Saida", "Hora Saida");
-    col(L, "COMISSAO", "Comissão");
-    col(L, "EMPRESA", "Empresa");
-    col(L, "TIPO_CLIENTE");
-    for (const char* k :
-         {"COD_NOTA", "COD_EMPRESA", "COD_CLIENTE", "COD_NATUREZA", "COD_TRANSPORTADORA", "ST", "ICMS_ST",
-          "BASE_ICMS_ST", "CASAS_DECIMAIS", "FATURAS", "FATURA1_VENC", "FATURA1_VALOR", "FATURA1_PAGO", "FATURA2_VENC",
-          "FATURA2_VALOR", "FATURA2_PAGO", "FATURA3_VENC", "FATURA3_VALOR", "FATURA3_PAGO"})
-        oculta(L, k);
+    {L, "NUM_NOTA", "Nº Nota ", "0000"},
+    {L, "CLIENTE", "Cliente"},
+    {L, "DATA_EMISSAO", "D. Emissão", kData},
+    {L, "FATURA1_NUMERO", "Num Fatura1"},
+    {L, "F1_Venc", "Venc. Fatura1"},
+    {L, "F1_Valor", "Valor Fatura1"},
+    {L, "FATURA2_NUMERO", "Num Fatura2"},
+    {L, "F2_Venc", "Venc. Fatura2"},
+    {L, "F2_Valor", "Valor Fatura2"},
+    {L, "FATURA3_NUMERO", "Num Fatura3"},
+    {L, "F3_Venc", "Venc. Fatura3"},
+    {L, "F3_Valor", "Valor Fatura3"},
+    {L, "QUANTIDADE", "Quant. Transp."},
+    {L, "ESPECIE", "Espécie Transp."},
+    {L, "MARCA", "Marca Transp."},
+    {L, "NUMERO", "Número Transp."},
+    {L, "PESO_BRUTO", "Peso Bruto Transp."},
+    {L, "PESO_LIQUIDO", "Peso Líquido Transp."},
+    {L, "FRETE", "Frete Transp."},
+    {L, "VALOR_FRETE", "Valor Frete", kMoeda},
+    {L, "VALOR_SEGURO", "Valor Seguro", kMoeda},
+    {L, "OUTRAS_DESPESAS", "Outras Despesas", kMoeda},
+    {L, "DADOS_ADICIONAIS", "Dados Adicionais"},
+    {L, "ESTADO_PLACA", "UF Placa Transp."},
+    {L, "PLACA", "Placa Transp."},
+    {L, "DATA_SAIDA", "Data Saída", kData},
+    {L, "ICMS"},
+    {L, "BASE_REDUZIDA_ICMS", "Base Reduzida ICMS", kMoeda},
+    {L, "CNPJ", "CNPJ Cliente"},
+    {L, "ENDERECO", "Endereço Cliente"},
+    {L, "BAIRRO", "Bairro Cliente"},
+    {L, "CEP", "CEP Cliente"},
+    {L, "CIDADE", "Cidade Cliente"},
+    {L, "FONE1", "Fone Cliente"},
+    {L, "INSC_ESTADUAL", "Insc. Estadual Cliente"},
+    {L, "ESTADO", "Estado Cliente"},
+    {L, "D_Saida", "Data Saida"},
+    {L, "H_Saida", "Hora Saida"},
+    {L, "COMISSAO", "Comissão"},
+    {L, "EMPRESA", "Empresa"},
+    {L, "TIPO_CLIENTE"},
+    // Its other columns, bound but not offered.
+    {L, "COD_NOTA", "", "", false},
+    {L, "COD_EMPRESA", "", "", false},
+    {L, "COD_CLIENTE", "", "", false},
+    {L, "COD_NATUREZA", "", "", false},
+    {L, "COD_TRANSPORTADORA", "", "", false},
+    {L, "ST", "", "", false},
+    {L, "ICMS_ST", "", "", false},
+    {L, "BASE_ICMS_ST", "", "", false},
+    {L, "CASAS_DECIMAIS", "", "", false},
+    {L, "FATURAS", "", "", false},
+    {L, "FATURA1_VENC", "", "", false},
+    {L, "FATURA1_VALOR", "", "", false},
+    {L, "FATURA1_PAGO", "", "", false},
+    {L, "FATURA2_VENC", "", "", false},
+    {L, "FATURA2_VALOR", "", "", false},
+    {L, "FATURA2_PAGO", "", "", false},
+    {L, "FATURA3_VENC", "", "", false},
+    {L, "FATURA3_VALOR", "", "", false},
+    {L, "FATURA3_PAGO", "", "", false},
     // The stored ICMS value is the values' (group 4), neither offered nor bound here.
-    r.append(Coluna{L, "VALOR_ICMS", "VALOR_ICMS", kMoeda, false, false});
-
+    {L, "VALOR_ICMS", "", kMoeda, false, false},
     // 4. The invoice's values: the printed totals, then every NOTAS column.
-    const Conjunto V = Conjunto::Valores;
-    col(V, "Base_ICMS", "Base ICMS");
-    col(V, "Total_Produtos", "Total Produtos");
-    col(V, "Total_nota", "Total Nota");
-    col(V, "Valor_ipi", "Valor Total IPI");
-    col(V, "Valor_ICMS_ST", "Valor ICMS ST");
-    col(V, "BASE_ICMS_ST", "Base ICMS ST", kMoeda);
-    col(V, "VALOR_ICMS", "Valor ICMS", kMoeda);
-    oculta(V, "ICMS", {}, QStringLiteral("##%"));
-    for (const char* k : {"COD_NOTA",
-                          "NUM_NOTA",
-                          "COD_EMPRESA",
-                          "COD_CLIENTE",
-                          "TIPO_CLIENTE",
-                          "COD_NATUREZA",
-                          "COMISSAO",
-                          "DATA_EMISSAO",
-                          "DATA_SAIDA",
-                          "DADOS_ADICIONAIS",
-                          "COD_TRANSPORTADORA",
-                          "PLACA",
-                          "ESTADO_PLACA",
-                          "FRETE",
-                          "QUANTIDADE",
-                          "ESPECIE",
-                          "MARCA",
-                          "NUMERO",
-                          "PESO_BRUTO",
-                          "PESO_LIQUIDO",
-                          "BASE_REDUZIDA_ICMS",
-                          "ST",
-                          "ICMS_ST",
-                          "VALOR_FRETE",
-                          "VALOR_SEGURO",
-                          "OUTRAS_DESPESAS",
-                          "CASAS_DECIMAIS",
-                          "FATURAS",
-                          "FATURA1_NUMERO",
-                          "FATURA1_VENC",
-                          "FATURA1_VALOR",
-                          "FATURA1_PAGO",
-                          "FATURA2_NUMERO",
-                          "FATURA2_VENC",
-                          "FATURA2_VALOR",
-                          "FATURA2_PAGO",
-                          "FATURA3_NUMERO",
-                          "FATURA3_VENC",
-                          "FATURA3_VALOR",
-                          "FATURA3_PAGO"})
-        oculta(V, k);
-
+    {V, "Base_ICMS", "Base ICMS"},
+    {V, "Total_Produtos", "Total Produtos"},
+    {V, "Total_nota", "Total Nota"},
+    {V, "Valor_ipi", "Valor Total IPI"},
+    {V, "Valor_ICMS_ST", "Valor ICMS ST"},
+    {V, "BASE_ICMS_ST", "Base ICMS ST", kMoeda},
+    {V, "VALOR_ICMS", "Valor ICMS", kMoeda},
+    {V, "ICMS", "", "##%", false},
+    {V, "COD_NOTA", "", "", false},
+    {V, "NUM_NOTA", "", "", false},
+    {V, "COD_EMPRESA", "", "", false},
+    {V, "COD_CLIENTE", "", "", false},
+    {V, "TIPO_CLIENTE", "", "", false},
+    {V, "COD_NATUREZA", "", "", false},
+    {V, "COMISSAO", "", "", false},
+    {V, "DATA_EMISSAO", "", "", false},
+    {V, "DATA_SAIDA", "", "", false},
+    {V, "DADOS_ADICIONAIS", "", "", false},
+    {V, "COD_TRANSPORTADORA", "", "", false},
+    {V, "PLACA", "", "", false},
+    {V, "ESTADO_PLACA", "", "", false},
+    {V, "FRETE", "", "", false},
+    {V, "QUANTIDADE", "", "", false},
+    {V, "ESPECIE", "", "", false},
+    {V, "MARCA", "", "", false},
+    {V, "NUMERO", "", "", false},
+    {V, "PESO_BRUTO", "", "", false},
+    {V, "PESO_LIQUIDO", "", "", false},
+    {V, "BASE_REDUZIDA_ICMS", "", "", false},
+    {V, "ST", "", "", false},
+    {V, "ICMS_ST", "", "", false},
+    {V, "VALOR_FRETE", "", "", false},
+    {V, "VALOR_SEGURO", "", "", false},
+    {V, "OUTRAS_DESPESAS", "", "", false},
+    {V, "CASAS_DECIMAIS", "", "", false},
+    {V, "FATURAS", "", "", false},
+    {V, "FATURA1_NUMERO", "", "", false},
+    {V, "FATURA1_VENC", "", "", false},
+    {V, "FATURA1_VALOR", "", "", false},
+    {V, "FATURA1_PAGO", "", "", false},
+    {V, "FATURA2_NUMERO", "", "", false},
+    {V, "FATURA2_VENC", "", "", false},
+    {V, "FATURA2_VALOR", "", "", false},
+    {V, "FATURA2_PAGO", "", "", false},
+    {V, "FATURA3_NUMERO", "", "", false},
+    {V, "FATURA3_VENC", "", "", false},
+    {V, "FATURA3_VALOR", "", "", false},
+    {V, "FATURA3_PAGO", "", "", false},
     // 5. The carrier; its own plate columns and notes are not offered, yet the plate
     //    carries the invoice plate's label and so takes <Placa Transp.> at print time.
-    const Conjunto T = Conjunto::Transportadora;
-    col(T, "NOME", "Transportadora");
-    col(T, "ENDERECO", "Endereço Transp.");
-    col(T, "BAIRRO", "Bairro Transp.");
-    col(T, "CIDADE", "Cidade Transp.");
-    col(T, "ESTADO", "Estado Transp.");
-    col(T, "CEP", "CEP Transp.");
-    col(T, "FONE", "Fone Transp.");
-    col(T, "CNPJ", "CNPJ Transp.");
-    col(T, "INSC_ESTADUAL", "Insc Estadual Transp.");
-    col(T, "EMAIL", "e-mail Transp.");
-    oculta(T, "COD_TRANSPORTADORA");
-    oculta(T, "PLACA", "Placa Transp.");
-    oculta(T, "ESTADO_PLACA");
-    oculta(T, "OBS");
-    return r;
-}
+    {T, "NOME", "Transportadora"},
+    {T, "ENDERECO", "Endereço Transp."},
+    {T, "BAIRRO", "Bairro Transp."},
+    {T, "CIDADE", "Cidade Transp."},
+    {T, "ESTADO", "Estado Transp."},
+    {T, "CEP", "CEP Transp."},
+    {T, "FONE", "Fone Transp."},
+    {T, "CNPJ", "CNPJ Transp."},
+    {T, "INSC_ESTADUAL", "Insc Estadual Transp."},
+    {T, "EMAIL", "e-mail Transp."},
+    {T, "COD_TRANSPORTADORA", "", "", false},
+    {T, "PLACA", "Placa Transp.", "", false},
+    {T, "ESTADO_PLACA", "", "", false},
+    {T, "OBS", "", "", false},
+};
 
 } // namespace
 
 const QList<Coluna>& colunas()
 {
-    static const QList<Coluna> todas = monta_colunas();
+    static const QList<Coluna> todas = [] {
+        QList<Coluna> r;
+        for (const Linha& l : kLinhas) {
+            const QString campo = QString::fromUtf8(l.campo);
+            const QString rotulo = *l.rotulo ? QString::fromUtf8(l.rotulo) : campo;
+            r.append(Coluna{l.conjunto, campo, rotulo, QString::fromUtf8(l.formato), l.oferecida, l.ligavel});
+        }
+        return r;
+    }();
     return todas;
 }
 

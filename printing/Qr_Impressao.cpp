@@ -1,7 +1,7 @@
 #include "printing/Qr_Impressao.h"
 
 #include "core/InvoiceAmounts.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Msg.h"
 #include "printing/Fonte_Objeto.h"

@@ -1,6 +1,6 @@
 #include "printing/fConfig_Modelos_Impressao.h"
 
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/ui/Msg.h"
 #include "printing/Fonte_Objeto.h"
 #include "printing/dm_Impressao.h"
@@ -94,7 +94,27 @@ TfConfig_Modelos_Impressao::TfConfig_Modelos_Impressao(TDmImpressao& dm, QWidget
 
     Frimpressao = new TFrimpressao(this);
 
-    // Menu
+    cria_menu(layout);
+    cria_ferramentas(layout);
+    cria_pagina(layout);
+    cria_paineis(layout);
+    layout->addWidget(Frimpressao, 1);
+    Status = new QStatusBar(this);
+    Status->setObjectName("StatusBar1");
+    Status->setSizeGripEnabled(false);
+    layout->addWidget(Status);
+
+    Frimpressao->campo_escolhido = [this] { return campo_escolhido(); };
+    connect(Frimpressao, &TFrimpressao::status, this, [this](const QString& t) { Status->showMessage(t); });
+    connect(Frimpressao, &TFrimpressao::volta_selecao, this, [this] { BtSelecionarClick(BtSelecionar); });
+
+    fonte_padrao_ = modelo::fonte_qt(std::nullopt);
+    BtSelecionarClick(BtSelecionar);
+}
+
+// "Arquivo": "Salvar" and "Sair".
+void TfConfig_Modelos_Impressao::cria_menu(QVBoxLayout* layout)
+{
     auto* menu = new QMenuBar(this);
     QMenu* arquivo = menu->addMenu("Arquivo");
     arquivo->setObjectName("Arquivo1");
@@ -105,8 +125,12 @@ TfConfig_Modelos_Impressao::TfConfig_Modelos_Impressao(TDmImpressao& dm, QWidget
     connect(salvar, &QAction::triggered, this, [this] { salva(); });
     connect(sair, &QAction::triggered, this, &TfConfig_Modelos_Impressao::reject);
     layout->setMenuBar(menu);
+}
 
-    // Tool bar
+// The tool bar: save, the selection and the three kinds of object a click places, delete
+// and leave.
+void TfConfig_Modelos_Impressao::cria_ferramentas(QVBoxLayout* layout)
+{
     auto* barra = new QToolBar(this);
     barra->setObjectName("ToolBar1");
     auto botao = [&](const char* nome, const QString& texto, const QString& dica, QStyle::StandardPixmap icone) {
@@ -144,8 +168,11 @@ TfConfig_Modelos_Impressao::TfConfig_Modelos_Impressao(TDmImpressao& dm, QWidget
     connect(BtExcluir, &QToolButton::clicked, Frimpressao, &TFrimpressao::exclui_selecionado);
     connect(BtSair, &QToolButton::clicked, this, &TfConfig_Modelos_Impressao::reject);
     layout->addWidget(barra);
+}
 
-    // Page settings
+// "Configurar:": the margins, the page and the bands' heights, one group shown at a time.
+void TfConfig_Modelos_Impressao::cria_pagina(QVBoxLayout* layout)
+{
     PaMargens = new QGroupBox("Configurar:", this);
     PaMargens->setObjectName("PaMargens");
     auto* lm = new QHBoxLayout(PaMargens);
@@ -196,8 +223,12 @@ TfConfig_Modelos_Impressao::TfConfig_Modelos_Impressao(TDmImpressao& dm, QWidget
                               edcomprimento, edlargura, edheader, eddetail, edfooter})
         connect(e, &QDoubleSpinBox::valueChanged, this, &TfConfig_Modelos_Impressao::aplica_medidas);
     layout->addWidget(PaMargens);
+}
 
-    // Object panels
+// The panels of the selected object, one for each kind, and the tokens of the data
+// sets.
+void TfConfig_Modelos_Impressao::cria_paineis(QVBoxLayout* layout)
+{
     auto formato_bt = [&](const char* nome, const QString& dica) {
         auto* b = new QPushButton("Formato", this);
         b->setObjectName(nome);
@@ -257,19 +288,6 @@ TfConfig_Modelos_Impressao::TfConfig_Modelos_Impressao(TDmImpressao& dm, QWidget
     for (const modelo::Coluna* c : modelo::oferecidas())
         Edbanco1->addItem(c->token());
     Edbanco1->setCurrentIndex(Edbanco1->count() > 0 ? 0 : -1);
-
-    layout->addWidget(Frimpressao, 1);
-    Status = new QStatusBar(this);
-    Status->setObjectName("StatusBar1");
-    Status->setSizeGripEnabled(false);
-    layout->addWidget(Status);
-
-    Frimpressao->campo_escolhido = [this] { return campo_escolhido(); };
-    connect(Frimpressao, &TFrimpressao::status, this, [this](const QString& t) { Status->showMessage(t); });
-    connect(Frimpressao, &TFrimpressao::volta_selecao, this, [this] { BtSelecionarClick(BtSelecionar); });
-
-    fonte_padrao_ = modelo::fonte_qt(std::nullopt);
-    BtSelecionarClick(BtSelecionar);
 }
 
 QDoubleSpinBox* TfConfig_Modelos_Impressao::medida(const char* nome, const QString& dica, double minimo, double maximo)

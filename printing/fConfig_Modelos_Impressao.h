@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QToolButton;
+class QVBoxLayout;
 class TDmImpressao;
 
 class TfConfig_Modelos_Impressao : public QDialog
@@ -108,6 +109,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void cria_menu(QVBoxLayout* layout);
+    void cria_ferramentas(QVBoxLayout* layout);
+    void cria_pagina(QVBoxLayout* layout);
+    void cria_paineis(QVBoxLayout* layout);
     QDoubleSpinBox* medida(const char* nome, const QString& dica = {}, double minimo = 0, double maximo = 999);
     void preenche_painel();
     void mostra_configuracao();

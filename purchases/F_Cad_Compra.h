@@ -3,7 +3,7 @@
 // document pattern: the supplier, and the values group, whose ICMS is always computed
 // from the products alone (no sale type, no substitution) and which only the document's
 // total tells apart.
-#include "patterns/DocumentForm.h"
+#include "patterns/F_Cad_Documento.h"
 
 class TFCad_Compra : public TFCad_Documento
 {

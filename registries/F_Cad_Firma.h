@@ -2,7 +2,7 @@
 // The edit form of a firm the user deals with: the name, address, CNPJ, state
 // registration, e-mail and notes that customers, suppliers and carriers share. Each
 // registry adds its own fields and lays them out with these.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -2,7 +2,7 @@
 
 #include "core/Fiscal.h"
 #include "db/Dm_Conexao.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/grid/LookupBox.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The reports of the menu, each registered here once: number, menu text, the parameters
 // it declares, its run and its window.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "reports/Relatorio.h"
 #include "reports/comissao_representantes/F_Imp_comissao_representante.h"
 #include "reports/comissao_representantes/Qr_Comissao_representantes.h"

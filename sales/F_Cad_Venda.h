@@ -2,7 +2,7 @@
 // What the entry windows of the sales documents (invoices, orders) share beyond the
 // document pattern: the customer, the ICMS base and value, the sale type, the tax
 // substitution, and the values group, which only the document's total tells apart.
-#include "patterns/DocumentForm.h"
+#include "patterns/F_Cad_Documento.h"
 
 class QComboBox;
 

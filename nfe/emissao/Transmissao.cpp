@@ -1,5 +1,6 @@
 #include "nfe/emissao/Transmissao.h"
 
+#include "nfe/transmissao/Assinados.h"
 #include "nfe/xml/Montador.h"
 
 #include <QDateTime>
@@ -33,45 +34,42 @@ qint64 novo_lote()
 
 } // namespace
 
-QString nome_situacao(int situacao)
-{
-    switch (situacao) {
-    case Assinada:
-        return QStringLiteral("Assinada");
-    case Enviada:
-        return QStringLiteral("Enviada");
-    case Autorizada:
-        return QStringLiteral("Autorizada");
-    case Rejeitada:
-        return QStringLiteral("Rejeitada");
-    case Denegada:
-        return QStringLiteral("Denegada");
-    case Cancelada:
-        return QStringLiteral("Cancelada");
-    default:
-        return QStringLiteral("Não enviada");
-    }
-}
-
 struct Transmissao::Emitente
 {
     QString uf, cnpj;
     int tpAmb = 2;
     // The row of NOTAS_NFE as read under the lock.
     int situacao = 0;
-    QString chave, recibo, dhEmi;
+    QString chave, recibo, dhEmi, protocolo, dhRecbto;
     int tpEmis = 1;
+    int tpAmbNfe = 0; // the environment the NF-e went to; 0 before it was signed
+    int tpEmisEmpresa = 1; // the company's emission now: 1, or its SVC's 6 or 7
     QByteArray xml;
 };
 
+QString recusa_texto(const QString& texto, int minimo, int maximo, const QString& nome)
+{
+    if (texto.size() < minimo || texto.size() > maximo)
+        return QStringLiteral("%1 deve ter de %2 a %3 caracteres (tem %4).").arg(nome).arg(minimo).arg(maximo).arg(texto.size());
+    if (texto.front().isSpace() || texto.back().isSpace())
+        return QStringLiteral("%1 não pode começar nem terminar com espaços.").arg(nome);
+    for (const QChar ch : texto) {
+        if (ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() < 0xA0))
+            return QStringLiteral("%1 não pode ter quebras de linha nem caracteres de controle.").arg(nome);
+        if (ch.unicode() > 0xFF)
+            return QStringLiteral("%1 tem um caractere que a NF-e não aceita: %2").arg(nome, QString(ch));
+    }
+    return {};
+}
+
 Transmissao::Transmissao(TDmTransmissao& dm, const sefaz::Enderecos& enderecos, const sefaz::Credencial& credencial,
-                         Gerador gerador)
+                         Gerador gerador, const nfe::Certificado* certificado)
     : espera([](int ms) { QThread::msleep(ulong(ms)); }), dm_(dm), enderecos_(enderecos), credencial_(credencial),
-      gerador_(std::move(gerador))
+      gerador_(std::move(gerador)), certificado_(certificado)
 {
 }
 
-bool Transmissao::trava(int cod_nota, Resposta* r)
+bool Transmissao::trava(int cod_nota, Resposta* r, const QString& sem_nfe)
 {
     fb::Query& q = dm_.Qy_trava;
     q.close();
@@ -90,7 +88,7 @@ bool Transmissao::trava(int cod_nota, Resposta* r)
     if (q.isEmpty()) {
         q.close();
         dm_.Trans_Nfe.rollback();
-        r->mensagem = QStringLiteral("Nota %1 não encontrada.").arg(cod_nota);
+        r->mensagem = sem_nfe.isEmpty() ? QStringLiteral("Nota %1 não encontrada.").arg(cod_nota) : sem_nfe;
         return false;
     }
     return true;
@@ -105,6 +103,9 @@ Transmissao::Emitente Transmissao::emitente(int cod_nota)
     e.recibo = t.asString("recibo").trimmed();
     e.tpEmis = t.isNull("tp_emis") ? 1 : t.asInt("tp_emis");
     e.dhEmi = t.asString("dh_emi").trimmed();
+    e.protocolo = t.asString("protocolo").trimmed();
+    e.dhRecbto = t.asString("dh_recbto").trimmed();
+    e.tpAmbNfe = t.isNull("tp_amb") ? 0 : t.asInt("tp_amb");
     e.xml = t.asBytes("xml");
     t.close();
     fb::Query& q = dm_.Qy_emitente;
@@ -114,6 +115,10 @@ Transmissao::Emitente Transmissao::emitente(int cod_nota)
     e.cnpj = q.asString("cnpj");
     e.cnpj.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     e.tpAmb = q.isNull("nfe_ambiente") ? 2 : q.asInt("nfe_ambiente");
+    if (!q.slot("contingencia").isEmpty() && !q.isNull("nfe_contingencia")) {
+        const int tp = q.asInt("nfe_contingencia");
+        e.tpEmisEmpresa = tp == 6 || tp == 7 ? tp : 1;
+    }
     q.close();
     return e;
 }
@@ -288,7 +293,10 @@ Resposta Transmissao::envia(int cod_nota)
         default:
             break;
         }
-        if (e.situacao != Assinada || e.xml.isEmpty()) {
+        // Signed in the emission the company has left (into contingency or back): signed
+        // again in the one it is in now, as the authority it goes to expects.
+        const bool outra_emissao = e.tpEmis != e.tpEmisEmpresa && gerador_;
+        if (e.situacao != Assinada || e.xml.isEmpty() || outra_emissao) {
             // Not signed yet, or refused: signed (again) now.
             NfeAssinada nova;
             QString erro = QStringLiteral("Gere o XML da NF-e desta nota antes de transmiti-la.");
@@ -413,6 +421,335 @@ Resposta Transmissao::status_servico(const QString& uf, int tpAmb)
     r.cStat = ret.cStat;
     r.mensagem =
         t.ok() ? QStringLiteral("%1 (%2): %3 - %4").arg(c.autorizador(), uf).arg(ret.cStat).arg(ret.xMotivo) : t.erro;
+    return r;
+}
+
+namespace {
+
+const QString kSemNfeAutorizada = QStringLiteral("A NF-e desta nota não está autorizada.");
+
+QString sem_resposta(const tx::Resultado& t)
+{
+    return t.falha == Falha::NaoEnviada
+               ? t.erro
+               : QStringLiteral("Sem resposta válida do autorizador: %1\nConsulte a NF-e antes de tentar de novo.").arg(t.erro);
+}
+
+} // namespace
+
+Resposta Transmissao::cancela(int cod_nota, const QString& justificativa)
+{
+    return evento(cod_nota, tx::kCancelamento, justificativa);
+}
+
+Resposta Transmissao::corrige(int cod_nota, const QString& correcao)
+{
+    return evento(cod_nota, tx::kCartaCorrecao, correcao);
+}
+
+Resposta Transmissao::evento(int cod_nota, int tipo, const QString& texto)
+{
+    const bool cancelamento = tipo == tx::kCancelamento;
+    Resposta r;
+    r.mensagem = cancelamento ? recusa_texto(texto, kJustificativaMinima, kJustificativaMaxima,
+                                             QStringLiteral("A justificativa do cancelamento"))
+                              : recusa_texto(texto, kCorrecaoMinima, kCorrecaoMaxima,
+                                             QStringLiteral("O texto da carta de correção"));
+    if (!r.mensagem.isEmpty())
+        return r;
+    if (!certificado_) {
+        r.mensagem = QStringLiteral("O certificado digital da empresa não foi aberto.");
+        return r;
+    }
+    try {
+        dm_.Trans_Nfe.rollback();
+        if (!trava(cod_nota, &r, kSemNfeAutorizada))
+            return r;
+        const Emitente e = emitente(cod_nota);
+        r.situacao = e.situacao;
+        const auto recusa = [&](const QString& mensagem) {
+            dm_.Trans_Nfe.rollback();
+            r.mensagem = mensagem;
+            return r;
+        };
+        if (e.situacao == Cancelada)
+            return recusa(cancelamento ? QStringLiteral("A NF-e desta nota já está cancelada.")
+                                       : QStringLiteral("A NF-e desta nota está cancelada."));
+        if (e.situacao != Autorizada)
+            return recusa(kSemNfeAutorizada);
+        tx::Evento ev;
+        ev.tipo = tipo;
+        ev.chave = e.chave;
+        ev.tpAmb = e.tpAmbNfe ? e.tpAmbNfe : e.tpAmb;
+        ev.cnpj = e.cnpj;
+        ev.quando = QDateTime::currentDateTime();
+        ev.texto = texto;
+        if (cancelamento) {
+            const QDateTime autorizada = QDateTime::fromString(e.dhRecbto, Qt::ISODate);
+            if (!autorizada.isValid() || autorizada.secsTo(ev.quando) > qint64(kPrazoCancelamentoHoras) * 3600)
+                return recusa(QStringLiteral("O prazo de cancelamento desta NF-e (%1 horas após a autorização) terminou.")
+                                  .arg(kPrazoCancelamentoHoras));
+            ev.protocolo = e.protocolo;
+            // The stock comes back in the commit that marks it cancelled: its products are
+            // held before the request leaves, so that commit cannot meet another user's lock.
+            try {
+                dm_.Qy_trava_estoque.setInt("cod_nota", cod_nota);
+                dm_.Qy_trava_estoque.execute();
+            } catch (const fb::Error& erro) {
+                if (!erro.isLockConflict())
+                    throw;
+                return recusa(QStringLiteral("Um produto desta nota está em uso por outro usuário. Nada foi enviado; "
+                                             "tente de novo em instantes."));
+            }
+        } else {
+            fb::Query& s = dm_.Qy_sequencia;
+            s.setInt("cod_nota", cod_nota);
+            s.setInt("tp_evento", tipo);
+            s.open();
+            ev.sequencia = s.value(0).toInt();
+            s.close();
+            if (ev.sequencia > kMaximoCorrecoes)
+                return recusa(QStringLiteral("Esta NF-e já tem %1 cartas de correção, o limite do autorizador.")
+                                  .arg(kMaximoCorrecoes));
+        }
+        QByteArray assinado;
+        QString erro;
+        if (!tx::evento_assinado(ev, *certificado_, &assinado, &erro))
+            return recusa(erro);
+        tx::Cliente c(configuracao(e, e.tpEmis == 6 || e.tpEmis == 7), credencial_);
+        tx::RetEvento ret;
+        const tx::Resultado t = c.evento(assinado, tipo, novo_lote(), &ret);
+        if (!t.ok())
+            return recusa(sem_resposta(t));
+        r.cStat = ret.cStatEvento ? ret.cStatEvento : ret.cStat;
+        // 135 registered; 155 a cancellation past the limit the state still takes; 136 a
+        // letter registered without its NF-e at hand.
+        const bool registrado =
+            ret.cStatEvento == 135 || ret.cStatEvento == (cancelamento ? 155 : 136);
+        if (!registrado)
+            return recusa(QStringLiteral("%1 não registrado: %2 - %3")
+                              .arg(cancelamento ? QStringLiteral("Cancelamento") : QStringLiteral("Carta de correção"))
+                              .arg(r.cStat)
+                              .arg(ret.cStatEvento ? ret.xMotivoEvento : ret.xMotivo));
+        if (cancelamento) {
+            dm_.Qy_devolve_estoque.setInt("cod_nota", cod_nota);
+            dm_.Qy_devolve_estoque.execute();
+            dm_.Qy_cancelada.setInt("cod_nota", cod_nota);
+            dm_.Qy_cancelada.executeOne();
+        }
+        fb::Query& q = dm_.Qy_evento;
+        q.setInt("cod_nota", cod_nota);
+        q.setInt("tp_evento", tipo);
+        q.setInt("sequencia", ev.sequencia);
+        q.setText("texto", texto);
+        q.setInt("cstat", ret.cStatEvento);
+        q.setText("motivo", ret.xMotivoEvento.left(255));
+        q.setText("protocolo", ret.nProt);
+        q.setText("dh_registro", ret.dhRegEvento);
+        q.setBlobBytes("xml", assinado);
+        q.setBlobBytes("xml_ret", ret.xml);
+        q.execute();
+        dm_.Trans_Nfe.commit();
+        r.ok = true;
+        if (cancelamento) {
+            r.situacao = Cancelada;
+            r.mensagem = QStringLiteral("NF-e cancelada. Protocolo %1 de %2.").arg(ret.nProt, ret.dhRegEvento);
+        } else {
+            r.mensagem = QStringLiteral("Carta de correção nº %1 registrada. Protocolo %2 de %3.")
+                             .arg(ev.sequencia)
+                             .arg(ret.nProt, ret.dhRegEvento);
+        }
+        return r;
+    } catch (const fb::Error& e) {
+        dm_.Qy_trava.close();
+        dm_.Trans_Nfe.rollback();
+        r.ok = false;
+        r.mensagem = e.text();
+        return r;
+    }
+}
+
+Resposta Transmissao::inutiliza(int cod_empresa, int serie, int de, int ate, const QString& justificativa)
+{
+    Resposta r;
+    r.mensagem = recusa_texto(justificativa, kJustificativaMinima, kJustificativaMaxima,
+                              QStringLiteral("A justificativa da inutilização"));
+    if (!r.mensagem.isEmpty())
+        return r;
+    if (de < 1 || ate < de || ate > 999999999 || serie < 0 || serie > 999) {
+        r.mensagem = QStringLiteral("Informe uma faixa de números válida (de 1 a 999999999, a inicial até a final) e "
+                                    "uma série de 0 a 999.");
+        return r;
+    }
+    if (!certificado_) {
+        r.mensagem = QStringLiteral("O certificado digital da empresa não foi aberto.");
+        return r;
+    }
+    try {
+        dm_.Trans_Nfe.rollback();
+        Emitente e;
+        if (!le_empresa(cod_empresa, &e, &r))
+            return r;
+        fb::Query& u = dm_.Qy_numeros_usados;
+        u.setInt("cod_empresa", cod_empresa);
+        u.setInt("de", de);
+        u.setInt("ate", ate);
+        u.open();
+        const QVariant usado = u.value(0);
+        u.close();
+        if (!usado.isNull()) {
+            dm_.Trans_Nfe.rollback();
+            r.mensagem = QStringLiteral("O número %1 já é de uma nota desta empresa e não pode ser inutilizado.")
+                             .arg(usado.toLongLong());
+            return r;
+        }
+        tx::Inutilizacao i;
+        i.tpAmb = e.tpAmb;
+        i.cUF = nfe::codigo_uf(e.uf);
+        i.ano = QDate::currentDate().year() % 100;
+        i.cnpj = e.cnpj;
+        i.serie = serie;
+        i.de = de;
+        i.ate = ate;
+        i.justificativa = justificativa;
+        QByteArray assinado;
+        QString erro;
+        if (!tx::inutilizacao_assinada(i, *certificado_, &assinado, &erro)) {
+            dm_.Trans_Nfe.rollback();
+            r.mensagem = erro;
+            return r;
+        }
+        // The voiding has no contingency service.
+        tx::Cliente c(configuracao(e, false), credencial_);
+        tx::RetInut ret;
+        const tx::Resultado t = c.inutiliza(assinado, &ret);
+        if (!t.ok()) {
+            dm_.Trans_Nfe.rollback();
+            r.mensagem = sem_resposta(t);
+            return r;
+        }
+        r.cStat = ret.cStat;
+        if (ret.cStat != 102) {
+            dm_.Trans_Nfe.rollback();
+            r.mensagem = QStringLiteral("Inutilização não homologada: %1 - %2").arg(ret.cStat).arg(ret.xMotivo);
+            return r;
+        }
+        fb::Query& q = dm_.Qy_inutilizada;
+        q.setInt("cod_empresa", cod_empresa);
+        q.setInt("serie", serie);
+        q.setInt("num_inicial", de);
+        q.setInt("num_final", ate);
+        q.setText("justificativa", justificativa);
+        q.setInt("tp_amb", e.tpAmb);
+        q.setText("protocolo", ret.nProt);
+        q.setText("dh_recbto", ret.dhRecbto);
+        q.setBlobBytes("xml", assinado);
+        q.setBlobBytes("xml_ret", ret.xml);
+        q.execute();
+        dm_.Trans_Nfe.commit();
+        r.ok = true;
+        r.mensagem = QStringLiteral("Números %1 a %2 da série %3 inutilizados. Protocolo %4 de %5.")
+                         .arg(de)
+                         .arg(ate)
+                         .arg(serie)
+                         .arg(ret.nProt, ret.dhRecbto);
+        return r;
+    } catch (const fb::Error& e) {
+        dm_.Trans_Nfe.rollback();
+        r.ok = false;
+        r.mensagem = e.text();
+        return r;
+    }
+}
+
+bool Transmissao::le_empresa(int cod_empresa, Emitente* e, Resposta* r)
+{
+    fb::Query& emp = dm_.Qy_empresa;
+    emp.setInt("cod_empresa", cod_empresa);
+    emp.open();
+    if (emp.isEmpty()) {
+        emp.close();
+        dm_.Trans_Nfe.rollback();
+        r->mensagem = QStringLiteral("Empresa %1 não encontrada.").arg(cod_empresa);
+        return false;
+    }
+    e->uf = emp.asString("estado").trimmed().toUpper();
+    e->cnpj = emp.asString("cnpj");
+    e->cnpj.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    e->tpAmb = emp.isNull("nfe_ambiente") ? 2 : emp.asInt("nfe_ambiente");
+    emp.close();
+    return true;
+}
+
+Resposta Transmissao::entra_contingencia(int cod_empresa, const QString& justificativa)
+{
+    Resposta r;
+    r.mensagem = recusa_texto(justificativa, kJustificativaMinima, 256, QStringLiteral("A justificativa da contingência"));
+    if (!r.mensagem.isEmpty())
+        return r;
+    try {
+        dm_.Trans_Nfe.rollback();
+        Emitente e;
+        if (!le_empresa(cod_empresa, &e, &r))
+            return r;
+        dm_.Trans_Nfe.rollback();
+        const QString svc = enderecos_.autorizador(e.uf, true);
+        const int tpEmis = svc == QLatin1String("SVC-AN") ? 6 : svc == QLatin1String("SVC-RS") ? 7 : 0;
+        if (!tpEmis) {
+            r.mensagem = QStringLiteral("A tabela de endereços não tem o autorizador de contingência do estado %1.")
+                             .arg(e.uf);
+            return r;
+        }
+        // Only while the company's own authoriser is not working.
+        tx::Cliente c(configuracao(e, false), credencial_);
+        tx::Retorno ret;
+        const tx::Resultado t = c.status(&ret);
+        if (t.ok() && ret.cStat == 107) {
+            r.cStat = ret.cStat;
+            r.mensagem = QStringLiteral("O autorizador %1 está em operação (%2 - %3): a contingência não é permitida.")
+                             .arg(c.autorizador())
+                             .arg(ret.cStat)
+                             .arg(ret.xMotivo);
+            return r;
+        }
+        fb::Query& q = dm_.Qy_contingencia;
+        q.setInt("tp_emis", tpEmis);
+        q.setText("dh_cont", tx::data_hora(QDateTime::currentDateTime()));
+        q.setText("just_cont", justificativa);
+        q.setInt("cod_empresa", cod_empresa);
+        q.executeOne();
+        dm_.Trans_Nfe.commit();
+        r.ok = true;
+        r.mensagem = QStringLiteral("Empresa em contingência: as NF-e vão para o %1 até que a contingência seja "
+                                    "encerrada.")
+                         .arg(svc);
+        return r;
+    } catch (const fb::Error& e) {
+        dm_.Trans_Nfe.rollback();
+        r.ok = false;
+        r.mensagem = e.text();
+        return r;
+    }
+}
+
+Resposta Transmissao::sai_contingencia(int cod_empresa)
+{
+    Resposta r;
+    try {
+        dm_.Trans_Nfe.rollback();
+        fb::Query& q = dm_.Qy_contingencia;
+        q.setInt("tp_emis", 0);
+        q.setNull("dh_cont");
+        q.setNull("just_cont");
+        q.setInt("cod_empresa", cod_empresa);
+        q.executeOne();
+        dm_.Trans_Nfe.commit();
+        r.ok = true;
+        r.mensagem = QStringLiteral("Contingência encerrada: as NF-e voltam ao autorizador do estado.");
+    } catch (const fb::Error& e) {
+        dm_.Trans_Nfe.rollback();
+        r.mensagem = e.text();
+    }
     return r;
 }
 

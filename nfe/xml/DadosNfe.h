@@ -127,6 +127,11 @@ struct Configuracao
 {
     int ambiente = 2; // tpAmb: 1 production, 2 homologation
     int serie = 1;
+    // tpEmis: 1 normal; 6 SVC-AN, 7 SVC-RS in contingency, which then states since when
+    // (dhCont, with its offset) and why (xJust, 15 to 256 characters).
+    int tp_emis = 1;
+    QDateTime dh_cont;
+    QString x_just;
     int ind_pres = 9;
     QString pis_cst = QStringLiteral("01");
     double pis = 1.65;

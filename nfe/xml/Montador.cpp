@@ -195,6 +195,7 @@ MontagemNfe monta_nfe(const DadosNfe& dados)
     pc.cnpj = so_digitos(emi.cnpj);
     pc.serie = cfg.serie;
     pc.numero = nota.numero;
+    pc.tipo_emissao = cfg.tp_emis;
     pc.codigo_numerico = nota.codigo_numerico;
     m.chave = monta_chave(pc);
 
@@ -222,7 +223,7 @@ MontagemNfe monta_nfe(const DadosNfe& dados)
     ide.filho("idDest", c.interestadual ? "2" : "1");
     ide.filho("cMunFG", QByteArray::number(emi.endereco.cod_municipio));
     ide.filho("tpImp", "1");
-    ide.filho("tpEmis", "1");
+    ide.filho("tpEmis", QByteArray::number(cfg.tp_emis));
     ide.filho("cDV", m.chave.right(1));
     ide.filho("tpAmb", QByteArray::number(cfg.ambiente));
     ide.filho("finNFe", "1");
@@ -233,6 +234,10 @@ MontagemNfe monta_nfe(const DadosNfe& dados)
         ide.filho("indIntermed", "0"); // sold by the firm itself
     ide.filho("procEmi", "0");
     ide.filho("verProc", cfg.versao_programa);
+    if (cfg.tp_emis != 1) {
+        ide.filho("dhCont", data_hora(cfg.dh_cont));
+        ide.filho("xJust", cfg.x_just);
+    }
 
     Arvore em = inf.grupo("emit");
     em.filho("CNPJ", so_digitos(emi.cnpj));

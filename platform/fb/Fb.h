@@ -30,10 +30,8 @@ namespace fb {
 class Error : public std::runtime_error
 {
 public:
-    Error(const QString& text, int sqlCode = 0, long gdsCode = 0);
+    Error(const QString& text, long gdsCode = 0);
     QString text() const { return m_text; }
-    int sqlCode() const { return m_sqlCode; }
-    long gdsCode() const { return m_gdsCode; }
     bool isLockConflict() const;
     // A unique index or key refused the write (the value is taken, also by a row another
     // transaction has not committed yet).
@@ -41,13 +39,11 @@ public:
     // The link to the database is gone (server down, network cut, attachment killed).
     bool isConnectionLost() const;
 
-    // Every code of the client's status, in order (gdsCode() keeps the one callers ask for).
-    const std::vector<long>& gdsCodes() const { return m_codes; }
+    // Every code of the client's status, in order, for the checks above.
     void setGdsCodes(std::vector<long> codes) { m_codes = std::move(codes); }
 
 private:
     QString m_text;
-    int m_sqlCode;
     long m_gdsCode;
     std::vector<long> m_codes;
 };

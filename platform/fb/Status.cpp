@@ -1,13 +1,17 @@
 #include "platform/fb/Status.h"
 
+#include <QStringDecoder>
+
+#include <cstring>
+
 #include <ibase.h>
 
 #include <algorithm>
 
 namespace fb {
 
-Error::Error(const QString& text, int sqlCode, long gdsCode)
-    : std::runtime_error(text.toStdString()), m_text(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+Error::Error(const QString& text, long gdsCode)
+    : std::runtime_error(text.toStdString()), m_text(text), m_gdsCode(gdsCode)
 {
 }
 
@@ -54,8 +58,13 @@ Error toError(Firebird::IStatus* status)
         }
         p += (p[0] == isc_arg_cstring) ? 3 : 2;
     }
-    int sqlcode = int(isc_sqlcode(vec));
-    Error e(QString::fromLocal8Bit(buf).trimmed(), sqlcode, gds);
+    // The server's own words come in the client's language, but the texts of the database
+    // (an exception's message, a key's values) in the connection's ISO8859_1.
+    QStringDecoder local(QStringDecoder::System);
+    QString texto = local(QByteArrayView(buf, qsizetype(std::strlen(buf))));
+    if (local.hasError())
+        texto = QString::fromLatin1(buf);
+    Error e(texto.trimmed(), gds);
     e.setGdsCodes(std::move(codes));
     return e;
 }

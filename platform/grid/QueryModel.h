@@ -37,7 +37,6 @@ public:
     // rebuild and reopen it without the view repainting; resume() shows it as it stands.
     void suspend();
     void resume();
-    bool isSuspended() const { return m_suspended > 0; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

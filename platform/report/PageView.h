@@ -29,7 +29,6 @@ public:
     void zoomOut();
     // The whole page in the view, and kept so as the view is resized.
     void fitToPage();
-    bool fitsPage() const { return fit_; }
 
     // The pages (from 0) that the last paint drew, for checking that only what is in
     // sight is painted.

@@ -23,7 +23,6 @@ public:
     QString displayFormat() const;
 
     void setAllowNegative(bool allow);
-    bool allowNegative() const { return m_allowNegative; }
 
     // While the user types, the value of what is typed so far.
     double value() const { return m_value; }

@@ -24,7 +24,8 @@ TFCad_Notas_compras::TFCad_Notas_compras(QWidget* parent)
                     .perguntaExcluiItem =
                         QStringLiteral("Esta operação irá remover o produto selecionado da nota, deseja continuar?")},
                    // FRETE keeps the blank payer apart from none chosen: position plus one.
-                   {.deslocamentoFrete = 1, .numeroInvalidoVaiAZero = true, .faturaPaga = true},
+                   {.deslocamentoFrete = 1, .numeroInvalidoVaiAZero = true, .faturaPaga = true,
+                    .cria_item = documento::janela_item<TFCad_Itens_compras>},
                    {.nomeTotal = "EdTotal_Nota", .legendaTotal = QStringLiteral("Valor Total da Nota:")})
 {
     setObjectName(QStringLiteral("FCad_Notas_compras"));
@@ -44,14 +45,7 @@ TFCad_Notas_compras::TFCad_Notas_compras(QWidget* parent)
 
 TFCad_Itens_compras& TFCad_Notas_compras::itens()
 {
-    if (!m_itens)
-        m_itens = new TFCad_Itens_compras(*this);
-    return *m_itens;
-}
-
-TFCad_Item& TFCad_Notas_compras::janela_item()
-{
-    return itens();
+    return static_cast<TFCad_Itens_compras&>(janela_item());
 }
 
 // A blank exit date is none; a date half typed or impossible is refused.

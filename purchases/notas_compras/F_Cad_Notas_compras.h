@@ -2,7 +2,7 @@
 // "Cadastro de Notas Fiscais de Compras": enters and alters one purchase invoice, its
 // items (each putting its quantity into stock) and its values, in the purchase document
 // transaction.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "purchases/F_Cad_Compra.h"
 
 class TFCad_Itens_compras;
@@ -24,9 +24,7 @@ public:
     ui::NumberEdit* EdTotal_Nota = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
     bool valida_datas() override;
 
 private:
-    TFCad_Itens_compras* m_itens = nullptr;
 };

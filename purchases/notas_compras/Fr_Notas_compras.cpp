@@ -1,8 +1,6 @@
 #include "purchases/notas_compras/Fr_Notas_compras.h"
 
-#include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
-#include "platform/ui/Msg.h"
 #include "purchases/notas_compras/F_Cad_Notas_compras.h"
 #include "purchases/notas_compras/dm_notas_compras.h"
 #include "registries/fornecedores/Dm_Fornecedores.h"
@@ -23,7 +21,10 @@ TFrNotas_Compras::TFrNotas_Compras(QWidget* parent)
                                         {.title = "Data Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
                             .dicaInserir = "Inserir Nota de Compra",
                             .dicaAlterar = "Alterar Nota de Compra",
-                            .dicaExcluir = "Excluir Nota de Compra"})
+                            .dicaExcluir = "Excluir Nota de Compra",
+                            .janela = &TFCad_Notas_compras::instancia,
+                            .documento = &dmnotas_compras->documento,
+                            .perguntaExclusao = "Você realmente deseja excluir esta nota?"})
 {
     setObjectName("FrNotas_Compras");
 
@@ -46,31 +47,3 @@ TFrNotas_Compras::TFrNotas_Compras(QWidget* parent)
     RbEmissao = ordem[2];
 }
 
-void TFrNotas_Compras::BtinserirClick()
-{
-    TFCad_Notas_compras::instancia()->abre_insercao();
-    atualiza_lista();
-}
-
-// The window reads the invoice again by its key, not from a row that may be stale.
-void TFrNotas_Compras::BtAlterarClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1)
-        return;
-    TFCad_Notas_compras::instancia()->abre_alteracao(chave);
-    atualiza_lista();
-}
-
-void TFrNotas_Compras::BtExcluirClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir esta nota?"))
-        return;
-    try {
-        dmnotas_compras->documento.exclui(chave);
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
-    }
-    atualiza_lista();
-}

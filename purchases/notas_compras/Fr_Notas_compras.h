@@ -2,7 +2,7 @@
 // The purchase invoice list ("Notas de Compra"): searches purchase invoices, opens the
 // entry window to insert and alter them, and deletes them (their stock taken back, their
 // purchase orders unlinked).
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 class TFrNotas_Compras : public TFrDocumento
 {
@@ -10,9 +10,6 @@ class TFrNotas_Compras : public TFrDocumento
 public:
     explicit TFrNotas_Compras(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
 
     QLineEdit* EdNum_Nota = nullptr;
     ui::DateEdit* edde = nullptr;

@@ -32,3 +32,16 @@ documento::Definicao Tdmnotas_compras::definicao()
     d.apaga_restos = &Qy_del_lixo;
     return d;
 }
+
+db::Escrita Tdmnotas_compras::cabecalho()
+{
+    return {.tabela = "notas_compras",
+            .colunas = {"COD_EMPRESA", "NUM_NOTA", "COD_FORNECEDOR", "COD_NATUREZA", "DATA_EMISSAO", "DATA_SAIDA",
+                        "DADOS_ADICIONAIS", "COD_TRANSPORTADORA", "PLACA", "ESTADO_PLACA", "FRETE", "QUANTIDADE",
+                        "ESPECIE", "MARCA", "NUMERO", "PESO_BRUTO", "PESO_LIQUIDO", "ICMS", "BASE_REDUZIDA_ICMS",
+                        "VALOR_FRETE", "VALOR_SEGURO", "OUTRAS_DESPESAS", "CASAS_DECIMAIS", "FATURAS",
+                        "FATURA1_NUMERO", "FATURA1_VENC", "FATURA1_VALOR", "FATURA1_PAGO", "FATURA2_NUMERO",
+                        "FATURA2_VENC", "FATURA2_VALOR", "FATURA2_PAGO", "FATURA3_NUMERO", "FATURA3_VENC",
+                        "FATURA3_VALOR", "FATURA3_PAGO"},
+            .chave = "COD_NOTA"};
+}

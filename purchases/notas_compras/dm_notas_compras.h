@@ -4,6 +4,7 @@
 #include "db/DataAccess.h"
 #include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
+#include "db/Escrita.h"
 #include "patterns/Documento.h"
 
 class Tdmnotas_compras
@@ -42,39 +43,10 @@ public:
     // ---- The document (trans_Notas_Compras) ----
     fb::Query Qy_get_nota{cx.trans_Notas_Compras, "Qy_get_nota",
                           "select * from notas_compras where cod_nota=:cod_nota"};
-    fb::Query Qy_ins{
-        cx.trans_Notas_Compras, "Qy_ins",
-        "insert into notas_compras (\n"
-        "  COD_EMPRESA, NUM_NOTA, COD_FORNECEDOR, COD_NATUREZA, DATA_EMISSAO, DATA_SAIDA, DADOS_ADICIONAIS,\n"
-        "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO, PESO_BRUTO,\n"
-        "  PESO_LIQUIDO, ICMS, BASE_REDUZIDA_ICMS, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, CASAS_DECIMAIS,\n"
-        "  FATURAS, FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA1_PAGO, FATURA2_NUMERO, FATURA2_VENC,\n"
-        "  FATURA2_VALOR, FATURA2_PAGO, FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, FATURA3_PAGO)\n"
-        "values (\n"
-        "  :COD_EMPRESA, :NUM_NOTA, :COD_FORNECEDOR, :COD_NATUREZA, :DATA_EMISSAO, :DATA_SAIDA, :DADOS_ADICIONAIS,\n"
-        "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO, :PESO_BRUTO,\n"
-        "  :PESO_LIQUIDO, :ICMS, :BASE_REDUZIDA_ICMS, :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :CASAS_DECIMAIS,\n"
-        "  :FATURAS, :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA1_PAGO, :FATURA2_NUMERO, :FATURA2_VENC,\n"
-        "  :FATURA2_VALOR, :FATURA2_PAGO, :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :FATURA3_PAGO)\n"
-        "returning COD_NOTA"};
-    fb::Query Qy_up{
-        cx.trans_Notas_Compras, "Qy_up",
-        "update notas_compras set\n"
-        "  COD_EMPRESA=:COD_EMPRESA, NUM_NOTA=:NUM_NOTA, COD_FORNECEDOR=:COD_FORNECEDOR, COD_NATUREZA=:COD_NATUREZA,\n"
-        "  DATA_EMISSAO=:DATA_EMISSAO, DATA_SAIDA=:DATA_SAIDA, DADOS_ADICIONAIS=:DADOS_ADICIONAIS,\n"
-        "  COD_TRANSPORTADORA=:COD_TRANSPORTADORA, PLACA=:PLACA, ESTADO_PLACA=:ESTADO_PLACA, FRETE=:FRETE,\n"
-        "  QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE, MARCA=:MARCA, NUMERO=:NUMERO, PESO_BRUTO=:PESO_BRUTO,\n"
-        "  PESO_LIQUIDO=:PESO_LIQUIDO, ICMS=:ICMS, BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS, VALOR_FRETE=:VALOR_FRETE,\n"
-        "  VALOR_SEGURO=:VALOR_SEGURO, OUTRAS_DESPESAS=:OUTRAS_DESPESAS, CASAS_DECIMAIS=:CASAS_DECIMAIS,\n"
-        "  FATURAS=:FATURAS, FATURA1_NUMERO=:FATURA1_NUMERO, FATURA1_VENC=:FATURA1_VENC,\n"
-        "  FATURA1_VALOR=:FATURA1_VALOR, FATURA1_PAGO=:FATURA1_PAGO, FATURA2_NUMERO=:FATURA2_NUMERO,\n"
-        "  FATURA2_VENC=:FATURA2_VENC, FATURA2_VALOR=:FATURA2_VALOR, FATURA2_PAGO=:FATURA2_PAGO,\n"
-        "  FATURA3_NUMERO=:FATURA3_NUMERO, FATURA3_VENC=:FATURA3_VENC, FATURA3_VALOR=:FATURA3_VALOR,\n"
-        "  FATURA3_PAGO=:FATURA3_PAGO\n"
-        "where COD_NOTA=:COD_NOTA"};
+    fb::Query Qy_ins{cx.trans_Notas_Compras, "Qy_ins", db::insercao(cabecalho())};
+    fb::Query Qy_up{cx.trans_Notas_Compras, "Qy_up", db::alteracao(cabecalho())};
     // Re-points the items of the unsaved invoice (:cod_nota = -1) to its new key.
-    fb::Query Qy_up_cod{cx.trans_Notas_Compras, "Qy_up_cod",
-                        "update itens_compras set cod_nota=:novo_cod where cod_nota=:cod_nota"};
+    fb::Query Qy_up_cod{cx.trans_Notas_Compras, "Qy_up_cod", documento::sql_repoe_itens("itens_compras", "cod_nota")};
     // The item grid: the items with their product's code and name.
     fb::Query Qy_itens_ex{cx.trans_Notas_Compras, "Qy_itens_ex",
                           "select i.*, p.codigo, p.nome as produto from itens_compras i\n"
@@ -85,18 +57,9 @@ public:
                          core::sql_totais("itens_compras", "cod_nota", true)};
     fb::Query Qy_Totais2{cx.trans_Notas_Compras, "Qy_Totais2",
                          core::sql_totais("itens_compras", "cod_nota", false)};
-    fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
-                          "insert into itens_compras (CF, COD_NOTA, COD_PRODUTO, IPI, MEDIDA, PRECO, QUANTIDADE, ST,"
-                          " ORDEM_COMPRA, INSUMOS)\n"
-                          "values (:CF, :COD_NOTA, :COD_PRODUTO, :IPI, :MEDIDA, :PRECO, :QUANTIDADE, :ST,"
-                          " :ORDEM_COMPRA, :INSUMOS)\n"
-                          "returning COD_ITEM"};
-    fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item",
-                         "update itens_compras set CF=:CF, COD_NOTA=:COD_NOTA, COD_PRODUTO=:COD_PRODUTO, IPI=:IPI,\n"
-                         "  MEDIDA=:MEDIDA, PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, ORDEM_COMPRA=:ORDEM_COMPRA,\n"
-                         "  INSUMOS=:INSUMOS\n"
-                         "where COD_ITEM=:COD_ITEM"};
-    fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item", "delete from itens_compras where cod_item=:cod_item"};
+    fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item", documento::sql_insere_item("itens_compras", "cod_nota", false)};
+    fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item", documento::sql_altera_item("itens_compras", "cod_nota", false)};
+    fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item", documento::sql_apaga_item("itens_compras")};
     fb::Query Qy_get_item{cx.trans_Notas_Compras, "Qy_get_item",
                           "select * from itens_compras where cod_item=:cod_item"};
     fb::Query Qy_estoque{cx.trans_Notas_Compras, "Qy_estoque",
@@ -118,6 +81,8 @@ public:
     documento::TDocumento documento{definicao()};
 
 private:
+    // The header's table, key and the columns the entry window writes, for Qy_ins and Qy_up.
+    static db::Escrita cabecalho();
     documento::Definicao definicao();
 };
 

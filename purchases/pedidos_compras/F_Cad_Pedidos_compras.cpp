@@ -22,7 +22,8 @@ TFCad_Pedidos_compras::TFCad_Pedidos_compras(QWidget* parent)
                     .perguntaExcluiItem =
                         QStringLiteral("Esta operação irá remover o produto selecionado do pedido, deseja continuar?")},
                    // FRETE keeps the blank payer apart from none chosen: position plus one.
-                   {.deslocamentoFrete = 1, .numeroInvalidoVaiAZero = false, .faturaPaga = false},
+                   {.deslocamentoFrete = 1, .numeroInvalidoVaiAZero = false, .faturaPaga = false,
+                    .cria_item = documento::janela_item<TFCad_Itens_Pedidos_Compras>},
                    {.nomeTotal = "EdTotal_Pedido", .legendaTotal = QStringLiteral("Valor Total do Pedido:")})
 {
     setObjectName(QStringLiteral("FCad_Pedidos_compras"));
@@ -39,12 +40,5 @@ TFCad_Pedidos_compras::TFCad_Pedidos_compras(QWidget* parent)
 
 TFCad_Itens_Pedidos_Compras& TFCad_Pedidos_compras::itens()
 {
-    if (!m_itens)
-        m_itens = new TFCad_Itens_Pedidos_Compras(*this);
-    return *m_itens;
-}
-
-TFCad_Item& TFCad_Pedidos_compras::janela_item()
-{
-    return itens();
+    return static_cast<TFCad_Itens_Pedidos_Compras&>(janela_item());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Pedidos de Compras": enters and alters one purchase order, its items (which
 // never move stock) and the values computed from them, in the purchase document transaction.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "purchases/F_Cad_Compra.h"
 
 class TFCad_Itens_Pedidos_Compras;
@@ -19,8 +19,6 @@ public:
     ui::NumberEdit* EdTotal_Pedido = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
 
 private:
-    TFCad_Itens_Pedidos_Compras* m_itens = nullptr;
 };

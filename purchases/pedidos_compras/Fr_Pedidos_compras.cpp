@@ -25,7 +25,10 @@ TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
                                         {.title = "Data emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
                             .dicaInserir = "Inserir Pedido de Compra",
                             .dicaAlterar = "Alterar Pedido de Compra",
-                            .dicaExcluir = "Excluir Pedido de Compra"})
+                            .dicaExcluir = "Excluir Pedido de Compra",
+                            .janela = &TFCad_Pedidos_compras::instancia,
+                            .documento = &dmpedidos_compras->documento,
+                            .perguntaExclusao = "Você realmente deseja excluir este pedido?"})
 {
     setObjectName("FrPedidos_Compras");
 
@@ -58,35 +61,6 @@ TFrPedidos_Compras::TFrPedidos_Compras(QWidget* parent)
     BtEnviar = adiciona_botao("BtEnviar", "Enviar &Pedido", "Envia pedido selecionado para a representada via e-mail.");
     BtEnviar->setEnabled(bool(pasta_trabalho) && bool(gera_pdf));
     connect(BtEnviar, &QPushButton::clicked, this, &TFrPedidos_Compras::BtEnviarClick);
-}
-
-void TFrPedidos_Compras::BtinserirClick()
-{
-    TFCad_Pedidos_compras::instancia()->abre_insercao();
-    atualiza_lista();
-}
-
-// The window reads the order again by its key, not from a row that may be stale.
-void TFrPedidos_Compras::BtAlterarClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1)
-        return;
-    TFCad_Pedidos_compras::instancia()->abre_alteracao(chave);
-    atualiza_lista();
-}
-
-void TFrPedidos_Compras::BtExcluirClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este pedido?"))
-        return;
-    try {
-        dmpedidos_compras->documento.exclui(chave);
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
-    }
-    atualiza_lista();
 }
 
 // The printout reads the order by its key, as it stands now, not the list's row.

@@ -2,7 +2,7 @@
 // The purchase order list ("Pedidos de Compra"): searches purchase orders, with or without
 // a purchase invoice made from them, opens the order window to insert and alter them,
 // deletes them and passes the selected order into a purchase invoice.
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 #include <functional>
 
@@ -14,9 +14,6 @@ class TFrPedidos_Compras : public TFrDocumento
 public:
     explicit TFrPedidos_Compras(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
     void BtGerarClick();
     void BtEnviarClick();
 

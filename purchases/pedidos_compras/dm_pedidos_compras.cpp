@@ -29,3 +29,16 @@ documento::Definicao Tdmpedidos_compras::definicao()
     d.apaga = &Qy_del;
     return d;
 }
+
+db::Escrita Tdmpedidos_compras::cabecalho()
+{
+    return {.tabela = "pedidos_compras",
+            .colunas = {"COD_EMPRESA", "NUM_PEDIDO", "DATA_EMISSAO", "COD_FORNECEDOR", "COD_NATUREZA",
+                        "COD_TRANSPORTADORA", "PLACA", "ESTADO_PLACA", "FRETE", "QUANTIDADE", "ESPECIE", "MARCA",
+                        "NUMERO", "PESO_BRUTO", "PESO_LIQUIDO", "DADOS_ADICIONAIS", "FATURAS", "FATURA1_NUMERO",
+                        "FATURA1_VENC", "FATURA1_VALOR", "FATURA2_NUMERO", "FATURA2_VENC", "FATURA2_VALOR",
+                        "FATURA3_NUMERO", "FATURA3_VENC", "FATURA3_VALOR", "CASAS_DECIMAIS", "ICMS",
+                        "BASE_REDUZIDA_ICMS", "VALOR_FRETE", "VALOR_SEGURO", "OUTRAS_DESPESAS"},
+            .chave = "COD_PEDIDO",
+            .fixas = {{"COD_NOTA", "-1"}}};
+}

@@ -4,6 +4,7 @@
 #include "db/DataAccess.h"
 #include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
+#include "db/Escrita.h"
 #include "patterns/Documento.h"
 
 class Tdmpedidos_compras
@@ -47,41 +48,11 @@ public:
     // ---- The document (trans_Notas_Compras) ----
     fb::Query Qy_get_pedido{cx.trans_Notas_Compras, "Qy_get_pedido",
                             "select * from pedidos_compras where cod_pedido=:cod_pedido"};
-    fb::Query Qy_ins{
-        cx.trans_Notas_Compras, "Qy_ins",
-        "insert into pedidos_compras (\n"
-        "  COD_EMPRESA, NUM_PEDIDO, DATA_EMISSAO, COD_FORNECEDOR, COD_NATUREZA,\n"
-        "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO,\n"
-        "  PESO_BRUTO, PESO_LIQUIDO, DADOS_ADICIONAIS, FATURAS,\n"
-        "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA2_NUMERO, FATURA2_VENC, FATURA2_VALOR,\n"
-        "  FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, CASAS_DECIMAIS, ICMS, BASE_REDUZIDA_ICMS,\n"
-        "  VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, COD_NOTA)\n"
-        "values (\n"
-        "  :COD_EMPRESA, :NUM_PEDIDO, :DATA_EMISSAO, :COD_FORNECEDOR, :COD_NATUREZA,\n"
-        "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO,\n"
-        "  :PESO_BRUTO, :PESO_LIQUIDO, :DADOS_ADICIONAIS, :FATURAS,\n"
-        "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA2_NUMERO, :FATURA2_VENC, :FATURA2_VALOR,\n"
-        "  :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :CASAS_DECIMAIS, :ICMS, :BASE_REDUZIDA_ICMS,\n"
-        "  :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, -1)\n"
-        "returning COD_PEDIDO"};
+    fb::Query Qy_ins{cx.trans_Notas_Compras, "Qy_ins", db::insercao(cabecalho())};
     // Every column but COD_NOTA, which only a passage and an invoice deletion change.
-    fb::Query Qy_up{cx.trans_Notas_Compras, "Qy_up",
-                    "update pedidos_compras set\n"
-                    "  COD_EMPRESA=:COD_EMPRESA, NUM_PEDIDO=:NUM_PEDIDO, DATA_EMISSAO=:DATA_EMISSAO,\n"
-                    "  COD_FORNECEDOR=:COD_FORNECEDOR, COD_NATUREZA=:COD_NATUREZA,\n"
-                    "  COD_TRANSPORTADORA=:COD_TRANSPORTADORA, PLACA=:PLACA, ESTADO_PLACA=:ESTADO_PLACA,\n"
-                    "  FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE, MARCA=:MARCA, NUMERO=:NUMERO,\n"
-                    "  PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO, DADOS_ADICIONAIS=:DADOS_ADICIONAIS,\n"
-                    "  FATURAS=:FATURAS, FATURA1_NUMERO=:FATURA1_NUMERO, FATURA1_VENC=:FATURA1_VENC,\n"
-                    "  FATURA1_VALOR=:FATURA1_VALOR, FATURA2_NUMERO=:FATURA2_NUMERO, FATURA2_VENC=:FATURA2_VENC,\n"
-                    "  FATURA2_VALOR=:FATURA2_VALOR, FATURA3_NUMERO=:FATURA3_NUMERO, FATURA3_VENC=:FATURA3_VENC,\n"
-                    "  FATURA3_VALOR=:FATURA3_VALOR, CASAS_DECIMAIS=:CASAS_DECIMAIS, ICMS=:ICMS,\n"
-                    "  BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS, VALOR_FRETE=:VALOR_FRETE,\n"
-                    "  VALOR_SEGURO=:VALOR_SEGURO, OUTRAS_DESPESAS=:OUTRAS_DESPESAS\n"
-                    "where COD_PEDIDO=:COD_PEDIDO"};
+    fb::Query Qy_up{cx.trans_Notas_Compras, "Qy_up", db::alteracao(cabecalho())};
     // Re-points the items of the unsaved order (:cod_pedido = -1) to its new key.
-    fb::Query Qy_up_cod{cx.trans_Notas_Compras, "Qy_up_cod",
-                        "update itens_pedidos_compras set cod_pedido=:novo_cod where cod_pedido=:cod_pedido"};
+    fb::Query Qy_up_cod{cx.trans_Notas_Compras, "Qy_up_cod", documento::sql_repoe_itens("itens_pedidos_compras", "cod_pedido")};
     // The item grid: the items with their product's code and name.
     fb::Query Qy_itens{cx.trans_Notas_Compras, "Qy_itens",
                        "select i.*, p.codigo, p.nome as produto from itens_pedidos_compras i\n"
@@ -93,19 +64,9 @@ public:
                          core::sql_totais("itens_pedidos_compras", "cod_pedido", true)};
     fb::Query Qy_totais2{cx.trans_Notas_Compras, "Qy_totais2",
                          core::sql_totais("itens_pedidos_compras", "cod_pedido", false, true)};
-    fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item",
-                          "insert into itens_pedidos_compras (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO,"
-                          " INSUMOS, IPI, ST, CF, ORDEM_COMPRA, OP)\n"
-                          "values (:COD_PEDIDO, :COD_PRODUTO, :QUANTIDADE, :MEDIDA, :PRECO, :INSUMOS,"
-                          " :IPI, :ST, :CF, :ORDEM_COMPRA, :OP)\n"
-                          "returning COD_ITEM"};
-    fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item",
-                         "update itens_pedidos_compras set COD_PEDIDO=:COD_PEDIDO, COD_PRODUTO=:COD_PRODUTO,"
-                         " QUANTIDADE=:QUANTIDADE, MEDIDA=:MEDIDA, PRECO=:PRECO, INSUMOS=:INSUMOS, IPI=:IPI,\n"
-                         "  ST=:ST, CF=:CF, ORDEM_COMPRA=:ORDEM_COMPRA, OP=:OP\n"
-                         "where COD_ITEM=:COD_ITEM"};
-    fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item",
-                          "delete from itens_pedidos_compras where cod_item=:cod_item"};
+    fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item", documento::sql_insere_item("itens_pedidos_compras", "cod_pedido", true)};
+    fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item", documento::sql_altera_item("itens_pedidos_compras", "cod_pedido", true)};
+    fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item", documento::sql_apaga_item("itens_pedidos_compras")};
     fb::Query Qy_get_item{cx.trans_Notas_Compras, "Qy_get_item",
                           "select * from itens_pedidos_compras where cod_item=:cod_item"};
     fb::Query Qy_itens_pedido{cx.trans_Notas_Compras, "Qy_itens_pedido",
@@ -123,6 +84,8 @@ public:
     documento::TDocumento documento{definicao()};
 
 private:
+    // The header's table, key and the columns the entry window writes, for Qy_ins and Qy_up.
+    static db::Escrita cabecalho();
     documento::Definicao definicao();
 };
 

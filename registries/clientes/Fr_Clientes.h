@@ -1,6 +1,6 @@
 #pragma once
 // The customer list ("Clientes").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 namespace ui {
 class DocNumberEdit;

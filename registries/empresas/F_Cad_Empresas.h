@@ -1,6 +1,6 @@
 #pragma once
 // "Cadastro de Empresas": inserts and alters one of the firm's own companies.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The list of the firm's own companies ("Empresas").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrEmpresas : public TFrRegistro
 {

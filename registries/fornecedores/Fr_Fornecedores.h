@@ -1,6 +1,6 @@
 #pragma once
 // The supplier list ("Fornecedores").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrFornecedores : public TFrRegistro
 {

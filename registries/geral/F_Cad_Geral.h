@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de " + caption: inserts and alters one record of a name-only registry
 // (the species). Enter in the name confirms.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QLineEdit;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The list of a name-only registry; the main window shows it for the species
 // (table "especies", caption "Espécies").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrGeral : public TFrRegistro
 {

@@ -1,6 +1,6 @@
 #pragma once
 // "Cadastro de alíquotas de ICMS": inserts and alters one named ICMS rate.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QLineEdit;
 namespace ui {

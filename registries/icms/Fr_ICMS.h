@@ -1,6 +1,6 @@
 #pragma once
 // The list of named ICMS rates ("Alíquotas de ICMS").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrICMS : public TFrRegistro
 {

@@ -1,6 +1,6 @@
 #pragma once
 // "Cadastro de Naturezas": inserts and alters one nature of operation.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QCheckBox;
 class QLineEdit;

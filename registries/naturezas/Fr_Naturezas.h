@@ -1,6 +1,6 @@
 #pragma once
 // The list of natures of operation ("Naturezas"), ordered by CFOP or by description.
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrNaturezas : public TFrRegistro
 {

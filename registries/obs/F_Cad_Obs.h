@@ -1,6 +1,6 @@
 #pragma once
 // "Cadastro de Observações": inserts and alters one named observation text.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QLineEdit;
 class QPlainTextEdit;

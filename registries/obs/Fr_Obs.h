@@ -1,6 +1,6 @@
 #pragma once
 // The observation texts' list ("Observações").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrObs : public TFrRegistro
 {

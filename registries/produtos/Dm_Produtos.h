@@ -48,9 +48,18 @@ public:
                              "select cod_produto from itens where cod_produto=:cod_produto"};
     fb::Query Qy_get_dados{cx.Transaction, "Qy_get_dados", "select * from produtos where cod_produto=:cod_produto"};
 
-    // Moves every sales invoice item from one product to another (product replacement).
+    // Moves every sales invoice item from one product to another (product replacement);
+    // {nfe} keeps out the invoices whose NF-e went to the authority and was not refused.
     fb::Query Qy_troca_itens{cx.Trans_Update, "Qy_troca_itens",
-                             "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto"};
+                             "update itens set cod_produto=:novo_cod where cod_produto=:cod_produto{nfe}"};
+    // The invoices holding the product that the replacement leaves as they are.
+    fb::Query Qy_troca_fixas{cx.Trans_Update, "Qy_troca_fixas",
+                             "select count(distinct i.cod_nota) from itens i\n"
+                             "  join notas_nfe nf on nf.cod_nota = i.cod_nota\n"
+                             "where i.cod_produto = :cod_produto and nf.situacao not in ({livres})"};
+    // How many invoices the replacement leaves because of their NF-e, in the write's
+    // transaction; 0 on a database without the NF-e data.
+    int notas_fixas_na_troca(int cod_produto);
     // Invoices holding the product whose NF-e was generated and not sent: the replacement
     // discards those files in its own transaction.
     fb::Query Qy_troca_nfe{cx.Transaction, "Qy_troca_nfe",

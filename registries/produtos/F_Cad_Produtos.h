@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Produtos": inserts and alters one product. Opened for insertion it
 // reserves the new product's row at once, uncommitted, and fills it in on confirm.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QComboBox;
 class QGroupBox;

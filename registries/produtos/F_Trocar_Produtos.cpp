@@ -1,6 +1,6 @@
 #include "registries/produtos/F_Trocar_Produtos.h"
 
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/FormKeys.h"
@@ -100,7 +100,9 @@ void TFTrocar_Produtos::BtConfirmarClick()
                                    .arg(com_nfe)))
         return;
     int trocados = 0;
+    int fixas = 0;
     const bool ok = registro::grava(this, [&] {
+        fixas = DmProdutos->notas_fixas_na_troca(EdCodigo1->key());
         if (com_nfe > 0) {
             fb::Query& descarta = DmProdutos->Qy_troca_descarta_nfe;
             descarta.setInt("cod_produto", EdCodigo1->key());
@@ -113,6 +115,11 @@ void TFTrocar_Produtos::BtConfirmarClick()
     });
     if (!ok)
         return;
-    ui::information(this, QString("Substituição realizada com sucesso. Foram substituídos %1 produtos.").arg(trocados));
+    QString texto = QString("Substituição realizada com sucesso. Foram substituídos %1 produtos.").arg(trocados);
+    if (fixas > 0)
+        texto += QString("\n%1 nota(s) com NF-e enviada, autorizada, denegada ou cancelada mantiveram o produto: a NF-e "
+                         "não permite trocar seus produtos.")
+                     .arg(fixas);
+    ui::information(this, texto);
     limpa_campos();
 }

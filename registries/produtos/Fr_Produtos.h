@@ -1,6 +1,6 @@
 #pragma once
 // The product list ("Produtos"), ordered by code or by name as chosen under it.
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 #include <functional>
 

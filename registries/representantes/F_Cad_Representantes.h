@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Representantes": inserts and alters one sales representative (also on the
 // spot from the customer form).
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 class QLineEdit;
 namespace ui {

@@ -1,6 +1,6 @@
 #pragma once
 // The sales representatives' list ("Representantes").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrRepresentantes : public TFrRegistro
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The carrier list ("Transportadoras").
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 
 class TFrTransportadoras : public TFrRegistro
 {

@@ -1,5 +1,6 @@
 #include "sales/notas/Dm_Notas.h"
 
+#include "db/SituacaoNfe.h"
 #include "db/Upgrade.h"
 
 TDmNotas* DmNotas = nullptr;
@@ -37,7 +38,7 @@ documento::Definicao TDmNotas::definicao()
     d.altera = &Qy_up;
     d.repoe_itens = &Qy_up_cod;
     d.existe = &Qy_existe;
-    d.proximo = &Qy_prox_nota;
+    d.proximo = db::versao(cx.Db) >= db::kVersaoEventosNfe ? &Qy_prox_nota_nfe : &Qy_prox_nota;
     d.itens = &Qy_itens_ex;
     d.totais_com_ipi = &Qy_Totais1;
     d.totais_sem_ipi = &Qy_Totais2;
@@ -50,6 +51,11 @@ documento::Definicao TDmNotas::definicao()
     d.apaga_itens = &Qy_del_itens;
     d.apaga = &Qy_del;
     d.desvincula = {&Qy_up_nota};
+    if (db::temNfe(cx.Db)) {
+        d.estado = &Qy_situacao_nfe;
+        d.trava_estado = &Qy_trava_nfe;
+        d.recusa = db::nfe_recusa_alteracao;
+    }
     return d;
 }
 
@@ -75,4 +81,19 @@ bool TDmNotas::tem_xml_nfe(int cod_nota)
     const bool tem = !Qy_tem_xml_nfe.isEmpty();
     Qy_tem_xml_nfe.close();
     return tem;
+}
+
+db::Escrita TDmNotas::cabecalho()
+{
+    return {.tabela = "notas",
+            .colunas = {"COD_EMPRESA", "NUM_NOTA", "COD_CLIENTE", "TIPO_CLIENTE", "COD_NATUREZA", "COMISSAO",
+                        "DATA_EMISSAO", "DATA_SAIDA", "DADOS_ADICIONAIS", "COD_TRANSPORTADORA", "PLACA",
+                        "ESTADO_PLACA", "FRETE", "QUANTIDADE", "ESPECIE", "MARCA", "NUMERO", "PESO_BRUTO",
+                        "PESO_LIQUIDO", "ICMS", "BASE_REDUZIDA_ICMS", "VALOR_ICMS", "ST", "ICMS_ST", "BASE_ICMS_ST",
+                        "VALOR_FRETE", "VALOR_SEGURO", "OUTRAS_DESPESAS", "CASAS_DECIMAIS", "FATURAS",
+                        "FATURA1_NUMERO", "FATURA1_VENC", "FATURA1_VALOR", "FATURA1_PAGO", "FATURA2_NUMERO",
+                        "FATURA2_VENC", "FATURA2_VALOR", "FATURA2_PAGO", "FATURA3_NUMERO", "FATURA3_VENC",
+                        "FATURA3_VALOR", "FATURA3_PAGO"},
+            .chave = "COD_NOTA",
+            .colunasNfe = true};
 }

@@ -4,6 +4,7 @@
 #include "db/Filtro.h"
 #include "patterns/Documento.h"
 #include "db/Dm_Conexao.h"
+#include "db/Escrita.h"
 
 class TDmNotas
 {
@@ -39,53 +40,27 @@ public:
     fb::Query Qy_prox_nota{
         cx.Transaction, "Qy_prox_nota",
         "select max(num_nota) +1 as prox_nota from notas where cod_empresa=:cod_empresa and num_nota < 7000"};
+    // The same past the numbers voided at the authority in the company's series, where the
+    // database has them: the first number after the last that is not voided.
+    fb::Query Qy_prox_nota_nfe{
+        cx.Transaction, "Qy_prox_nota_nfe",
+        "with ult as (select max(num_nota) + 1 as n from notas where cod_empresa=:cod_empresa and num_nota < 7000),\n"
+        "inut as (select i.num_inicial, i.num_final from nfe_inutilizadas i\n"
+        "  join empresas e on e.cod_empresa = i.cod_empresa and e.nfe_serie = i.serie\n"
+        "  where i.cod_empresa = :cod_empresa)\n"
+        "select min(c.n) as prox_nota from\n"
+        "  (select n from ult union all select inut.num_final + 1 from inut, ult where inut.num_final >= ult.n) c\n"
+        "where not exists (select 1 from inut where c.n between inut.num_inicial and inut.num_final)"};
     fb::Query Qy_existe{cx.Transaction, "Qy_existe",
                         "select cod_nota from notas where cod_nota<>:cod_nota and num_nota=:num_nota_novo and "
                         "cod_empresa=:cod_empresa"};
 
     // ---- The document (Trans_Notas) ----
     fb::Query Qy_get_nota{cx.Trans_Notas, "Qy_get_nota", "select * from notas where cod_nota=:cod_nota"};
-    fb::Query Qy_ins{
-        cx.Trans_Notas, "Qy_ins",
-        "insert into notas (\n"
-        "  COD_EMPRESA, NUM_NOTA, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA, COMISSAO,\n"
-        "  DATA_EMISSAO, DATA_SAIDA, DADOS_ADICIONAIS, COD_TRANSPORTADORA, PLACA, ESTADO_PLACA,\n"
-        "  FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO, PESO_BRUTO,\n"
-        "  PESO_LIQUIDO, ICMS, BASE_REDUZIDA_ICMS, VALOR_ICMS, ST, ICMS_ST,\n"
-        "  BASE_ICMS_ST, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, CASAS_DECIMAIS, FATURAS,\n"
-        "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA1_PAGO, FATURA2_NUMERO, FATURA2_VENC,\n"
-        "  FATURA2_VALOR, FATURA2_PAGO, FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, FATURA3_PAGO{nfe_colunas})\n"
-        "values (\n"
-        "  :COD_EMPRESA, :NUM_NOTA, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA, :COMISSAO,\n"
-        "  :DATA_EMISSAO, :DATA_SAIDA, :DADOS_ADICIONAIS, :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA,\n"
-        "  :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO, :PESO_BRUTO,\n"
-        "  :PESO_LIQUIDO, :ICMS, :BASE_REDUZIDA_ICMS, :VALOR_ICMS, :ST, :ICMS_ST,\n"
-        "  :BASE_ICMS_ST, :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :CASAS_DECIMAIS, :FATURAS,\n"
-        "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA1_PAGO, :FATURA2_NUMERO, :FATURA2_VENC,\n"
-        "  :FATURA2_VALOR, :FATURA2_PAGO, :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :FATURA3_PAGO{nfe_valores})\n"
-        "returning COD_NOTA"};
-    fb::Query Qy_up{
-        cx.Trans_Notas, "Qy_up",
-        "update notas set\n"
-        "  COD_EMPRESA=:COD_EMPRESA, NUM_NOTA=:NUM_NOTA, COD_CLIENTE=:COD_CLIENTE, TIPO_CLIENTE=:TIPO_CLIENTE,\n"
-        "  COD_NATUREZA=:COD_NATUREZA, COMISSAO=:COMISSAO, DATA_EMISSAO=:DATA_EMISSAO, DATA_SAIDA=:DATA_SAIDA,\n"
-        "  DADOS_ADICIONAIS=:DADOS_ADICIONAIS, COD_TRANSPORTADORA=:COD_TRANSPORTADORA, PLACA=:PLACA, "
-        "ESTADO_PLACA=:ESTADO_PLACA,\n"
-        "  FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE, MARCA=:MARCA,\n"
-        "  NUMERO=:NUMERO, PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO, ICMS=:ICMS,\n"
-        "  BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS, VALOR_ICMS=:VALOR_ICMS, ST=:ST, ICMS_ST=:ICMS_ST,\n"
-        "  BASE_ICMS_ST=:BASE_ICMS_ST, VALOR_FRETE=:VALOR_FRETE, VALOR_SEGURO=:VALOR_SEGURO, "
-        "OUTRAS_DESPESAS=:OUTRAS_DESPESAS,\n"
-        "  CASAS_DECIMAIS=:CASAS_DECIMAIS, FATURAS=:FATURAS, FATURA1_NUMERO=:FATURA1_NUMERO, "
-        "FATURA1_VENC=:FATURA1_VENC,\n"
-        "  FATURA1_VALOR=:FATURA1_VALOR, FATURA1_PAGO=:FATURA1_PAGO, FATURA2_NUMERO=:FATURA2_NUMERO, "
-        "FATURA2_VENC=:FATURA2_VENC,\n"
-        "  FATURA2_VALOR=:FATURA2_VALOR, FATURA2_PAGO=:FATURA2_PAGO, FATURA3_NUMERO=:FATURA3_NUMERO, "
-        "FATURA3_VENC=:FATURA3_VENC,\n"
-        "  FATURA3_VALOR=:FATURA3_VALOR, FATURA3_PAGO=:FATURA3_PAGO{nfe}\n"
-        "where COD_NOTA=:COD_NOTA"};
+    fb::Query Qy_ins{cx.Trans_Notas, "Qy_ins", db::insercao(cabecalho())};
+    fb::Query Qy_up{cx.Trans_Notas, "Qy_up", db::alteracao(cabecalho())};
     // Re-points the items of the unsaved invoice (:cod_nota = -1) to its new key.
-    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod", "update itens set cod_nota=:novo_cod where cod_nota=:cod_nota"};
+    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod", documento::sql_repoe_itens("itens", "cod_nota")};
     // The item grid: the items with their product's code and name.
     fb::Query Qy_itens_ex{cx.Trans_Notas, "Qy_itens_ex",
                           "select i.*, p.codigo, p.nome as produto from itens i\n"
@@ -95,17 +70,9 @@ public:
     fb::Query Qy_Totais1{cx.Trans_Notas, "Qy_Totais1", core::sql_totais("itens", "cod_nota", true)};
     // ... and when IPI comes on top.
     fb::Query Qy_Totais2{cx.Trans_Notas, "Qy_Totais2", core::sql_totais("itens", "cod_nota", false)};
-    fb::Query Qy_ins_item{
-        cx.Trans_Notas, "Qy_ins_item",
-        "insert into itens (CF, COD_NOTA, COD_PRODUTO, IPI, MEDIDA, PRECO, QUANTIDADE, ST, ORDEM_COMPRA, INSUMOS)\n"
-        "values (:CF, :COD_NOTA, :COD_PRODUTO, :IPI, :MEDIDA, :PRECO, :QUANTIDADE, :ST, :ORDEM_COMPRA, :INSUMOS)\n"
-        "returning COD_ITEM"};
-    fb::Query Qy_up_item{
-        cx.Trans_Notas, "Qy_up_item",
-        "update itens set CF=:CF, COD_NOTA=:COD_NOTA, COD_PRODUTO=:COD_PRODUTO, IPI=:IPI, MEDIDA=:MEDIDA,\n"
-        "  PRECO=:PRECO, QUANTIDADE=:QUANTIDADE, ST=:ST, ORDEM_COMPRA=:ORDEM_COMPRA, INSUMOS=:INSUMOS\n"
-        "where COD_ITEM=:COD_ITEM"};
-    fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", "delete from itens where cod_item=:cod_item"};
+    fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item", documento::sql_insere_item("itens", "cod_nota", false)};
+    fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item", documento::sql_altera_item("itens", "cod_nota", false)};
+    fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", documento::sql_apaga_item("itens")};
     fb::Query Qy_get_item{cx.Trans_Notas, "Qy_get_item", "select * from itens where cod_item=:cod_item"};
     fb::Query Qy_estoque{cx.Trans_Notas, "Qy_estoque",
                          "update produtos set quantidade=quantidade + :quantidade where cod_produto=:cod_produto"};
@@ -129,6 +96,14 @@ public:
                             "select count(*) from notas_nfe where cod_nota=:cod_nota and situacao=1"};
     fb::Query Qy_descarta_nfe{cx.Trans_Notas, "Qy_descarta_nfe",
                               "delete from notas_nfe where cod_nota=:cod_nota and situacao=1"};
+    // The NF-e's state, which decides whether the invoice may still change (where the
+    // database has the NF-e data): as committed, and locked in the document transaction
+    // for its write.
+    fb::Query Qy_situacao_nfe{cx.Transaction, "Qy_situacao_nfe",
+                              "select situacao from notas_nfe where cod_nota=:cod_nota"};
+    fb::Query Qy_trava_nfe{cx.Trans_Notas, "Qy_trava_nfe",
+                           "select situacao from notas_nfe where cod_nota=:cod_nota with lock"};
+
     // False also on a database without the NF-e data.
     bool nfe_gerada(int cod_nota);
 
@@ -141,6 +116,8 @@ public:
     bool tem_xml_nfe(int cod_nota);
 
 private:
+    // The header's table, key and the columns the entry window writes, for Qy_ins and Qy_up.
+    static db::Escrita cabecalho();
     documento::Definicao definicao();
 };
 

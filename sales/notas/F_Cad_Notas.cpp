@@ -3,7 +3,7 @@
 #include "core/InvoiceAmounts.h"
 #include "db/Dm_Conexao.h"
 #include "db/Upgrade.h"
-#include "patterns/DocumentParts.h"
+#include "patterns/Partes_Documento.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"
@@ -37,7 +37,8 @@ TFCad_Notas::TFCad_Notas(QWidget* parent)
          .mensagemInsercao = QStringLiteral("Nota cadastrada com sucesso."),
          .perguntaExcluiItem =
              QStringLiteral("Esta operação irá remover o produto selecionado da nota, deseja continuar?")},
-        {.deslocamentoFrete = 0, .numeroInvalidoVaiAZero = true, .faturaPaga = true},
+        {.deslocamentoFrete = 0, .numeroInvalidoVaiAZero = true, .faturaPaga = true,
+         .cria_item = documento::janela_item<TFCad_Itens>},
         // The ICMS value saved is the one computed, or as typed over.
         {.icmsDigitavel = true, .nomeTotal = "EdTotal_Nota", .legendaTotal = QStringLiteral("Valor Total da Nota:")})
 {
@@ -100,14 +101,7 @@ void TFCad_Notas::cria_pagina_nfe()
 
 TFCad_Itens& TFCad_Notas::itens()
 {
-    if (!m_itens)
-        m_itens = new TFCad_Itens(*this);
-    return *m_itens;
-}
-
-TFCad_Item& TFCad_Notas::janela_item()
-{
-    return itens();
+    return static_cast<TFCad_Itens&>(janela_item());
 }
 
 void TFCad_Notas::atualiza_totais(bool recalcula_icms)

@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Notas Fiscais": enters and alters one sales invoice, its items (each
 // taking its quantity out of stock) and its values, in the sales document transaction.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "sales/F_Cad_Venda.h"
 
 class QComboBox;
@@ -28,7 +28,6 @@ public:
     QComboBox* EdTipo_Pagamento = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
     void atualiza_totais(bool recalcula_icms) override;
     bool valida_datas() override;
     void carrega_especificos(fb::Query& q) override;
@@ -37,5 +36,4 @@ protected:
 
 private:
     void cria_pagina_nfe();
-    TFCad_Itens* m_itens = nullptr;
 };

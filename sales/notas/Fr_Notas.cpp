@@ -29,7 +29,10 @@ TFrNotas::TFrNotas(QWidget* parent)
                                         {.title = "D. Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
                             .dicaInserir = "Inserir Nota",
                             .dicaAlterar = "Alterar Nota",
-                            .dicaExcluir = "Excluir Nota"})
+                            .dicaExcluir = "Excluir Nota",
+                            .janela = &TFCad_Notas::instancia,
+                            .documento = &DmNotas->documento,
+                            .perguntaExclusao = "Você realmente deseja excluir este nota?"})
 {
     setObjectName("FrNotas");
 
@@ -96,51 +99,34 @@ void TFrNotas::BtDanfeClick()
         danfe(this, chave);
 }
 
-void TFrNotas::BtinserirClick()
+// An invoice whose NF-e XML was made and not yet sent is altered only on Yes, and its XML
+// is discarded; the discard commits with the alteration, or goes with the window closed
+// unconfirmed.
+bool TFrNotas::prepara_alteracao(int chave)
 {
-    TFCad_Notas::instancia()->abre_insercao();
-    atualiza_lista();
-}
-
-// The window reads the invoice again by its key, not from a row that may be stale; one
-// deleted meanwhile opens nothing, and the refreshed list no longer shows it.
-void TFrNotas::BtAlterarClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1)
-        return;
-    bool descartou = false;
-    if (DmNotas->nfe_gerada(chave)) {
-        if (!ui::question(this, "O XML da NF-e desta nota foi gerado e ainda não enviado. Alterar a nota descarta esse "
-                                "XML. Deseja continuar?"))
-            return;
-        try {
-            DmNotas->Qy_descarta_nfe.setInt("cod_nota", chave);
-            DmNotas->Qy_descarta_nfe.execute();
-            descartou = true;
-        } catch (const fb::Error& e) {
-            DmNotas->documento.abandona();
-            ui::error(this, e.text());
-            return;
-        }
-    }
-    // The discard commits with the alteration, or goes with the window closed unconfirmed.
-    if (!TFCad_Notas::instancia()->abre_alteracao(chave) && descartou)
-        DmNotas->documento.abandona();
-    atualiza_lista();
-}
-
-void TFrNotas::BtExcluirClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este nota?"))
-        return;
+    m_descartou = false;
+    if (!DmNotas->nfe_gerada(chave))
+        return true;
+    if (!ui::question(this, "O XML da NF-e desta nota foi gerado e ainda não enviado. Alterar a nota descarta esse "
+                            "XML. Deseja continuar?"))
+        return false;
     try {
-        DmNotas->documento.exclui(chave);
+        DmNotas->Qy_descarta_nfe.setInt("cod_nota", chave);
+        DmNotas->Qy_descarta_nfe.execute();
+        m_descartou = true;
     } catch (const fb::Error& e) {
+        DmNotas->documento.abandona();
         ui::error(this, e.text());
+        return false;
     }
-    atualiza_lista();
+    return true;
+}
+
+void TFrNotas::apos_alteracao(int, bool abriu)
+{
+    if (!abriu && m_descartou)
+        DmNotas->documento.abandona();
+    m_descartou = false;
 }
 
 void TFrNotas::BtNfeClick()

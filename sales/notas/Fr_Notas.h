@@ -2,7 +2,7 @@
 // The sales invoice list ("Notas de Saída"): searches invoices, opens the entry window
 // to insert and alter them, deletes them (their stock returned, their orders unlinked)
 // and opens the product replacement.
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 #include <functional>
 
@@ -12,9 +12,6 @@ class TFrNotas : public TFrDocumento
 public:
     explicit TFrNotas(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
     void BtTrocarClick();
 
     ui::LookupBox* EdEmpresa = nullptr;
@@ -53,4 +50,11 @@ public:
     void BtDanfeClick();
     void habilita_danfe();
     static inline std::function<void(QWidget* parent, int cod_nota)> danfe;
+
+protected:
+    bool prepara_alteracao(int chave) override;
+    void apos_alteracao(int chave, bool abriu) override;
+
+private:
+    bool m_descartou = false; // prepara_alteracao discarded the invoice's unsent NF-e XML
 };

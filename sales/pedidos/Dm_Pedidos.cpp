@@ -29,3 +29,17 @@ documento::Definicao TDmPedidos::definicao()
     d.apaga = &Qy_del;
     return d;
 }
+
+db::Escrita TDmPedidos::cabecalho()
+{
+    return {.tabela = "pedidos",
+            .colunas = {"COD_EMPRESA", "NUM_PEDIDO", "DATA_EMISSAO", "COD_CLIENTE", "TIPO_CLIENTE", "COD_NATUREZA",
+                        "COD_TRANSPORTADORA", "PLACA", "ESTADO_PLACA", "FRETE", "QUANTIDADE", "ESPECIE", "MARCA",
+                        "NUMERO", "PESO_BRUTO", "PESO_LIQUIDO", "DADOS_ADICIONAIS", "FATURAS", "FATURA1_NUMERO",
+                        "FATURA1_VENC", "FATURA1_VALOR", "FATURA2_NUMERO", "FATURA2_VENC", "FATURA2_VALOR",
+                        "FATURA3_NUMERO", "FATURA3_VENC", "FATURA3_VALOR", "CASAS_DECIMAIS", "ICMS",
+                        "BASE_REDUZIDA_ICMS", "VALOR_FRETE", "VALOR_SEGURO", "OUTRAS_DESPESAS", "ST", "ICMS_ST",
+                        "BASE_ICMS_ST"},
+            .chave = "COD_PEDIDO",
+            .fixas = {{"COD_NOTA", "-1"}}};
+}

@@ -4,6 +4,7 @@
 #include "db/DataAccess.h"
 #include "db/Filtro.h"
 #include "db/Dm_Conexao.h"
+#include "db/Escrita.h"
 #include "patterns/Documento.h"
 
 class TDmPedidos
@@ -48,42 +49,11 @@ public:
                             "select p.*, c.comissao_representante from pedidos p\n"
                             "  left join clientes c on c.cod_cliente = p.cod_cliente\n"
                             "where p.cod_pedido=:cod_pedido"};
-    fb::Query Qy_ins{
-        cx.Trans_Notas, "Qy_ins",
-        "insert into pedidos (\n"
-        "  COD_EMPRESA, NUM_PEDIDO, DATA_EMISSAO, COD_CLIENTE, TIPO_CLIENTE, COD_NATUREZA,\n"
-        "  COD_TRANSPORTADORA, PLACA, ESTADO_PLACA, FRETE, QUANTIDADE, ESPECIE, MARCA, NUMERO,\n"
-        "  PESO_BRUTO, PESO_LIQUIDO, DADOS_ADICIONAIS, FATURAS,\n"
-        "  FATURA1_NUMERO, FATURA1_VENC, FATURA1_VALOR, FATURA2_NUMERO, FATURA2_VENC, FATURA2_VALOR,\n"
-        "  FATURA3_NUMERO, FATURA3_VENC, FATURA3_VALOR, CASAS_DECIMAIS, ICMS, BASE_REDUZIDA_ICMS,\n"
-        "  VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS, ST, ICMS_ST, BASE_ICMS_ST, COD_NOTA)\n"
-        "values (\n"
-        "  :COD_EMPRESA, :NUM_PEDIDO, :DATA_EMISSAO, :COD_CLIENTE, :TIPO_CLIENTE, :COD_NATUREZA,\n"
-        "  :COD_TRANSPORTADORA, :PLACA, :ESTADO_PLACA, :FRETE, :QUANTIDADE, :ESPECIE, :MARCA, :NUMERO,\n"
-        "  :PESO_BRUTO, :PESO_LIQUIDO, :DADOS_ADICIONAIS, :FATURAS,\n"
-        "  :FATURA1_NUMERO, :FATURA1_VENC, :FATURA1_VALOR, :FATURA2_NUMERO, :FATURA2_VENC, :FATURA2_VALOR,\n"
-        "  :FATURA3_NUMERO, :FATURA3_VENC, :FATURA3_VALOR, :CASAS_DECIMAIS, :ICMS, :BASE_REDUZIDA_ICMS,\n"
-        "  :VALOR_FRETE, :VALOR_SEGURO, :OUTRAS_DESPESAS, :ST, :ICMS_ST, :BASE_ICMS_ST, -1)\n"
-        "returning COD_PEDIDO"};
+    fb::Query Qy_ins{cx.Trans_Notas, "Qy_ins", db::insercao(cabecalho())};
     // Every column but COD_NOTA, which only a passage and an invoice deletion change.
-    fb::Query Qy_up{
-        cx.Trans_Notas, "Qy_up",
-        "update pedidos set\n"
-        "  COD_EMPRESA=:COD_EMPRESA, NUM_PEDIDO=:NUM_PEDIDO, DATA_EMISSAO=:DATA_EMISSAO, COD_CLIENTE=:COD_CLIENTE,\n"
-        "  TIPO_CLIENTE=:TIPO_CLIENTE, COD_NATUREZA=:COD_NATUREZA, COD_TRANSPORTADORA=:COD_TRANSPORTADORA,\n"
-        "  PLACA=:PLACA, ESTADO_PLACA=:ESTADO_PLACA, FRETE=:FRETE, QUANTIDADE=:QUANTIDADE, ESPECIE=:ESPECIE,\n"
-        "  MARCA=:MARCA, NUMERO=:NUMERO, PESO_BRUTO=:PESO_BRUTO, PESO_LIQUIDO=:PESO_LIQUIDO,\n"
-        "  DADOS_ADICIONAIS=:DADOS_ADICIONAIS, FATURAS=:FATURAS,\n"
-        "  FATURA1_NUMERO=:FATURA1_NUMERO, FATURA1_VENC=:FATURA1_VENC, FATURA1_VALOR=:FATURA1_VALOR,\n"
-        "  FATURA2_NUMERO=:FATURA2_NUMERO, FATURA2_VENC=:FATURA2_VENC, FATURA2_VALOR=:FATURA2_VALOR,\n"
-        "  FATURA3_NUMERO=:FATURA3_NUMERO, FATURA3_VENC=:FATURA3_VENC, FATURA3_VALOR=:FATURA3_VALOR,\n"
-        "  CASAS_DECIMAIS=:CASAS_DECIMAIS, ICMS=:ICMS, BASE_REDUZIDA_ICMS=:BASE_REDUZIDA_ICMS,\n"
-        "  VALOR_FRETE=:VALOR_FRETE, VALOR_SEGURO=:VALOR_SEGURO, OUTRAS_DESPESAS=:OUTRAS_DESPESAS,\n"
-        "  ST=:ST, ICMS_ST=:ICMS_ST, BASE_ICMS_ST=:BASE_ICMS_ST\n"
-        "where COD_PEDIDO=:COD_PEDIDO"};
+    fb::Query Qy_up{cx.Trans_Notas, "Qy_up", db::alteracao(cabecalho())};
     // Re-points the items of the unsaved order (:cod_pedido = -1) to its new key.
-    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod",
-                        "update itens_pedidos set cod_pedido=:novo_cod where cod_pedido=:cod_pedido"};
+    fb::Query Qy_up_cod{cx.Trans_Notas, "Qy_up_cod", documento::sql_repoe_itens("itens_pedidos", "cod_pedido")};
     // The item grid: the items with their product's code and name; the grid computes
     // Descricao, Preco_sem_IPI, Total and Valor_IPI of each row as it reads it.
     fb::Query Qy_itens{cx.Trans_Notas, "Qy_itens",
@@ -94,18 +64,9 @@ public:
     fb::Query Qy_totais1{cx.Trans_Notas, "Qy_totais1", core::sql_totais("itens_pedidos", "cod_pedido", true)};
     // ... and when IPI comes on top (the sale value then carries the IPI too).
     fb::Query Qy_totais2{cx.Trans_Notas, "Qy_totais2", core::sql_totais("itens_pedidos", "cod_pedido", false, true)};
-    fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item",
-                          "insert into itens_pedidos (COD_PEDIDO, COD_PRODUTO, QUANTIDADE, MEDIDA, PRECO, INSUMOS,"
-                          " IPI, ST, CF, ORDEM_COMPRA, OP)\n"
-                          "values (:COD_PEDIDO, :COD_PRODUTO, :QUANTIDADE, :MEDIDA, :PRECO, :INSUMOS,"
-                          " :IPI, :ST, :CF, :ORDEM_COMPRA, :OP)\n"
-                          "returning COD_ITEM"};
-    fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item",
-                         "update itens_pedidos set COD_PEDIDO=:COD_PEDIDO, COD_PRODUTO=:COD_PRODUTO,"
-                         " QUANTIDADE=:QUANTIDADE, MEDIDA=:MEDIDA, PRECO=:PRECO, INSUMOS=:INSUMOS, IPI=:IPI,\n"
-                         "  ST=:ST, CF=:CF, ORDEM_COMPRA=:ORDEM_COMPRA, OP=:OP\n"
-                         "where COD_ITEM=:COD_ITEM"};
-    fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", "delete from itens_pedidos where cod_item=:cod_item"};
+    fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item", documento::sql_insere_item("itens_pedidos", "cod_pedido", true)};
+    fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item", documento::sql_altera_item("itens_pedidos", "cod_pedido", true)};
+    fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", documento::sql_apaga_item("itens_pedidos")};
     fb::Query Qy_get_item{cx.Trans_Notas, "Qy_get_item", "select * from itens_pedidos where cod_item=:cod_item"};
     fb::Query Qy_itens_pedido{cx.Trans_Notas, "Qy_itens_pedido",
                               "select cod_produto, quantidade from itens_pedidos where cod_pedido=:cod_pedido"};
@@ -127,6 +88,8 @@ public:
     documento::TDocumento documento{definicao()};
 
 private:
+    // The header's table, key and the columns the entry window writes, for Qy_ins and Qy_up.
+    static db::Escrita cabecalho();
     documento::Definicao definicao();
 };
 

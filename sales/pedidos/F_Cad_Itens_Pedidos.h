@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Produtos no Pedido": adds a product line to the sales order open in the
 // order window, or alters one; order lines never move stock and carry a production order.
-#include "patterns/ItemForm.h"
+#include "patterns/F_Cad_Item.h"
 
 class TFCad_Itens_Pedidos : public TFCad_Item
 {

@@ -22,7 +22,8 @@ TFCad_Pedidos::TFCad_Pedidos(QWidget* parent)
                    .perguntaExcluiItem =
                        QStringLiteral("Esta operação irá remover o produto selecionado do pedido, deseja continuar?")},
                   // FRETE keeps the blank payer apart from none chosen: position plus one.
-                  {.deslocamentoFrete = 1, .numeroInvalidoVaiAZero = false, .faturaPaga = false},
+                  {.deslocamentoFrete = 1, .numeroInvalidoVaiAZero = false, .faturaPaga = false,
+                   .cria_item = documento::janela_item<TFCad_Itens_Pedidos>},
                   // An order stores no tax value: its ICMS is always computed.
                   {.icmsDigitavel = false,
                    .nomeTotal = "EdTotal_Pedido",
@@ -44,14 +45,7 @@ TFCad_Pedidos::TFCad_Pedidos(QWidget* parent)
 
 TFCad_Itens_Pedidos& TFCad_Pedidos::itens()
 {
-    if (!m_itens)
-        m_itens = new TFCad_Itens_Pedidos(*this);
-    return *m_itens;
-}
-
-TFCad_Item& TFCad_Pedidos::janela_item()
-{
-    return itens();
+    return static_cast<TFCad_Itens_Pedidos&>(janela_item());
 }
 
 // Every box is computed again from the items and the inputs.

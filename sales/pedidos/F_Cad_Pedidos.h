@@ -1,7 +1,7 @@
 #pragma once
 // "Cadastro de Pedidos": enters and alters one sales order, its items (which never move
 // stock) and the values computed from them, in the sales document transaction.
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 #include "sales/F_Cad_Venda.h"
 
 class TFCad_Itens_Pedidos;
@@ -19,9 +19,7 @@ public:
     ui::NumberEdit* EdTotal_Pedido = nullptr;
 
 protected:
-    TFCad_Item& janela_item() override;
     void atualiza_totais(bool recalcula_icms) override;
 
 private:
-    TFCad_Itens_Pedidos* m_itens = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "sales/pedidos/Fr_Pedidos.h"
 
-#include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
-#include "platform/ui/Msg.h"
 #include "registries/clientes/Dm_Clientes.h"
 #include "sales/pedidos/Dm_Pedidos.h"
 #include "sales/pedidos/F_Cad_Pedidos.h"
@@ -25,7 +23,10 @@ TFrPedidos::TFrPedidos(QWidget* parent)
                                         {.title = "Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
                             .dicaInserir = "Inserir Pedido",
                             .dicaAlterar = "Alterar Pedido",
-                            .dicaExcluir = "Excluir Pedido"})
+                            .dicaExcluir = "Excluir Pedido",
+                            .janela = &TFCad_Pedidos::instancia,
+                            .documento = &DmPedidos->documento,
+                            .perguntaExclusao = "Você realmente deseja excluir este pedido?"})
 {
     setObjectName("FrPedidos");
 
@@ -74,36 +75,6 @@ void TFrPedidos::BtMargemClick()
     const int chave = chave_atual();
     if (chave > 0 && margem)
         margem(this, chave);
-}
-
-void TFrPedidos::BtinserirClick()
-{
-    TFCad_Pedidos::instancia()->abre_insercao();
-    atualiza_lista();
-}
-
-// The window reads the order again by its key, not from a row that may be stale; one
-// deleted meanwhile opens nothing, and the refreshed list no longer shows it.
-void TFrPedidos::BtAlterarClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1)
-        return;
-    TFCad_Pedidos::instancia()->abre_alteracao(chave);
-    atualiza_lista();
-}
-
-void TFrPedidos::BtExcluirClick()
-{
-    const int chave = chave_atual();
-    if (chave == -1 || !ui::question(this, "Você realmente deseja excluir este pedido?"))
-        return;
-    try {
-        DmPedidos->documento.exclui(chave);
-    } catch (const fb::Error& e) {
-        ui::error(this, e.text());
-    }
-    atualiza_lista();
 }
 
 // The list is refreshed whether or not an invoice was confirmed: a marked order leaves

@@ -2,7 +2,7 @@
 // The sales order list ("Pedidos de Saída"): searches orders, with or without an invoice
 // made from them, opens the order window to insert and alter them, deletes them and
 // passes the selected order into a sales invoice.
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 
 #include <functional>
 
@@ -14,9 +14,6 @@ class TFrPedidos : public TFrDocumento
 public:
     explicit TFrPedidos(QWidget* parent = nullptr);
 
-    void BtinserirClick() override;
-    void BtAlterarClick() override;
-    void BtExcluirClick() override;
     void BtGerarClick();
 
     QLineEdit* EdNum_Pedido = nullptr;

@@ -105,29 +105,29 @@ TEST(DocNumber, OneDigitRepeatedIsInvalid)
         SCOPED_TRACE(d);
         const QString cpf(11, QChar(d));
         const QString cnpj(14, QChar(d));
-        EXPECT_FALSE(core::cpfValido(cpf));
-        EXPECT_FALSE(core::cnpjValido(cnpj));
+        EXPECT_FALSE(core::isValidCpf(cpf));
+        EXPECT_FALSE(core::isValidCnpj(cnpj));
         EXPECT_EQ(core::checkDocNumber(core::formatCpf(cpf), DocMode::Auto).kind, DocCheck::InvalidCpf);
         EXPECT_EQ(core::checkDocNumber(core::formatCnpj(cnpj), DocMode::Cnpj).kind, DocCheck::InvalidCnpj);
         EXPECT_EQ(core::checkDocNumber(cnpj, DocMode::Auto).kind, DocCheck::InvalidCnpj);
     }
     // Nearly repeated is judged by its check digits as ever.
-    EXPECT_TRUE(core::cpfValido(QStringLiteral("11111111200")));
+    EXPECT_TRUE(core::isValidCpf(QStringLiteral("11111111200")));
     EXPECT_EQ(core::checkDocNumber(QStringLiteral("11.111.111/1111-80"), DocMode::Cnpj).kind, DocCheck::ValidCnpj);
 }
 
 TEST(DocNumber, ValidatorsRejectWrongShapes)
 {
-    EXPECT_TRUE(core::cpfValido(QStringLiteral("11144477735")));
-    EXPECT_TRUE(core::cnpjValido(QStringLiteral("11444777000161")));
-    EXPECT_TRUE(core::cnpjValido(QStringLiteral("12ABC34501DE35")));
+    EXPECT_TRUE(core::isValidCpf(QStringLiteral("11144477735")));
+    EXPECT_TRUE(core::isValidCnpj(QStringLiteral("11444777000161")));
+    EXPECT_TRUE(core::isValidCnpj(QStringLiteral("12ABC34501DE35")));
     for (const char* bad : {"111.444.777-35", "1114447773", "111444777350", "1114447773a", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(core::cpfValido(QString::fromUtf8(bad)));
+        EXPECT_FALSE(core::isValidCpf(QString::fromUtf8(bad)));
     }
     for (const char* bad : {"11.444.777/0001-61", "1144477700016", "1144477700016a", "12abc34501de35", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(core::cnpjValido(QString::fromUtf8(bad)));
+        EXPECT_FALSE(core::isValidCnpj(QString::fromUtf8(bad)));
     }
 }
 
@@ -148,8 +148,8 @@ TEST(DocNumber, PunctuationIsStrippedAndFormattingNeedsTheRightShape)
 // Completing a base gives the check digits the validators accept, on known numbers.
 TEST(DocNumber, CompletingABaseAddsItsCheckDigits)
 {
-    EXPECT_EQ(core::completaCpf(QStringLiteral("111444777")), "11144477735");
-    EXPECT_EQ(core::completaCnpj(QStringLiteral("12ABC34501DE")), "12ABC34501DE35");
-    EXPECT_EQ(core::completaCnpj(QStringLiteral("ZZZZZZZZZZZZ")), "ZZZZZZZZZZZZ62");
-    EXPECT_EQ(core::completaCnpj(QStringLiteral("000000000000")), "00000000000000");
+    EXPECT_EQ(core::completeCpf(QStringLiteral("111444777")), "11144477735");
+    EXPECT_EQ(core::completeCnpj(QStringLiteral("12ABC34501DE")), "12ABC34501DE35");
+    EXPECT_EQ(core::completeCnpj(QStringLiteral("ZZZZZZZZZZZZ")), "ZZZZZZZZZZZZ62");
+    EXPECT_EQ(core::completeCnpj(QStringLiteral("000000000000")), "00000000000000");
 }

@@ -3,8 +3,8 @@
 #include "RegistryTest.h"
 
 #include "patterns/Cadastro_Rapido.h"
-#include "patterns/RegistryForm.h"
-#include "patterns/RegistryFrame.h"
+#include "patterns/F_Cad_Registro.h"
+#include "patterns/Fr_Registro.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DocNumberEdit.h"

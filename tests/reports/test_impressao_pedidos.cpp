@@ -13,7 +13,7 @@
 #include "reports/F_Imp_Relatorio.h"
 #include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
 #include "reports/listagem_produtos/Qr_Produtos.h"
-#include "reports/margem_pedido/Qr_Margem_Pedido.h"
+#include "reports/margem_bruta_pedido/Qr_Margem_Pedido.h"
 #include "sales/pedidos/Dm_Pedidos.h"
 #include "sales/pedidos/Fr_Pedidos.h"
 

@@ -3,7 +3,7 @@
 // the frame, customers of its own, and the rows its grid shows.
 #include "NotasTest.h"
 
-#include "patterns/DocumentFrame.h"
+#include "patterns/Fr_Documento.h"
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"
 #include "support/Keys.h"

@@ -175,7 +175,7 @@ public:
             for (fb::Query** q :
                  {&d.le, &d.insere, &d.altera, &d.repoe_itens, &d.existe, &d.proximo, &d.itens, &d.totais_com_ipi,
                   &d.totais_sem_ipi, &d.insere_item, &d.altera_item, &d.apaga_item, &d.le_item, &d.move_estoque,
-                  &d.itens_do_documento, &d.apaga_itens, &d.apaga, &d.apaga_restos})
+                  &d.itens_do_documento, &d.apaga_itens, &d.apaga, &d.apaga_restos, &d.estado, &d.trava_estado})
                 *q = copia(*q);
             for (fb::Query*& q : d.desvincula)
                 q = copia(q);

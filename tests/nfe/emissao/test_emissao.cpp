@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using sefaz::Servico;
@@ -74,9 +76,14 @@ struct Ciclo
         cx.Trans_Update.commit();
     }
 
-    emissao::Transmissao transmissao()
+    emissao::Transmissao transmissao() { return transmissao_em(dm); }
+
+    // The life cycle over the data module of a connection (a second clerk's).
+    emissao::Transmissao transmissao_em(TDmTransmissao& modulo)
     {
-        emissao::Transmissao t(dm, enderecos, credencial, [this](int, emissao::NfeAssinada* n, QString* erro) {
+        emissao::Transmissao t(
+            modulo, enderecos, credencial,
+            [this](int, emissao::NfeAssinada* n, QString* erro) {
             ++assinaturas;
             nfe::NfePreparada p = nfe::prepara_nfe(nfe_teste::nota_exemplo({.nome = "ciclo"}));
             if (!nfe::assina_nfe(p, *certificado, &n->xml, erro))
@@ -86,7 +93,8 @@ struct Ciclo
             n->numero = 1234;
             n->dhEmi = QStringLiteral("2026-12-17T10:00:00-03:00");
             return true;
-        });
+            },
+            &*certificado);
         t.espera = [](int) {};
         return t;
     }
@@ -106,6 +114,22 @@ struct Ciclo
             .arg(q.isNull("protocolo") ? QStringLiteral("-") : QStringLiteral("prot"))
             .arg(q.asBytes("xml_proc").isEmpty() ? QStringLiteral("-") : QStringLiteral("proc"))
             .arg(q.asBytes("xml").isEmpty() ? QStringLiteral("-") : QStringLiteral("xml"));
+    }
+
+    QStringList linhas(const QString& sql) { return testsupport::rows(cx.Db, sql); }
+
+    // Two products in stock (10 and 5) and three items of the invoice: 3 and 2 of the
+    // first, 1 of the second.
+    void itens()
+    {
+        exec("insert into produtos (cod_produto, nome, quantidade) values (901, 'PARAFUSO', 10)");
+        exec("insert into produtos (cod_produto, nome, quantidade) values (902, 'PORCA', 5)");
+        for (const char* i : {"901, 3", "901, 2", "902, 1"})
+            exec(QStringLiteral("insert into itens (cod_nota, cod_produto, quantidade, preco) values (%1, %2, 1)")
+                     .arg(cod_nota)
+                     .arg(QLatin1String(i))
+                     .toLatin1()
+                     .constData());
     }
 
     QByteArray proc()
@@ -225,4 +249,193 @@ TEST(Emissao, SecondClerkIsToldTheInvoiceIsBeingSent)
     trava.close();
     outro.rollback();
     EXPECT_TRUE(t.envia(c.cod_nota).ok);
+}
+
+TEST(Cancelamento, ReturnsTheStockWithTheCancelledStateOrNothing)
+{
+    Ciclo c;
+    c.itens();
+    emissao::Transmissao t = c.transmissao();
+    ASSERT_TRUE(t.envia(c.cod_nota).ok);
+    const QString estoque = QStringLiteral("select quantidade from produtos order by cod_produto");
+    const QString razao = QStringLiteral("Cliente desistiu da compra");
+
+    // Texts the authority would refuse never leave.
+    struct Texto
+    {
+        QString justificativa, mensagem;
+    };
+    const Texto recusados[] = {
+        {QStringLiteral("Erro de digita"),
+         QStringLiteral("A justificativa do cancelamento deve ter de 15 a 255 caracteres (tem 14).")},
+        {QString(256, QLatin1Char('x')),
+         QStringLiteral("A justificativa do cancelamento deve ter de 15 a 255 caracteres (tem 256).")},
+        {QStringLiteral("Cliente desistiu\nda compra"),
+         QStringLiteral("A justificativa do cancelamento não pode ter quebras de linha nem caracteres de controle.")},
+        {QStringLiteral("Preço errado em €uros"),
+         QStringLiteral("A justificativa do cancelamento tem um caractere que a NF-e não aceita: €")},
+    };
+    for (const Texto& r : recusados)
+        EXPECT_EQ(t.cancela(c.cod_nota, r.justificativa).mensagem, r.mensagem);
+    EXPECT_EQ(c.autoridade.pedidos(Servico::RecepcaoEvento), 0);
+
+    // A product held by another clerk's document: nothing is sent.
+    {
+        fb::Transaction outro(c.cx.Db, "outro");
+        fb::Query q(outro, "trava", "update produtos set quantidade = quantidade - 1 where cod_produto = 902");
+        q.execute();
+        const emissao::Resposta r = t.cancela(c.cod_nota, razao);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Um produto desta nota está em uso por outro usuário")));
+        outro.rollback();
+    }
+    EXPECT_EQ(c.autoridade.pedidos(Servico::RecepcaoEvento), 0);
+
+    // Refused, or no answer: the NF-e stays authorised and the stock where it was.
+    c.autoridade.roteiro(Servico::RecepcaoEvento, {{P::Responde, 501}, {P::Derruba}, {P::Invalida}});
+    for (int i = 0; i < 3; ++i) {
+        const emissao::Resposta r = t.cancela(c.cod_nota, razao);
+        EXPECT_FALSE(r.ok) << i;
+        EXPECT_EQ(c.linha(), QStringLiteral("3|100|prot|proc|xml")) << i;
+        EXPECT_EQ(c.linhas(estoque), (QStringList{"10", "5"})) << i;
+        EXPECT_EQ(c.linhas("select count(*) from notas_nfe_eventos"), QStringList{"0"}) << i;
+    }
+
+    const emissao::Resposta r = t.cancela(c.cod_nota, razao);
+    EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.situacao, emissao::Cancelada);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("NF-e cancelada. Protocolo "))) << r.mensagem.toStdString();
+    EXPECT_EQ(c.linha(), QStringLiteral("6|100|prot|proc|xml"));
+    EXPECT_EQ(c.linhas(estoque), (QStringList{"15", "6"}));
+    const QStringList evento =
+        c.linhas("select tp_evento, sequencia, texto, cstat, char_length(protocolo), "
+                 "iif(xml is null or xml_ret is null, 'sem xml', 'xml') from notas_nfe_eventos");
+    EXPECT_EQ(evento, QStringList{"110111|1|" + razao + "|135|15|xml"});
+
+    // Never twice: the stock came back once.
+    EXPECT_EQ(t.cancela(c.cod_nota, razao).mensagem, QStringLiteral("A NF-e desta nota já está cancelada."));
+    EXPECT_EQ(c.linhas(estoque), (QStringList{"15", "6"}));
+    EXPECT_EQ(c.autoridade.pedidos(Servico::RecepcaoEvento), 4);
+    EXPECT_TRUE(c.autoridade.falhas().isEmpty()) << c.autoridade.falhas().join('\n').toStdString();
+}
+
+TEST(Cancelamento, OnlyAnAuthorisedNfeWithinTheTimeLimit)
+{
+    Ciclo c;
+    emissao::Transmissao t = c.transmissao();
+    const QString razao = QStringLiteral("Cliente desistiu da compra");
+    EXPECT_EQ(t.cancela(c.cod_nota, razao).mensagem, QStringLiteral("A NF-e desta nota não está autorizada."));
+    ASSERT_TRUE(t.envia(c.cod_nota).ok);
+    c.exec("update notas_nfe set dh_recbto = '2020-01-01T10:00:00-03:00'");
+    EXPECT_EQ(t.cancela(c.cod_nota, razao).mensagem,
+              QStringLiteral("O prazo de cancelamento desta NF-e (24 horas após a autorização) terminou."));
+    EXPECT_EQ(c.autoridade.pedidos(Servico::RecepcaoEvento), 0);
+}
+
+TEST(CartaCorrecao, EachLetterTakesTheNextSequenceAndKeepsItsProtocol)
+{
+    Ciclo c;
+    emissao::Transmissao t = c.transmissao();
+    const QString texto = QStringLiteral("Onde se lê volume 1, leia-se volume 2");
+    EXPECT_EQ(t.corrige(c.cod_nota, texto).mensagem, QStringLiteral("A NF-e desta nota não está autorizada."));
+    ASSERT_TRUE(t.envia(c.cod_nota).ok);
+    EXPECT_EQ(t.corrige(c.cod_nota, QStringLiteral("Peso errado.")).mensagem,
+              QStringLiteral("O texto da carta de correção deve ter de 15 a 1000 caracteres (tem 12)."));
+    EXPECT_EQ(t.corrige(c.cod_nota, QString(1001, QLatin1Char('a'))).mensagem,
+              QStringLiteral("O texto da carta de correção deve ter de 15 a 1000 caracteres (tem 1001)."));
+
+    EXPECT_TRUE(t.corrige(c.cod_nota, texto).ok);
+    // A refused letter takes no number.
+    c.autoridade.roteiro(Servico::RecepcaoEvento, {{P::Responde, 573}});
+    EXPECT_FALSE(t.corrige(c.cod_nota, texto).ok);
+    const emissao::Resposta r = t.corrige(c.cod_nota, QStringLiteral("Transportadora correta: TRANSPORTES ABC"));
+    EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Carta de correção nº 2 registrada. Protocolo ")))
+        << r.mensagem.toStdString();
+    EXPECT_TRUE(c.autoridade.ultima(Servico::RecepcaoEvento).contains("<nSeqEvento>2</nSeqEvento>"));
+    EXPECT_EQ(c.linhas("select tp_evento, sequencia, cstat, char_length(protocolo) from notas_nfe_eventos "
+                       "order by sequencia"),
+              (QStringList{"110110|1|135|15", "110110|2|135|15"}));
+    // A letter leaves the NF-e authorised.
+    EXPECT_EQ(c.linha(), QStringLiteral("3|100|prot|proc|xml"));
+    EXPECT_TRUE(c.autoridade.falhas().isEmpty()) << c.autoridade.falhas().join('\n').toStdString();
+}
+
+TEST(Inutilizacao, AVoidedNumberIsNeverAnInvoices)
+{
+    Ciclo c;
+    emissao::Transmissao t = c.transmissao();
+    const int empresa = c.linhas("select cod_empresa from empresas").value(0).toInt();
+    const QString razao = QStringLiteral("Numeração pulada por erro do sistema");
+    // Invoice 1234 exists.
+    EXPECT_EQ(t.inutiliza(empresa, 1, 1230, 1240, razao).mensagem,
+              QStringLiteral("O número 1234 já é de uma nota desta empresa e não pode ser inutilizado."));
+    EXPECT_EQ(t.inutiliza(empresa, 1, 1240, 1230, razao).ok, false);
+    EXPECT_EQ(t.inutiliza(empresa, 1, 1235, 1237, QStringLiteral("Pulada")).mensagem,
+              QStringLiteral("A justificativa da inutilização deve ter de 15 a 255 caracteres (tem 6)."));
+    EXPECT_EQ(c.autoridade.pedidos(Servico::Inutilizacao), 0);
+
+    c.autoridade.roteiro(Servico::Inutilizacao, {{P::Responde, 241}});
+    EXPECT_FALSE(t.inutiliza(empresa, 1, 1235, 1237, razao).ok);
+    EXPECT_EQ(c.linhas("select count(*) from nfe_inutilizadas"), QStringList{"0"});
+    const emissao::Resposta r = t.inutiliza(empresa, 1, 1235, 1237, razao);
+    EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(c.linhas("select serie, num_inicial, num_final, char_length(protocolo) from nfe_inutilizadas"),
+              QStringList{"1|1235|1237|15"});
+
+    // Neither a new invoice nor an altered one takes a voided number of the company's series.
+    struct Caso
+    {
+        const char* sql;
+        bool recusa;
+    };
+    const Caso casos[] = {
+        {"insert into notas (cod_empresa, num_nota) select min(cod_empresa), 1236 from empresas", true},
+        {"update notas set num_nota = 1235", true},
+        {"update notas set num_nota = 1237", true},
+        {"insert into notas (cod_empresa, num_nota) select min(cod_empresa), 1238 from empresas", false},
+    };
+    for (const Caso& caso : casos) {
+        fb::Transaction tr(c.cx.Db, "escreve");
+        fb::Query q(tr, "escreve", QString::fromLatin1(caso.sql));
+        try {
+            q.execute();
+            EXPECT_FALSE(caso.recusa) << caso.sql;
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(caso.recusa) << caso.sql << ": " << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(
+                QStringLiteral("O número desta nota foi inutilizado na SEFAZ e não pode ser usado.")))
+                << e.text().toStdString();
+        }
+        tr.rollback();
+    }
+    // Another series' voided numbers leave this one's alone.
+    c.exec("update empresas set nfe_serie = 2");
+    c.exec("update notas set num_nota = 1236");
+    EXPECT_TRUE(c.autoridade.falhas().isEmpty()) << c.autoridade.falhas().join('\n').toStdString();
+}
+
+// Two clerks, each on a connection of their own (on the server when the suite runs
+// there), send the same invoice at once: the second is told, and one request leaves.
+TEST(Emissao, TwoClerksSendingAtOnceMakeOneRequest)
+{
+    Ciclo c;
+    TDmConexao cx2{[&c] { return c.banco; }};
+    TDmTransmissao dm2{cx2};
+    emissao::Transmissao primeiro = c.transmissao();
+    emissao::Transmissao segundo = c.transmissao_em(dm2);
+    c.autoridade.roteiro(Servico::Autorizacao, {{P::Demora, 0, 1500}});
+    emissao::Resposta r1;
+    std::thread fio([&] { r1 = primeiro.envia(c.cod_nota); });
+    // The first clerk's request is on its way once the authority has taken it.
+    for (int i = 0; i < 200 && c.autoridade.pedidos(Servico::Autorizacao) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const emissao::Resposta r2 = segundo.envia(c.cod_nota);
+    fio.join();
+    EXPECT_TRUE(r1.ok) << r1.mensagem.toStdString();
+    EXPECT_FALSE(r2.ok);
+    EXPECT_EQ(r2.mensagem,
+              QStringLiteral("A NF-e desta nota está sendo transmitida por outro usuário. Aguarde e consulte."));
+    EXPECT_EQ(c.autoridade.pedidos(Servico::Autorizacao), 1);
+    EXPECT_EQ(c.linha(), QStringLiteral("3|100|prot|proc|xml"));
 }

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,41 @@ TEST_F(Certificados, NomesAcentuadosChegamEmUtf8)
     EXPECT_TRUE(texto.contains(QStringLiteral("<CPF>12345678909</CPF>")));
     EXPECT_TRUE(texto.contains(QStringLiteral("<indIEDest>9</indIEDest>")));
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"));
+}
+
+// In contingency the NF-e names its SVC in tpEmis and in its key, and says since when and
+// why; the schema takes nothing shorter than 15 characters for the reason.
+TEST_F(Certificados, ContingenciaSvcLevaTpEmisDhContEXJust)
+{
+    const Certificado cert = certificado(QStringLiteral("cadeia.pfx"), "segredo");
+    for (const int tp_emis : {6, 7}) {
+        SCOPED_TRACE(tp_emis);
+        DadosNfe d = nota_exemplo(Caso{.nome = "svc"});
+        d.configuracao.tp_emis = tp_emis;
+        d.configuracao.dh_cont = QDateTime(QDate(2026, 12, 17), QTime(9, 30), QTimeZone(-3 * 3600));
+        d.configuracao.x_just = QStringLiteral("SEFAZ de origem fora do ar, sem previsão");
+        const QString arq = assina_em(d, cert, QStringLiteral("svc%1.xml").arg(tp_emis));
+        const QByteArray xml = le(arq);
+        const Saida lint = xmllint(arq);
+        EXPECT_EQ(lint.codigo, 0) << lint.texto.toStdString();
+        EXPECT_EQ(verifica(arq).codigo, 0);
+        EXPECT_EQ(valor_de(xml, QStringLiteral("tpEmis")), QString::number(tp_emis));
+        EXPECT_EQ(valor_de(xml, QStringLiteral("dhCont")), QStringLiteral("2026-12-17T09:30:00-03:00"));
+        EXPECT_EQ(valor_de(xml, QStringLiteral("xJust")), d.configuracao.x_just);
+        const QString chave = QString::fromLatin1(xml).section(QStringLiteral("Id=\"NFe"), 1, 1).left(44);
+        EXPECT_EQ(chave.mid(34, 1), QString::number(tp_emis));
+        EXPECT_EQ(digito_chave(chave.left(43)), chave.right(1).toInt());
+
+        d.configuracao.x_just = QStringLiteral("Fora do ar.");
+        const NfePreparada curta = prepara_nfe(d);
+        EXPECT_FALSE(curta.ok());
+        EXPECT_TRUE(curta.erro.contains(QStringLiteral("xJust"))) << curta.erro.toStdString();
+    }
+    // Normal emission states neither.
+    const QByteArray normal = le(assina_em(nota_exemplo(Caso{.nome = "normal"}), cert, QStringLiteral("normal.xml")));
+    EXPECT_EQ(valor_de(normal, QStringLiteral("tpEmis")), QStringLiteral("1"));
+    EXPECT_FALSE(normal.contains("<dhCont>"));
+    EXPECT_FALSE(normal.contains("<xJust>"));
 }
 
 TEST(RecusaNfe, NotaQueANfeNaoPodeLevarEhRecusadaComOsDoisValores)

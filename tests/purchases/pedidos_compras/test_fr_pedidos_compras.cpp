@@ -3,7 +3,7 @@
 #include "ComprasTest.h"
 #include "sales/ListaDocumento.h"
 
-#include "patterns/DocumentForm.h"
+#include "patterns/F_Cad_Documento.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/Msg.h"
 #include "purchases/pedidos_compras/Fr_Pedidos_compras.h"

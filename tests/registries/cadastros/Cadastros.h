@@ -3,7 +3,7 @@
 // each described once so that a rule is a table over them.
 #include "RegistryTest.h"
 
-#include "patterns/RegistryFrame.h"
+#include "patterns/Fr_Registro.h"
 #include "platform/ui/Msg.h"
 #include "registries/fornecedores/F_Cad_fornecedor.h"
 #include "registries/icms/F_Cad_ICMS.h"

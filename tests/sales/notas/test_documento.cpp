@@ -208,6 +208,69 @@ TEST_F(NotasDados, NumberingIsPerCompany)
     outro.notas.rollback();
 }
 
+// A number voided at the authority in the company's series is never proposed nor taken;
+// another series' voided numbers leave it alone.
+TEST_F(NotasDados, VoidedNumbersAreSkippedAndRefused)
+{
+    auto& doc = DmNotas->documento;
+    const int emp = empresa("EMP INUT");
+    exec(QStringLiteral("update empresas set nfe_serie = 1 where cod_empresa = %1").arg(emp));
+    nota(emp, 9);
+    for (const char* faixa : {"1, 10, 12", "1, 13, 13", "2, 14, 20", "1, 30, 31"})
+        exec(QStringLiteral("insert into nfe_inutilizadas (cod_empresa, serie, num_inicial, num_final) values (%1, %2)")
+                 .arg(emp)
+                 .arg(QLatin1String(faixa)));
+    // Past 10..12 and 13..13 together; 14 is voided in series 2 only.
+    EXPECT_EQ(doc.proximo_numero(emp), 14);
+    const QString recusa = "O número desta nota foi inutilizado na SEFAZ e não pode ser usado.";
+    for (const int numero : {11, 13, 30}) {
+        doc.abandona();
+        auto e = falha([&] { nota(emp, numero); });
+        EXPECT_TRUE(e.text().contains(recusa)) << numero << ": " << e.text().toStdString();
+    }
+    doc.abandona();
+    const int catorze = nota(emp, 14);
+    auto e = falha([&] { doc.grava_alteracao(catorze, cabecalho(emp, 12)); });
+    EXPECT_TRUE(e.text().contains(recusa)) << e.text().toStdString();
+    doc.abandona();
+    EXPECT_EQ(doc.proximo_numero(emp), 15);
+    nota(emp, 29);
+    EXPECT_EQ(doc.proximo_numero(emp), 32);
+}
+
+// An invoice opened for alteration whose NF-e went to the authority meanwhile, or is being
+// sent by another user at the moment of the write, is not written.
+TEST_F(NotasDados, AlterationRefusedOnceTheNfeWentOutMeanwhile)
+{
+    auto& doc = DmNotas->documento;
+    const int emp = empresa("EMP NFE SAIU");
+    const int cod = nota(emp, 1);
+    EXPECT_EQ(doc.recusa(cod), QString());
+
+    NotasTest::OutroUsuario outro;
+    fb::Query trava(outro.notas, "trava", "select * from notas_nfe where cod_nota = :c with lock");
+    exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, 1)").arg(cod));
+    trava.setInt("c", cod);
+    trava.open();
+    auto e = falha([&] { doc.grava_alteracao(cod, cabecalho(emp, 2)); });
+    EXPECT_EQ(e.text(), "A NF-e desta nota está sendo transmitida por outro usuário: a nota não pode ser alterada nem "
+                        "excluída agora.");
+    doc.abandona();
+    trava.close();
+    outro.notas.rollback();
+
+    exec(QStringLiteral("update notas_nfe set situacao = 3 where cod_nota = %1").arg(cod));
+    e = falha([&] { doc.grava_alteracao(cod, cabecalho(emp, 2)); });
+    EXPECT_EQ(e.text(), "A NF-e desta nota está autorizada: a nota não pode mais ser alterada, excluída nem ter seus "
+                        "produtos trocados.");
+    doc.abandona();
+    EXPECT_EQ(rows(QStringLiteral("select num_nota from notas where cod_nota = %1").arg(cod)), QStringList{"1"});
+    // Refused at the authority: editable again.
+    exec(QStringLiteral("update notas_nfe set situacao = 4 where cod_nota = %1").arg(cod));
+    doc.grava_alteracao(cod, cabecalho(emp, 2));
+    EXPECT_EQ(rows(QStringLiteral("select num_nota from notas where cod_nota = %1").arg(cod)), QStringList{"2"});
+}
+
 // The number is unique per company in the database: a taken number is refused at the
 // insert even when the check before saving could not see it (another user saving the
 // same number at the same moment), and the refused save keeps the items pending.

@@ -14,14 +14,17 @@
 #include "sales/notas/Fr_Notas.h"
 #include "support/Keys.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using testsupport::activate;
 using testsupport::focusName;
@@ -383,6 +386,68 @@ TEST_F(FrNotasTest, AlteringDiscardsTheUnsentNfeXmlAfterAQuestion)
     }
 }
 
+// Once its NF-e went to the authority and was not refused, an invoice is neither altered
+// nor deleted: the list says why and opens nothing. A refused or unsent one still is.
+TEST_F(FrNotasTest, AnInvoiceWithItsNfeAtTheAuthorityIsNotAlteredNorDeleted)
+{
+    const int emp = empresa("EMP NFE TRAVA");
+    const int p = produto("NFE TRAVA", 20);
+    const QString pergunta = "Você realmente deseja excluir este nota?";
+    struct Caso
+    {
+        int situacao;
+        QString recusa; // empty: the invoice may change
+    };
+    const Caso casos[] = {
+        {2, "A NF-e desta nota foi enviada e aguarda a resposta da SEFAZ: a nota não pode ser alterada nem excluída. "
+            "Consulte a NF-e."},
+        {3, "A NF-e desta nota está autorizada: a nota não pode mais ser alterada, excluída nem ter seus produtos "
+            "trocados."},
+        {5, "A NF-e desta nota está denegada: a nota não pode mais ser alterada, excluída nem ter seus produtos "
+            "trocados."},
+        {6, "A NF-e desta nota está cancelada: a nota não pode mais ser alterada, excluída nem ter seus produtos "
+            "trocados."},
+        {4, {}},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        const int cod = nota(emp, ++numero, {item(p, 3)});
+        exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, %2)").arg(cod).arg(c.situacao));
+        TFrNotas* fr = frame();
+        ASSERT_TRUE(fr);
+        seleciona(fr, cod);
+        bool abriu = false;
+        {
+            ui::MsgHook hook;
+            WhenModal modal([&](QWidget* w) {
+                abriu = qobject_cast<TFCad_Notas*>(w) != nullptr;
+                static_cast<QDialog*>(w)->reject();
+            });
+            fr->BtAlterar->click();
+            EXPECT_EQ(testsupport::messages(hook), c.recusa.isEmpty() ? QStringList{} : QStringList{c.recusa});
+        }
+        EXPECT_EQ(abriu, c.recusa.isEmpty());
+        {
+            ui::MsgHook hook;
+            hook.answers = {false};
+            fr->BtExcluir->click();
+            EXPECT_EQ(testsupport::messages(hook), QStringList{c.recusa.isEmpty() ? pergunta : c.recusa});
+        }
+        // The data side refuses too, whoever calls it: nothing deleted, no stock back.
+        if (!c.recusa.isEmpty()) {
+            try {
+                DmNotas->documento.exclui(cod);
+                ADD_FAILURE() << "deleted";
+            } catch (const fb::Error& e) {
+                EXPECT_EQ(e.text(), c.recusa);
+            }
+        }
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from notas where cod_nota=%1").arg(cod)), QStringList{"1"});
+    }
+    EXPECT_DOUBLE_EQ(estoque(p), 20 - 3 * 5);
+}
+
 // Deleting returns each item's stock and unlinks the orders made into the invoice; "No"
 // changes nothing, and a deletion the database refuses (another user holds the product)
 // changes nothing and shows the database's text.
@@ -439,6 +504,70 @@ TEST_F(FrNotasTest, DeletionReturnsStockAndUnlinksOrders)
     EXPECT_EQ(rows("select cod_nota from notas"), QStringList{QString::number(fica)});
     EXPECT_EQ(fr->LbTotal->text(), "1");
     EXPECT_EQ(fr->chave_atual(), fica);
+}
+
+// A kind may refuse altering or deleting one document (an authorised NF-e): the refusal
+// comes before anything is asked, opened or deleted, and the other documents are not
+// touched by it.
+TEST_F(FrNotasTest, AKindRefusesAlteringOrDeletingOneDocument)
+{
+    class Recusa : public TFrNotas
+    {
+    public:
+        int recusada = -1;
+        QList<int> alteradas;
+
+    protected:
+        bool prepara_alteracao(int chave) override { return chave != recusada; }
+        void apos_alteracao(int chave, bool) override { alteradas << chave; }
+        bool prepara_exclusao(int chave) override { return chave != recusada; }
+    };
+    const int emp = empresa("EMP RECUSA");
+    const int p = produto("RECUSA LISTA", 20);
+    const int recusada = nota(emp, 1, {item(p, 3)});
+    const int outra = nota(emp, 2);
+    Recusa fr;
+    fr.recusada = recusada;
+    fr.inicializa();
+    ASSERT_EQ(fr.LbTotal->text(), "2");
+    ui::MsgHook hook;
+
+    seleciona(&fr, recusada);
+    bool abriu = false; // a window opened would be closed here, not left waiting
+    QTimer guarda;
+    guarda.setInterval(5);
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            abriu = true;
+            d->reject();
+        }
+    });
+    guarda.start();
+    fr.BtAlterar->click();
+    guarda.stop();
+    EXPECT_FALSE(abriu);
+    hook.answers = {true};
+    fr.BtExcluir->click();
+    EXPECT_TRUE(testsupport::messages(hook).isEmpty()) << "the kind tells why, not the list";
+    EXPECT_TRUE(fr.alteradas.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select num_nota from notas where cod_nota=%1").arg(recusada)), QStringList{"1"});
+    EXPECT_DOUBLE_EQ(estoque(p), 17) << "its stock stays out";
+
+    seleciona(&fr, outra);
+    {
+        WhenModal modal([](QWidget* w) {
+            auto* janela = qobject_cast<TFCad_Notas*>(w);
+            ASSERT_TRUE(janela);
+            janela->reject();
+        });
+        fr.BtAlterar->click();
+    }
+    EXPECT_EQ(fr.alteradas, QList<int>{outra});
+    hook.answers = {true};
+    fr.BtExcluir->click();
+    EXPECT_EQ(testsupport::messages(hook), QStringList{"Você realmente deseja excluir este nota?"});
+    EXPECT_TRUE(rows(QStringLiteral("select num_nota from notas where cod_nota=%1").arg(outra)).isEmpty());
+    EXPECT_EQ(fr.LbTotal->text(), "1");
 }
 
 TEST_F(FrNotasTest, TrocarProdOpensTheReplacementWindow)

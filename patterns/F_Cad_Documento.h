@@ -5,7 +5,7 @@
 // unconfirmed. A kind adds its own controls, lays out the data and values groups, and
 // computes its totals.
 #include "patterns/Campos.h"
-#include "patterns/DocumentParts.h"
+#include "patterns/Partes_Documento.h"
 #include "platform/ui/FormGrid.h"
 
 #include <QDateTime>
@@ -23,6 +23,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class TFCad_Documento;
 class TFCad_Item;
 namespace ui {
 class DateEdit;
@@ -38,6 +39,13 @@ namespace documento {
 // date, valid. A date with a blank time is taken at 00:00. Anything else half typed or
 // impossible is not valid (nullopt, *valido false).
 std::optional<QDateTime> le_data_hora(const QString& mascarado, bool* valido);
+
+// The item window of kind T (its constructor takes the entry window), for Regras::cria_item.
+template <typename T>
+TFCad_Item* janela_item(TFCad_Documento& dono)
+{
+    return new T(dono);
+}
 
 } // namespace documento
 
@@ -134,13 +142,14 @@ protected:
         int deslocamentoFrete = 0;          // FRETE = the payer's position + this
         bool numeroInvalidoVaiAZero = true; // leaving the number box with no integer writes "0"
         bool faturaPaga = true;             // the instalments have "Pago"
+        // The kind's item window, made at its first use (documento::janela_item<T>).
+        TFCad_Item* (*cria_item)(TFCad_Documento& dono) = nullptr;
     };
     TFCad_Documento(QWidget* parent, documento::TDocumento& doc, const documento::Fontes& fontes, const Textos& t,
                     const Regras& r);
 
     // The customer or supplier.
     virtual ui::LookupBox* campo_parceiro() const = 0;
-    virtual TFCad_Item& janela_item() = 0;
     // Every amount box from the items and the inputs (the kind's computation).
     virtual void atualiza_totais(bool recalcula_icms) = 0;
     // After the issue date's check (an invoice's exit date); a failure is told there.
@@ -165,6 +174,8 @@ protected:
 
     // Delete or Backspace on this lookup also runs `f` (emptying the boxes it filled).
     void ao_apagar(QWidget* lookup, std::function<void()> f);
+    // The kind's item window (Regras::cria_item), one per entry window.
+    TFCad_Item& janela_item();
     // A failed check, told at its field.
     void falha(QWidget* campo, const QString& mensagem) const;
     // An input changed: the totals with the ICMS value recomputed (not while filling).
@@ -191,7 +202,6 @@ private:
     void carrega_especies();
     bool grava_especie();
     void numero_ao_sair();
-    bool numero_valido();
     int item_atual() const;
     void edita_item();
     void exclui_item();
@@ -200,6 +210,7 @@ private:
 
     Textos m_textos;
     Regras m_regras;
+    TFCad_Item* m_item = nullptr;
     QHash<QWidget*, std::function<void()>> m_ao_apagar;
     int m_empresa_gravada = -1; // alteration: the company and number as stored
     QString m_numero_gravado;

@@ -3,7 +3,7 @@
 // its header window, or to alter one: the two linked product lookups, the product's
 // defaults, and the write of the line with its stock movement, which stays pending in
 // the document transaction until the document is confirmed.
-#include "patterns/DocumentParts.h"
+#include "patterns/Partes_Documento.h"
 
 #include <QDialog>
 

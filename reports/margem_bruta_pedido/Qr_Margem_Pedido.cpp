@@ -1,4 +1,4 @@
-#include "reports/margem_pedido/Qr_Margem_Pedido.h"
+#include "reports/margem_bruta_pedido/Qr_Margem_Pedido.h"
 
 #include "core/InvoiceAmounts.h"
 #include "core/OrderAmounts.h"

@@ -1,8 +1,8 @@
-#include "patterns/ItemForm.h"
+#include "patterns/F_Cad_Item.h"
 
 #include "patterns/Campos.h"
-#include "patterns/DocumentForm.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Documento.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/ui/FormGrid.h"

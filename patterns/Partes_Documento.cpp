@@ -1,4 +1,4 @@
-#include "patterns/DocumentParts.h"
+#include "patterns/Partes_Documento.h"
 
 #include "core/InvoiceAmounts.h"
 #include "patterns/Campos.h"

@@ -1,4 +1,4 @@
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Registro.h"
 
 #include "core/Rounding.h"
 #include "db/Dm_Conexao.h"

@@ -1,9 +1,9 @@
-#include "patterns/DocumentForm.h"
+#include "patterns/F_Cad_Documento.h"
 
 #include "core/InvoiceAmounts.h"
 #include "db/Dm_Conexao.h"
-#include "patterns/ItemForm.h"
-#include "patterns/RegistryForm.h"
+#include "patterns/F_Cad_Item.h"
+#include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
@@ -395,6 +395,13 @@ void TFCad_Documento::ao_apagar(QWidget* lookup, std::function<void()> f)
     m_ao_apagar.insert(lookup, std::move(f));
 }
 
+TFCad_Item& TFCad_Documento::janela_item()
+{
+    if (!m_item)
+        m_item = m_regras.cria_item(*this);
+    return *m_item;
+}
+
 void TFCad_Documento::falha(QWidget* campo, const QString& mensagem) const
 {
     registro::falha(campo, mensagem);
@@ -418,6 +425,11 @@ bool TFCad_Documento::modo_alteracao(int cod)
     BtConfirmar->setText(kAlterar);
     fb::Query& q = *doc.def().le;
     try {
+        const QString recusa = doc.recusa(cod);
+        if (!recusa.isEmpty()) {
+            ui::error(this, recusa);
+            return false;
+        }
         if (!doc.le(cod)) {
             q.close();
             return false;
