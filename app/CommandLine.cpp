@@ -252,8 +252,8 @@ const QList<Comando>& comandos()
                         "servidor:/caminho)."),
          upgradeDatabase},
         {QStringLiteral("--generate-data"), QStringLiteral("NOME"), Valor::Texto,
-         {{QStringLiteral("--scale"), QStringLiteral("S|M|L"), Valor::Texto, Opcao::Opcional,
-           {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}},
+         {{QStringLiteral("--scale"), QStringLiteral("S|M|L|XL"), Valor::Texto, Opcao::Opcional,
+           {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")}},
           {QStringLiteral("--seed"), QStringLiteral("N"), Valor::Inteiro}},
          QStringLiteral("Cria um banco de dados novo com dados gerados no porte de uma empresa, para medições "
                         "(os mesmos para a mesma semente)."),

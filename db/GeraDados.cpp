@@ -2,6 +2,7 @@
 
 #include "core/DocNumber.h"
 #include "core/InvoiceAmounts.h"
+#include "db/Upgrade.h"
 #include "platform/fb/Fb.h"
 
 #include <QStringList>
@@ -19,6 +20,8 @@ Tamanho tamanho(Escala escala)
         return {5000, 2000, 100, 40, 20000, 10000, 2000, 500};
     case Escala::L:
         break;
+    case Escala::XL: // ten times L's customers: where a walk of a list shows
+        return {500000, 50000, 1000, 200, 1000000, 500000, 100000, 25000};
     }
     return {50000, 20000, 400, 100, 200000, 100000, 20000, 5000};
 }
@@ -32,6 +35,8 @@ bool le_escala(const QString& texto, Escala& escala)
         escala = Escala::M;
     else if (t == QLatin1String("L"))
         escala = Escala::L;
+    else if (t == QLatin1String("XL"))
+        escala = Escala::XL;
     else
         return false;
     return true;
@@ -406,6 +411,17 @@ void gera_dados(fb::Connection& db, Escala escala, unsigned semente, const std::
         });
     tr.commit();
 
+    // The sums of the items sold per month would be kept item by item as they go in; they
+    // are added up once at the end instead, by the upgrade's own statement.
+    const bool vendasMes = temVendasMes(db);
+    const QStringList gatilhos{QStringLiteral("AIUD_ITENS_VENDAS_MES"), QStringLiteral("AIUD_NOTAS_VENDAS_MES")};
+    const auto ativa = [&](bool sim) {
+        for (const QString& g : gatilhos)
+            executa(tr, QStringLiteral("alter trigger %1 %2").arg(g, sim ? QStringLiteral("active") : QStringLiteral("inactive")));
+    };
+    if (vendasMes)
+        ativa(false);
+
     const int s = int(semente % 1000);
     bool ipi_venda = false, ipi_compra = false;
     {
@@ -436,6 +452,13 @@ void gera_dados(fb::Connection& db, Escala escala, unsigned semente, const std::
                     .arg(QStringLiteral("(select min(cod_pedido) from pedidos)"),
                          QStringLiteral("(select min(cod_nota) from notas)")));
     executa(tr, QStringLiteral("update pedidos set cod_nota = -1 where cod_nota is null"));
+    if (vendasMes) {
+        diz(QStringLiteral("Vendas por produto e mês"));
+        executa(tr, QStringLiteral("delete from vendas_produtos_mes"));
+        for (const QString& sql : leScript(scriptVersao(versaoVendasMes())).dados)
+            executa(tr, sql);
+        ativa(true);
+    }
 }
 
 } // namespace db

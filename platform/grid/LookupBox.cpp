@@ -10,6 +10,8 @@
 #include <QListView>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -51,8 +53,19 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent), m_vazio(std::make_uni
     // Measuring every entry for the size hint would cost a pass over 50,000 names.
     setSizeAdjustPolicy(AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
+    // One height for every row: the view never asks for the last row to size the list.
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
+    // A long list's band grows upwards as the list is scrolled to its top (downwards the
+    // view asks the model itself), and the keys that move the list's cursor reach the
+    // list's own rows.
+    view()->installEventFilter(this);
+    connect(view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_band || m_populating || !view()->isVisible() || value != view()->verticalScrollBar()->minimum())
+            return;
+        if (const int added = m_band->fetchBefore(); added > 0)
+            view()->scrollTo(m_band->index(added, 0), QAbstractItemView::PositionAtTop);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
@@ -68,6 +81,11 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent), m_vazio(std::make_uni
 LookupBox::~LookupBox() = default;
 
 LookupModel* LookupBox::modelo() const
+{
+    return m_band ? m_band.get() : fonte();
+}
+
+LookupModel* LookupBox::fonte() const
 {
     return m_model ? m_model.data() : m_vazio.get();
 }
@@ -105,19 +123,30 @@ void LookupBox::setSource(fb::Query* query, const QString& keyField, const QStri
     m_model = query ? LookupModel::shared(query, keyField, displayField) : nullptr;
     if (!query)
         m_vazio->clear();
-    setModel(modelo());
+    const std::unique_ptr<LookupModel> band = std::move(m_band);
+    setModel(fonte());
     // Reading the list again resets the model under every box that shows it; each box
     // then goes back to its own key.
-    m_links << connect(modelo(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    m_links << connect(fonte(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_wanted = m_pendingKey.value_or(m_key);
         m_pendingKey.reset();
         m_populating = true;
-    }) << connect(modelo(), &QAbstractItemModel::modelReset, this, &LookupBox::relido);
+    }) << connect(fonte(), &QAbstractItemModel::modelReset, this, &LookupBox::relido);
     relido();
 }
 
 void LookupBox::relido()
 {
+    m_populating = true;
+    // A long list is shown through a band of the box's own, anchored at its key.
+    if (std::unique_ptr<LookupModel> band = fonte()->band()) {
+        setModel(band.get());
+        connect(band.get(), &QAbstractItemModel::modelReset, this, [this] { ++m_bandasLidas; });
+        m_band = std::move(band);
+    } else if (m_band) {
+        setModel(fonte());
+        m_band.reset();
+    }
     LookupModel* m = modelo();
     const int row = m_wanted == -1 ? -1 : m->rowOfKey(m_wanted);
     // A key the list does not hold yet waits for the query to open.
@@ -164,7 +193,14 @@ void LookupBox::updateKey()
     if (k == m_key)
         return;
     m_key = k;
+    if (m_band)
+        m_band->pin(k);
     emit keyChanged(k);
+}
+
+void LookupBox::volta_a_chave()
+{
+    setCurrentIndex(m_key == -1 ? -1 : modelo()->heldRowOfKey(m_key));
 }
 
 void LookupBox::setKey(int key)
@@ -172,7 +208,7 @@ void LookupBox::setKey(int key)
     if (key != -1)
         liga();
     m_pendingKey.reset();
-    const int row = key == -1 ? -1 : modelo()->rowOfKey(key);
+    const int row = key == -1 ? -1 : quieto([&] { return modelo()->rowOfKey(key); });
     if (row < 0 && key != -1 && !(m_query && m_query->isOpen()))
         m_pendingKey = key;
     setCurrentIndex(row);
@@ -202,12 +238,13 @@ bool LookupBox::typeAhead(const QString& text)
     bool first = false;
     const bool goesOn = !m_typed.isEmpty() && m_typedFirst == currentIndex() && currentIndex() >= 0;
     const bool repeated = candidate.size() > 1 && candidate.count(candidate[0]) == candidate.size();
+    const int from = currentIndex();
     if (repeated)
-        row = modelo()->findPrefix(candidate.left(1), currentIndex() + 1);
+        row = quieto([&] { return modelo()->findPrefix(candidate.left(1), from + 1); });
     if (row < 0) {
         // No row before the first one starting with the letters typed so far can start
-        // with one more: the search goes on from there, not from the top.
-        row = modelo()->findPrefix(candidate, goesOn ? currentIndex() : 0);
+        // with one more: the search goes on from there, not from the list's first row.
+        row = quieto([&] { return modelo()->findPrefix(candidate, goesOn ? from : -1); });
         first = true;
     }
     if (row < 0)
@@ -264,7 +301,69 @@ void LookupBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     m_typed.clear();
+    if (mods == Qt::NoModifier)
+        antesDeMover(event->key(), currentIndex(), 1);
     QComboBox::keyPressEvent(event);
+}
+
+void LookupBox::antesDeMover(int key, int row, int rows)
+{
+    if (!m_band)
+        return;
+    LookupModel* m = m_band.get();
+    switch (key) {
+    case Qt::Key_Home:
+        quieto([m] { m->toTop(); return 0; });
+        break;
+    case Qt::Key_End:
+        quieto([m] { m->toBottom(); return 0; });
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        for (int step = key == Qt::Key_Up ? 1 : rows; row >= 0 && row - step < 0 && !m->atTop();) {
+            const int added = m->fetchBefore();
+            if (added == 0)
+                break;
+            row += added;
+        }
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        if (row >= 0)
+            m->reach(row + (key == Qt::Key_Down ? 1 : rows));
+        break;
+    default:
+        break;
+    }
+}
+
+bool LookupBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress && m_band) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            const int height = qMax(1, view()->sizeHintForRow(0));
+            antesDeMover(key->key(), view()->currentIndex().row(), qMax(1, view()->viewport()->height() / height));
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void LookupBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    // A list moved to its top or end and closed without a choice goes back to the key;
+    // a choice made with Enter or a click arrives after the list hides.
+    if (m_band && m_key != -1 && currentIndex() < 0)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_band || m_key == -1 || currentIndex() >= 0)
+                return;
+            const int row = quieto([this] { return m_band->rowOfKey(m_key); });
+            quieto([&] {
+                setCurrentIndex(row);
+                return 0;
+            });
+        });
 }
 
 void LookupBox::focusInEvent(QFocusEvent* event)
