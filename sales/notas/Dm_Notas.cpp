@@ -8,6 +8,10 @@ TDmNotas* DmNotas = nullptr;
 TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
 {
     // The payment type (tPag) the NF-e states, where the database has it.
+    // Each invoice's NF-e state in the list, read by key beside each row of the page.
+    eventos_nfe = db::versao(cx.Db) >= db::kVersaoEventosNfe;
+    if (eventos_nfe)
+        Qy_lista.setSlot("nfe", ", (select nf.situacao from notas_nfe nf where nf.cod_nota = n.cod_nota) as nfe_situacao");
     if (db::temNfe(cx.Db))
         db::acrescentaColunas(Qy_ins, Qy_up, {"TIPO_PAGAMENTO"});
 }
@@ -24,6 +28,18 @@ bool TDmNotas::nfe_gerada(int cod_nota)
         Qy_nfe_gerada.close();
         return false; // not upgraded: no NF-e to lose
     }
+}
+
+int TDmNotas::situacao_nfe(int cod_nota)
+{
+    if (cod_nota <= 0 || !eventos_nfe)
+        return db::NfeNenhuma;
+    Qy_situacao_nfe.close();
+    Qy_situacao_nfe.setInt("cod_nota", cod_nota);
+    Qy_situacao_nfe.open();
+    const int situacao = Qy_situacao_nfe.isEmpty() ? db::NfeNenhuma : Qy_situacao_nfe.asInt("situacao");
+    Qy_situacao_nfe.close();
+    return situacao;
 }
 
 documento::Definicao TDmNotas::definicao()

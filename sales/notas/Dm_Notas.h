@@ -26,7 +26,7 @@ public:
         cx.Transaction,
         "Qy_lista",
         "select first 1000000000 n.*, c.nome as cliente, c.cnpj, c.endereco, c.bairro, c.cep, c.cidade, c.fone1, c.estado,"
-        " c.insc_estadual, e.nome as empresa\n"
+        " c.insc_estadual, e.nome as empresa{nfe}\n"
         "from notas n join clientes c on c.cod_cliente = n.cod_cliente"
         " join empresas e on e.cod_empresa = n.cod_empresa\n"
         "where n.cod_nota <> -1 {filtro}\n"
@@ -106,6 +106,12 @@ public:
 
     // False also on a database without the NF-e data.
     bool nfe_gerada(int cod_nota);
+
+    // The database holds the NF-e's events, voiding and contingency: the list then shows
+    // each invoice's NF-e state (NFE_SITUACAO) and its actions with the authority.
+    bool eventos_nfe = false;
+    // The invoice's NF-e state as committed now (db::SituacaoNfe).
+    int situacao_nfe(int cod_nota);
 
     // The invoice being edited: its items with their stock, its save and its deletion.
     documento::TDocumento documento{definicao()};
