@@ -75,6 +75,19 @@ Contagem::~Contagem()
 void Contagem::conta(const Query& q)
 {
     const quint64 n = ++m_pedida;
+    if (naHora) {
+        m_respondida = n;
+        try {
+            Query c(q.transaction(), q.name(), q.sqlText());
+            for (auto it = q.params().cbegin(); it != q.params().cend(); ++it)
+                c.setParam(it.key(), it.value());
+            c.open();
+            emit contou(c.value(0).toLongLong());
+        } catch (const Error& e) {
+            emit falhou(e.text());
+        }
+        return;
+    }
     const QString sql = q.sqlText();
     const QHash<QString, QVariant> params = q.params();
     Trabalho* t = m_trabalho;

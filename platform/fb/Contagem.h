@@ -28,6 +28,9 @@ public:
     // Counts with `q`'s statement as it stands now (slots filled, parameters set): the
     // first column of its first row.
     void conta(const Query& q);
+    // Counts at once in `q`'s own transaction, told before conta() returns: for the tests
+    // of the windows, which read "Total:" right after a search.
+    static inline bool naHora = false;
     // Drops the count asked last.
     void esquece();
     bool contando() const { return m_pedida.load() != m_respondida; }

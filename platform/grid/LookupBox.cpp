@@ -231,32 +231,62 @@ QVariant LookupBox::value(const QString& field) const
 
 // Letters typed within the keyboard interval add up to one prefix; a letter repeated
 // alone steps through the entries that start with it.
-bool LookupBox::typeAhead(const QString& text)
+bool LookupBox::typeAhead(const QString& text, bool naLista)
 {
+    // In the open list the letters move the list's cursor; in the box they choose.
+    const int atual = naLista ? view()->currentIndex().row() : currentIndex();
     const QString candidate = m_typed + text;
     int row = -1;
     bool first = false;
-    const bool goesOn = !m_typed.isEmpty() && m_typedFirst == currentIndex() && currentIndex() >= 0;
+    const bool goesOn = !m_typed.isEmpty() && m_typedFirst == atual && atual >= 0;
     const bool repeated = candidate.size() > 1 && candidate.count(candidate[0]) == candidate.size();
-    const int from = currentIndex();
     if (repeated)
-        row = quieto([&] { return modelo()->findPrefix(candidate.left(1), from + 1); });
+        row = quieto([&] { return modelo()->findPrefix(candidate.left(1), atual + 1); });
     if (row < 0) {
         // No row before the first one starting with the letters typed so far can start
         // with one more: the search goes on from there, not from the list's first row.
-        row = quieto([&] { return modelo()->findPrefix(candidate, goesOn ? from : -1); });
+        row = quieto([&] { return modelo()->findPrefix(candidate, goesOn ? atual : -1); });
         first = true;
     }
     if (row < 0)
         return false;
     m_typed = candidate;
     m_typedFirst = first ? row : -1;
-    if (row != currentIndex()) {
+    if (naLista) {
+        const QModelIndex index = model()->index(row, modelColumn());
+        view()->setCurrentIndex(index);
+        view()->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    } else if (row != currentIndex()) {
         setCurrentIndex(row);
         emit activated(row);
     }
     m_typedClock.start();
     return true;
+}
+
+bool LookupBox::digitado(QKeyEvent* event, bool naLista)
+{
+    const auto mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    // The pause that starts a new search is the clerk's: between the keys' own times when
+    // the window system gives them, so that the time the form takes to follow a choice
+    // (a list filtered by the customer chosen) does not cut the typing short.
+    const quint64 at = event->timestamp();
+    const qint64 pause = at != 0 && m_typedAt != 0 ? qint64(at - m_typedAt)
+                         : m_typedClock.isValid()  ? m_typedClock.elapsed()
+                                                   : std::numeric_limits<qint64>::max();
+    if (pause > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typedAt = at;
+    const QString text = event->text();
+    const bool printable = mods == Qt::NoModifier && !text.isEmpty() && text[0].isPrint();
+    // A space with nothing typed yet keeps its usual job (opening the list, choosing in it).
+    if (printable && !(text == " " && m_typed.isEmpty())) {
+        typeAhead(text, naLista); // a letter that matches nothing is ignored
+        event->accept();
+        return true;
+    }
+    m_typed.clear();
+    return false;
 }
 
 void LookupBox::keyPressEvent(QKeyEvent* event)
@@ -282,25 +312,8 @@ void LookupBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // The pause that starts a new search is the clerk's: between the keys' own times when
-    // the window system gives them, so that the time the form takes to follow a choice
-    // (a list filtered by the customer chosen) does not cut the typing short.
-    const quint64 at = event->timestamp();
-    const qint64 pause = at != 0 && m_typedAt != 0 ? qint64(at - m_typedAt)
-                         : m_typedClock.isValid()  ? m_typedClock.elapsed()
-                                                   : std::numeric_limits<qint64>::max();
-    if (pause > QApplication::keyboardInputInterval())
-        m_typed.clear();
-    m_typedAt = at;
-    const QString text = event->text();
-    const bool printable = mods == Qt::NoModifier && !text.isEmpty() && text[0].isPrint();
-    // A space with nothing typed yet keeps its usual job of opening the list.
-    if (printable && !(text == " " && m_typed.isEmpty())) {
-        typeAhead(text); // a letter that matches nothing is ignored
-        event->accept();
+    if (digitado(event, false))
         return;
-    }
-    m_typed.clear();
     if (mods == Qt::NoModifier)
         antesDeMover(event->key(), currentIndex(), 1);
     QComboBox::keyPressEvent(event);
@@ -341,6 +354,9 @@ bool LookupBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view() && event->type() == QEvent::KeyPress && m_band) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Typing in the open list searches the whole list, not the band the view holds.
+        if (digitado(key, true))
+            return true;
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             const int height = qMax(1, view()->sizeHintForRow(0));
             antesDeMover(key->key(), view()->currentIndex().row(), qMax(1, view()->viewport()->height() / height));

@@ -12,6 +12,8 @@
 
 #include "platform/fb/Fb.h"
 
+class QKeyEvent;
+
 namespace ui {
 
 class LookupModel;
@@ -90,7 +92,10 @@ private:
     void relido();
     void updateKey();
     void volta_a_chave(); // the current row at the key's, when held
-    bool typeAhead(const QString& text);
+    // A printable key: letters typed within the keyboard interval add up to one prefix.
+    // False for any other key (which ends the typing).
+    bool digitado(QKeyEvent* event, bool naLista);
+    bool typeAhead(const QString& text, bool naLista);
 
     std::unique_ptr<LookupModel> m_vazio; // the list without a source
     QPointer<LookupModel> m_model;        // shared with the other boxes over the source

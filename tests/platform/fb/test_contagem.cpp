@@ -34,6 +34,7 @@ protected:
 
     void SetUp() override
     {
+        fb::Contagem::naHora = false;
         const auto cred = db::Credentials::fromEnvironment();
         db.setDatabaseName(*s_name);
         db.setCredentials(cred.user, cred.password);
@@ -48,6 +49,8 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
     }
+
+    void TearDown() override { fb::Contagem::naHora = true; }
 
     fb::Connection db;
     fb::Transaction reading{db, "Transaction", true};

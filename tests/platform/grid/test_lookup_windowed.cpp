@@ -260,6 +260,20 @@ TEST_F(WindowedLookupTest, HomeEndAndThePagesReachTheListsOwnRows)
     EXPECT_EQ(box->key(), keyAt(n - 2));
     EXPECT_EQ(box->displayText(), ref.texts[n - 2]);
 
+    // Letters typed in the open list search the whole list, beyond the band it holds, and
+    // move the list's cursor without choosing until Enter.
+    box->showPopup();
+    testsupport::press(box->view(), Qt::Key_End);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(10000);
+    testsupport::type(box->view(), "maria s");
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_EQ(viewKey(), keyAt(ref.findPrefix("maria s", 0)));
+    EXPECT_EQ(box->key(), keyAt(n - 2));
+    testsupport::press(box->view(), Qt::Key_Return);
+    EXPECT_EQ(box->key(), keyAt(ref.findPrefix("maria s", 0)));
+    box->setKey(keyAt(n - 2));
+
     // Moved to the top and closed without a choice, the box keeps its key.
     box->showPopup();
     testsupport::press(box->view(), Qt::Key_Home);
