@@ -1,6 +1,7 @@
 #include "app/Frames.h"
 
 #include "app/Config.h"
+#include "app/AcoesNfe.h"
 #include "app/DanfeNota.h"
 #include "app/F_Principal.h"
 #include "nfe/Gera_Xml_Nfe.h"
@@ -136,6 +137,11 @@ QList<FrameDef> build()
     TFrNotas::configura = configura_modelo;
     TFrNotas::gera_nfe = nfe::gera_xml_nota;
     TFrNotas::danfe = visualiza_danfe;
+    TFrNotas::transmite_nfe = transmite_nfe;
+    TFrNotas::consulta_nfe = consulta_nfe;
+    TFrNotas::cancela_nfe = cancela_nfe;
+    TFrNotas::corrige_nfe = corrige_nfe;
+    TFrNotas::inutiliza_nfe = inutiliza_nfe;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

@@ -8,16 +8,12 @@ TDmNotas* DmNotas = nullptr;
 TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
 {
     // The payment type (tPag) the NF-e states, where the database has it.
+    // Each invoice's NF-e state in the list, read by key beside each row of the page.
+    eventos_nfe = db::versao(cx.Db) >= db::kVersaoEventosNfe;
+    if (eventos_nfe)
+        Qy_lista.setSlot("nfe", ", (select nf.situacao from notas_nfe nf where nf.cod_nota = n.cod_nota) as nfe_situacao");
     if (db::temNfe(cx.Db))
         db::acrescentaColunas(Qy_ins, Qy_up, {"TIPO_PAGAMENTO"});
-}
-
-bool TDmNotas::opcao(const char* column)
-{
-    Qy_Opcoes.open();
-    const bool on = !Qy_Opcoes.isEmpty() && Qy_Opcoes.asString(column).trimmed() == QLatin1String("S");
-    Qy_Opcoes.close();
-    return on;
 }
 
 bool TDmNotas::nfe_gerada(int cod_nota)
@@ -34,23 +30,16 @@ bool TDmNotas::nfe_gerada(int cod_nota)
     }
 }
 
-bool TDmNotas::Get_Com_IPI1()
+int TDmNotas::situacao_nfe(int cod_nota)
 {
-    return opcao("com_ipi");
-}
-
-bool TDmNotas::Get_Com_IPI2()
-{
-    return opcao("com_ipi_compra");
-}
-
-void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
-{
-    fb::WriteGuard write(cx.Trans_Update);
-    Qy_Up_IPI.setText("com_ipi", venda ? "S" : "N");
-    Qy_Up_IPI.setText("com_ipi_compra", compra ? "S" : "N");
-    Qy_Up_IPI.execute();
-    write.commit();
+    if (cod_nota <= 0 || !eventos_nfe)
+        return db::NfeNenhuma;
+    Qy_situacao_nfe.close();
+    Qy_situacao_nfe.setInt("cod_nota", cod_nota);
+    Qy_situacao_nfe.open();
+    const int situacao = Qy_situacao_nfe.isEmpty() ? db::NfeNenhuma : Qy_situacao_nfe.asInt("situacao");
+    Qy_situacao_nfe.close();
+    return situacao;
 }
 
 documento::Definicao TDmNotas::definicao()

@@ -1,5 +1,6 @@
 #include "sales/notas/Fr_Notas.h"
 
+#include "db/SituacaoNfe.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
@@ -11,22 +12,37 @@
 #include "sales/notas/F_Cad_Notas.h"
 
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+
+QList<ui::Column> TFrNotas::colunas()
+{
+    QList<ui::Column> c{{.title = "Nº Nota ",
+                         .field = "NUM_NOTA",
+                         .format = "0000",
+                         .align = Qt::AlignRight | Qt::AlignVCenter,
+                         .width = 70},
+                        {.title = "Cliente", .field = "CLIENTE", .width = 330},
+                        {.title = "D. Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}};
+    if (DmNotas->eventos_nfe)
+        c.append(ui::Column{.title = "NF-e",
+                  .compute =
+                      [](fb::Query& q, int linha) {
+                          const QVariant v = q.cell(linha, q.fieldIndex("NFE_SITUACAO"));
+                          return v.isNull() ? QString() : db::nome_situacao_nfe(v.toInt());
+                      },
+                  .width = 90});
+    return c;
+}
 
 TFrNotas::TFrNotas(QWidget* parent)
     : TFrDocumento(parent, {.titulo = " Lista de Notas ",
                             .lista = &DmNotas->Qy_lista,
                             .contagem = &DmNotas->Qy_conta,
                             .chave = "COD_NOTA",
-                            .colunas = {{.title = "Nº Nota ",
-                                         .field = "NUM_NOTA",
-                                         .format = "0000",
-                                         .align = Qt::AlignRight | Qt::AlignVCenter,
-                                         .width = 70},
-                                        {.title = "Cliente", .field = "CLIENTE", .width = 330},
-                                        {.title = "D. Emissão", .field = "DATA_EMISSAO", .format = "dd/MM/yyyy"}},
+                            .colunas = colunas(),
                             .dicaInserir = "Inserir Nota",
                             .dicaAlterar = "Alterar Nota",
                             .dicaExcluir = "Excluir Nota",
@@ -77,8 +93,62 @@ TFrNotas::TFrNotas(QWidget* parent)
     BtDanfe = adiciona_botao("BtDanfe", "DANFE", "Visualizar o DANFE da NF-e");
     BtDanfe->setEnabled(false);
     connect(BtDanfe, &QPushButton::clicked, this, &TFrNotas::BtDanfeClick);
+    if (DmNotas->eventos_nfe)
+        cria_acoes_nfe();
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrNotas::habilita_danfe);
     connect(Grid->model(), &QAbstractItemModel::modelReset, this, &TFrNotas::habilita_danfe);
+}
+
+void TFrNotas::cria_acoes_nfe()
+{
+    BtAcoesNfe = adiciona_botao("BtAcoesNfe", "NF-e", "Transmitir, consultar, cancelar ou corrigir a NF-e");
+    auto* menu = new QMenu(BtAcoesNfe);
+    menu->setObjectName("MnAcoesNfe");
+    // Each action on the current invoice, the list read again afterwards for its state.
+    const auto acao = [this, menu](const char* nome, const QString& texto,
+                                   const std::function<void(QWidget*, int)>& faz) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(nome);
+        connect(a, &QAction::triggered, this, [this, faz] {
+            const int chave = chave_atual();
+            if (chave <= 0 || !faz)
+                return;
+            faz(this, chave);
+            atualiza_lista();
+        });
+        return a;
+    };
+    AcTransmitir = acao("AcTransmitir", "Transmitir NF-e", transmite_nfe);
+    AcConsultar = acao("AcConsultar", "Consultar NF-e", consulta_nfe);
+    AcCancelar = acao("AcCancelar", "Cancelar NF-e", cancela_nfe);
+    AcCorrigir = acao("AcCorrigir", "Carta de Correção", corrige_nfe);
+    menu->addSeparator();
+    AcInutilizar = menu->addAction("Inutilizar Números");
+    AcInutilizar->setObjectName("AcInutilizar");
+    AcInutilizar->setEnabled(bool(inutiliza_nfe));
+    connect(AcInutilizar, &QAction::triggered, this, [this] {
+        if (inutiliza_nfe)
+            inutiliza_nfe(this);
+    });
+    connect(menu, &QMenu::aboutToShow, this, &TFrNotas::habilita_acoes_nfe);
+    BtAcoesNfe->setMenu(menu);
+}
+
+// By the NF-e's state as committed now, not as the list read it.
+void TFrNotas::habilita_acoes_nfe()
+{
+    int situacao = db::NfeNenhuma;
+    const int chave = chave_atual();
+    try {
+        situacao = DmNotas->situacao_nfe(chave);
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+    const bool nota = chave > 0;
+    AcTransmitir->setEnabled(nota && transmite_nfe && db::nfe_libera_nota(situacao));
+    AcConsultar->setEnabled(nota && consulta_nfe && !db::nfe_libera_nota(situacao));
+    AcCancelar->setEnabled(nota && cancela_nfe && situacao == db::NfeAutorizada);
+    AcCorrigir->setEnabled(nota && corrige_nfe && situacao == db::NfeAutorizada);
 }
 
 void TFrNotas::habilita_danfe()

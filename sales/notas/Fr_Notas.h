@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QAction;
+
 class TFrNotas : public TFrDocumento
 {
     Q_OBJECT
@@ -51,10 +53,26 @@ public:
     void habilita_danfe();
     static inline std::function<void(QWidget* parent, int cod_nota)> danfe;
 
+    // "NF-e" (where the database has the NF-e's events): the actions with the tax
+    // authority on the current invoice, each enabled by its NF-e's state, and the voiding
+    // of numbers; the shell hands them in (the NF-e lies above the sales).
+    QPushButton* BtAcoesNfe = nullptr;
+    QAction* AcTransmitir = nullptr;
+    QAction* AcConsultar = nullptr;
+    QAction* AcCancelar = nullptr;
+    QAction* AcCorrigir = nullptr;
+    QAction* AcInutilizar = nullptr;
+    void habilita_acoes_nfe();
+    static inline std::function<void(QWidget* parent, int cod_nota)> transmite_nfe, consulta_nfe, cancela_nfe,
+        corrige_nfe;
+    static inline std::function<void(QWidget* parent)> inutiliza_nfe;
+
 protected:
     bool prepara_alteracao(int chave) override;
     void apos_alteracao(int chave, bool abriu) override;
 
 private:
+    static QList<ui::Column> colunas();
+    void cria_acoes_nfe();
     bool m_descartou = false; // prepara_alteracao discarded the invoice's unsent NF-e XML
 };

@@ -148,7 +148,9 @@ TEST(ComandosNfe, SendCorrectCancelVoidAndContingencyFromTheCommandLine)
 
     s = p.roda({"--nfe-cancel", primeira, "--reason", "Erro de digita"});
     EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.err, QStringLiteral("A justificativa do cancelamento deve ter de 15 a 255 caracteres (tem 14)."));
+    // The last line: Qt may note things about the environment before it.
+    EXPECT_EQ(s.err.section(QLatin1Char('\n'), -1),
+              QStringLiteral("A justificativa do cancelamento deve ter de 15 a 255 caracteres (tem 14)."));
     s = p.roda({"--nfe-cancel", primeira, "--reason", "Cliente desistiu da compra"});
     EXPECT_EQ(s.status, 0) << s.err.toStdString();
     EXPECT_EQ(p.linhas(QStringLiteral("select quantidade from produtos where cod_produto = %1").arg(p.produto)),

@@ -117,7 +117,8 @@ TEST_F(TrocarProdutos, TheSameProductInBothReportsItsItemsAndChangesNothing)
 }
 
 // An invoice whose NF-e was generated and not sent loses that XML with the replacement, after
-// a question; a sent one keeps its own, and "no" changes nothing.
+// a question; an authorised one keeps its product and its NF-e, as the message says, and
+// "no" changes nothing.
 TEST_F(TrocarProdutos, UnsentNfeXmlIsDiscardedAfterAQuestion)
 {
     for (int nota = 1; nota <= 3; ++nota) {
@@ -140,8 +141,11 @@ TEST_F(TrocarProdutos, UnsentNfeXmlIsDiscardedAfterAQuestion)
     hook.shown.clear();
     hook.answers = {true};
     win->BtConfirmar->click();
-    EXPECT_EQ(texts(hook), QStringList({pergunta, sucesso(3)}));
-    EXPECT_EQ(itens("itens"), QString("%1|3").arg(prego));
+    EXPECT_EQ(texts(hook), QStringList({pergunta, sucesso(2) + "\n1 nota(s) com NF-e enviada, autorizada, denegada ou "
+                                                               "cancelada mantiveram o produto: a NF-e não permite "
+                                                               "trocar seus produtos."}));
+    EXPECT_EQ(itens("itens"), QString("%1|1 %2|2").arg(parafuso).arg(prego));
+    EXPECT_EQ(rows("select cod_nota from itens where cod_produto = " + QString::number(parafuso)), QStringList{"2"});
     EXPECT_EQ(rows("select cod_nota, situacao from notas_nfe order by 1"), QStringList({"2|3"}));
 }
 

@@ -3,6 +3,7 @@
 // invoice, deletion with its stock and orders, and the buttons.
 #include "ListaDocumento.h"
 
+#include "db/Dm_Conexao.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -109,6 +111,7 @@ TEST_F(FrNotasTest, CaptionsHintsColumnsAndTabOrder)
         {fr->BtImprimir, "BtImprimir", "Im&primir", "Imprimir Nota", true},
         {fr->BtNfe, "BtNfe", "Gerar XML da NF-e", "Gerar XML da NF-e", true},
         {fr->BtConfigurar, "BtConfigurar", "", "Configurar Impressão da Nota", true},
+        {fr->BtAcoesNfe, "BtAcoesNfe", "NF-e", "Transmitir, consultar, cancelar ou corrigir a NF-e", true},
     };
     for (const Botao& b : botoes) {
         SCOPED_TRACE(b.nome);
@@ -125,11 +128,19 @@ TEST_F(FrNotasTest, CaptionsHintsColumnsAndTabOrder)
     QStringList titulos;
     for (int c = 0; c < fr->Grid->model()->columnCount(); ++c)
         titulos << fr->Grid->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos, (QStringList{"Nº Nota ", "Cliente", "D. Emissão"}));
+    // The NF-e's state: the test database holds the NF-e upgrades.
+    EXPECT_EQ(titulos, (QStringList{"Nº Nota ", "Cliente", "D. Emissão", "NF-e"}));
 
-    cabecalho(empresa("EMP COLUNAS"), 7, s_cliente, QDate(2024, 3, 9));
+    const int emp = empresa("EMP COLUNAS");
+    cabecalho(emp, 7, s_cliente, QDate(2024, 3, 9));
+    const int autorizada = cabecalho(emp, 8, s_cliente, QDate(2024, 3, 9));
+    exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, 3)").arg(autorizada));
     fr->atualiza_lista();
-    EXPECT_EQ(grade(fr), QStringList{"0007|CLIENTE NOTA|09/03/2024"});
+    EXPECT_EQ(grade(fr), (QStringList{"0007|CLIENTE NOTA|09/03/2024|", "0008|CLIENTE NOTA|09/03/2024|Autorizada"}));
+    // Ordered by customer, the list keeps its plan with the state beside each row.
+    fr->RbCliente->click();
+    EXPECT_EQ(grade(fr, 3), (QStringList{"", "Autorizada"}));
+    fr->RbNum_Nota->click();
 
     // Tab goes through the search in its order, then through the buttons that can act.
     fr->EdEmpresa->setFocus(Qt::TabFocusReason);
@@ -416,14 +427,20 @@ TEST_F(FrNotasTest, AnInvoiceWithItsNfeAtTheAuthorityIsNotAlteredNorDeleted)
         TFrNotas* fr = frame();
         ASSERT_TRUE(fr);
         seleciona(fr, cod);
-        bool abriu = false;
+        bool abriu = false; // the entry window, closed here if it opens
         {
             ui::MsgHook hook;
-            WhenModal modal([&](QWidget* w) {
-                abriu = qobject_cast<TFCad_Notas*>(w) != nullptr;
-                static_cast<QDialog*>(w)->reject();
+            QTimer guarda;
+            guarda.setInterval(5);
+            QObject::connect(&guarda, &QTimer::timeout, [&] {
+                if (auto* janela = qobject_cast<TFCad_Notas*>(QApplication::activeModalWidget())) {
+                    abriu = true;
+                    janela->reject();
+                }
             });
+            guarda.start();
             fr->BtAlterar->click();
+            guarda.stop();
             EXPECT_EQ(testsupport::messages(hook), c.recusa.isEmpty() ? QStringList{} : QStringList{c.recusa});
         }
         EXPECT_EQ(abriu, c.recusa.isEmpty());
@@ -445,6 +462,42 @@ TEST_F(FrNotasTest, AnInvoiceWithItsNfeAtTheAuthorityIsNotAlteredNorDeleted)
         EXPECT_EQ(rows(QStringLiteral("select count(*) from notas where cod_nota=%1").arg(cod)), QStringList{"1"});
     }
     EXPECT_DOUBLE_EQ(estoque(p), 20 - 3 * 5);
+}
+
+// The NF-e menu offers what the current invoice's NF-e state allows, read when it opens.
+TEST_F(FrNotasTest, TheNfeActionsFollowTheInvoicesState)
+{
+    const int emp = empresa("EMP NFE MENU");
+    TFrNotas* fr = frame();
+    ASSERT_TRUE(fr);
+    ASSERT_TRUE(fr->BtAcoesNfe->menu());
+    QStringList textos;
+    for (QAction* a : fr->BtAcoesNfe->menu()->actions())
+        if (!a->isSeparator())
+            textos << a->text();
+    EXPECT_EQ(textos, (QStringList{"Transmitir NF-e", "Consultar NF-e", "Cancelar NF-e", "Carta de Correção",
+                                   "Inutilizar Números"}));
+    struct Caso
+    {
+        int situacao; // -1: no NF-e row
+        const char* ativas; // Transmitir, Consultar, Cancelar, Carta
+    };
+    const Caso casos[] = {{-1, "1000"}, {1, "1000"}, {2, "0100"}, {3, "0111"}, {4, "1000"}, {5, "0100"}, {6, "0100"}};
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        const int cod = nota(emp, ++numero);
+        if (c.situacao >= 0)
+            exec(QStringLiteral("insert into notas_nfe (cod_nota, situacao) values (%1, %2)").arg(cod).arg(c.situacao));
+        fr->atualiza_lista();
+        seleciona(fr, cod);
+        fr->habilita_acoes_nfe();
+        QString ativas;
+        for (QAction* a : {fr->AcTransmitir, fr->AcConsultar, fr->AcCancelar, fr->AcCorrigir})
+            ativas += a->isEnabled() ? '1' : '0';
+        EXPECT_EQ(ativas, QLatin1String(c.ativas));
+        EXPECT_TRUE(fr->AcInutilizar->isEnabled());
+    }
 }
 
 // Deleting returns each item's stock and unlinks the orders made into the invoice; "No"
@@ -585,14 +638,16 @@ TEST_F(FrNotasTest, TrocarProdOpensTheReplacementWindow)
     EXPECT_EQ(titulo, "Troca de Produtos nas Notas");
 }
 
-// The windows read the sale price option from the main window at each computation.
-TEST_F(FrNotasTest, ThePriceOptionIsTheMainWindowsNow)
+// The windows read the price options from their one owner at each computation.
+TEST_F(FrNotasTest, ThePriceOptionIsTheOwnersNow)
 {
-    FPrincipal->Com_IPI1 = true;
+    db::OpcoesPreco& opcoes = DmConexao->opcoes_preco;
+    const db::Precos antes = opcoes.le();
+    opcoes.altera(true, false);
     EXPECT_TRUE(documento::com_ipi(documento::Lado::Venda));
-    FPrincipal->Com_IPI1 = false;
+    opcoes.altera(false, false);
     EXPECT_FALSE(documento::com_ipi(documento::Lado::Venda));
-    FPrincipal->Com_IPI2 = true;
+    opcoes.altera(false, true);
     EXPECT_TRUE(documento::com_ipi(documento::Lado::Compra));
-    FPrincipal->Com_IPI2 = false;
+    opcoes.altera(antes.venda, antes.compra);
 }
