@@ -15,19 +15,14 @@ public:
         m_db.setDatabaseName(banco);
         m_db.setCredentials(usuario, senha);
     }
-    ~Trabalho() override
-    {
-        try {
-            m_db.close();
-        } catch (const Error&) {
-        }
-    }
+    ~Trabalho() override { fecha(); }
     // Runs count `n` unless a later one was asked meanwhile; null when dropped.
     std::optional<qlonglong> conta(quint64 n, const QString& sql, const QHash<QString, QVariant>& params,
                                    QString& erro)
     {
         if (m_pedida.load() != n)
             return std::nullopt;
+        std::optional<qlonglong> total;
         try {
             m_db.clearCancel();
             m_db.open();
@@ -36,18 +31,28 @@ public:
             for (auto it = params.cbegin(); it != params.cend(); ++it)
                 q.setParam(it.key(), it.value());
             q.open();
-            const qlonglong total = q.value(0).toLongLong();
+            total = q.value(0).toLongLong();
             q.close();
             tr.commit();
-            return total;
         } catch (const Error& e) {
             erro = e.text();
-            return std::nullopt;
         }
+        fecha();
+        return total;
     }
     Connection& db() { return m_db; }
 
 private:
+    // No attachment is kept between counts: a backup or a restore closes the program's
+    // connection and then copies or replaces the database's file.
+    void fecha()
+    {
+        try {
+            m_db.close();
+        } catch (const Error&) {
+        }
+    }
+
     Connection m_db;
     std::atomic<quint64>& m_pedida;
 };

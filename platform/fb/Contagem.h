@@ -20,8 +20,9 @@ class Contagem : public QObject
 {
     Q_OBJECT
 public:
-    // Counts in the database `banco` ("host:/path" or a path) as `usuario`; the
-    // attachment is opened at the first count and kept.
+    // Counts in the database `banco` ("host:/path" or a path) as `usuario`, attached
+    // only while a count runs (a backup or a restore copies the file with the program's
+    // own connection closed).
     Contagem(const QString& banco, const QString& usuario, const QString& senha, QObject* parent = nullptr);
     ~Contagem() override; // a count running is cancelled on the server
 
