@@ -181,6 +181,7 @@ void mede_tudo(TFPrincipal& w, Medicoes& m)
         ui::LookupModel* modelo = modelos.value(lista);
         if (!modelo || !modelo->windowed())
             continue;
+        modelo->toBottom();
         const int chave = modelo->key(modelo->size() - 1);
         m.mede(QStringLiteral("chave no fim: ") + lista->name(), [&] {
             lista->close();

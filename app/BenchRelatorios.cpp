@@ -127,7 +127,7 @@ void mede_relatorios(const std::function<void(const QString&, double)>& anota, c
         fb::Query::aoAbrir = [&](const fb::Query& q) { comandos << com_literais(q.sqlText(), q.params()); };
         QElapsedTimer t;
         t.start();
-        const relatorio::Resultado r = d->executa(c.parametros, DmNotas->Get_Com_IPI1());
+        const relatorio::Resultado r = d->executa(c.parametros, DmConexao->opcoes_preco.le().venda);
         fb::Query::aoAbrir = nullptr;
         const double dados = double(t.nsecsElapsed()) / 1e6;
         if (!r.ok()) {

@@ -71,7 +71,7 @@ int printOrder(const Pedido& p)
     const QString file = xlsx ? p.texto("--xlsx") : p.texto("--pdf");
     return withDataModules(p, [&] {
         // The options as the main window would hold them.
-        documento::define_opcoes_preco([] { return DmNotas->Get_Com_IPI1(); }, [] { return DmNotas->Get_Com_IPI2(); });
+        DmConexao->opcoes_preco.recarrega();
         QString error;
         bool written = false;
         if (p.comando == QLatin1String("--print-products")) {
@@ -86,7 +86,6 @@ int printOrder(const Pedido& p)
             TQrImp_Pedidos_compras printout(*DmConexao);
             written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
         }
-        documento::define_opcoes_preco({}, {});
         if (!written) {
             say(stderr, error);
             return Falhou;
@@ -122,10 +121,7 @@ int runReport(const Pedido& p)
     for (const QString& par : p.todos("--param")) {
         const qsizetype eq = par.indexOf(QLatin1Char('='));
         const QString nome = par.left(eq);
-        bool conhecido = false;
-        for (const relatorio::Parametro& d : definicao->parametros)
-            conhecido = conhecido || d.nome == nome;
-        if (!conhecido) {
+        if (!definicao->parametro(nome)) {
             say(stderr, QStringLiteral("Parâmetro desconhecido: %1").arg(nome));
             return Uso;
         }
@@ -134,7 +130,7 @@ int runReport(const Pedido& p)
     const bool pdf = p.tem("--pdf");
     const QString file = pdf ? p.texto("--pdf") : p.texto("--xlsx");
     return withDataModules(p, [&] {
-        const relatorio::Resultado result = definicao->executa(parametros, DmNotas->Get_Com_IPI1());
+        const relatorio::Resultado result = definicao->executa(parametros, DmConexao->opcoes_preco.le().venda);
         if (!result.ok()) {
             say(stderr, result.erro);
             return int(Uso);
@@ -256,8 +252,8 @@ const QList<Comando>& comandos()
                         "servidor:/caminho)."),
          upgradeDatabase},
         {QStringLiteral("--generate-data"), QStringLiteral("NOME"), Valor::Texto,
-         {{QStringLiteral("--scale"), QStringLiteral("S|M|L"), Valor::Texto, Opcao::Opcional,
-           {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}},
+         {{QStringLiteral("--scale"), QStringLiteral("S|M|L|XL"), Valor::Texto, Opcao::Opcional,
+           {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")}},
           {QStringLiteral("--seed"), QStringLiteral("N"), Valor::Inteiro}},
          QStringLiteral("Cria um banco de dados novo com dados gerados no porte de uma empresa, para medições "
                         "(os mesmos para a mesma semente)."),

@@ -45,14 +45,7 @@ void createDataModules(std::function<QString()> databaseName)
     DmImpressao = new TDmImpressao(cx);
     DmNfe = new TDmNfe(cx);
 
-    // The main window keeps copies: the species names, and the two price options, which
-    // are read again whenever every list is.
-    cx.lookups.aoReabrir({}, [] {
-        if (!FPrincipal)
-            return;
-        FPrincipal->Com_IPI1 = DmNotas->Get_Com_IPI1();
-        FPrincipal->Com_IPI2 = DmNotas->Get_Com_IPI2();
-    });
+    // The main window keeps a copy of the species names.
     cx.lookups.aoReabrir("especies", [] {
         if (FPrincipal)
             FPrincipal->carrega_especies();

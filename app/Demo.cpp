@@ -272,12 +272,10 @@ void preencheDemo(fb::Connection& conn)
         explicit Modulos(const QString& name)
         {
             createDataModules([name] { return name; });
-            documento::define_opcoes_preco([] { return DmNotas->Get_Com_IPI1(); },
-                                           [] { return DmNotas->Get_Com_IPI2(); });
+            DmConexao->opcoes_preco.recarrega();
         }
         ~Modulos()
         {
-            documento::define_opcoes_preco({}, {});
             destroyDataModules();
         }
     } modulos(conn.databaseName());

@@ -1,14 +1,13 @@
 #include "app/F_Cad_Empresas2.h"
 
 #include "app/F_Opcoes.h"
-#include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "patterns/F_Cad_Registro.h"
 #include "platform/fb/Fb.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/empresas/F_Cad_Empresas.h"
-#include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -118,10 +117,8 @@ void TFCad_Empresas2::BtConfirmarClick()
         // the options failed) must not insert it again.
         m_feito = true;
     }
-    if (!registro::grava(this, [&] { DmNotas->Altera_Com_IPI(venda, compra); }))
+    if (!registro::grava(this, [&] { DmConexao->opcoes_preco.altera(venda, compra); }))
         return;
-    FPrincipal->Com_IPI1 = venda;
-    FPrincipal->Com_IPI2 = compra;
     ui::information(this, "Configuração inicial cadastrada com sucesso.");
     accept();
 }

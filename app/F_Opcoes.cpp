@@ -1,10 +1,9 @@
 #include "app/F_Opcoes.h"
 
-#include "app/F_Principal.h"
+#include "db/Dm_Conexao.h"
 #include "patterns/F_Cad_Registro.h"
 #include "platform/ui/FormKeys.h"
 #include "platform/ui/Msg.h"
-#include "sales/notas/Dm_Notas.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -65,8 +64,9 @@ void TFOpcoes::showEvent(QShowEvent* e)
         return;
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    CkIpi->setChecked(FPrincipal->Com_IPI1);
-    CkIPI2->setChecked(FPrincipal->Com_IPI2);
+    const db::Precos& p = DmConexao->opcoes_preco.atuais();
+    CkIpi->setChecked(p.venda);
+    CkIPI2->setChecked(p.compra);
     CkIpi->setFocus(Qt::OtherFocusReason);
 }
 
@@ -74,10 +74,9 @@ void TFOpcoes::BtconfirmarClick()
 {
     if (!ui::question(this, "Você realmente deseja alterar esta opção?"))
         return;
-    if (!registro::grava(this, [this] { DmNotas->Altera_Com_IPI(CkIpi->isChecked(), CkIPI2->isChecked()); }))
+    if (!registro::grava(this,
+                         [this] { DmConexao->opcoes_preco.altera(CkIpi->isChecked(), CkIPI2->isChecked()); }))
         return;
-    FPrincipal->Com_IPI1 = CkIpi->isChecked();
-    FPrincipal->Com_IPI2 = CkIPI2->isChecked();
     ui::information(this, "Opção alterada com sucesso.");
     accept();
 }

@@ -15,7 +15,6 @@
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/geral/Dm_Geral.h"
 #include "reports/F_Imp_Relatorio.h"
-#include "reports/Janelas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,7 +27,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcutEvent>
@@ -54,10 +52,6 @@ TFPrincipal::TFPrincipal(const QString& configDir, QWidget* parent) : QMainWindo
 {
     setObjectName("FPrincipal");
     registro::define_janela_principal(this);
-    // The documents read the price options at each computation, so a change shows at once.
-    // A window gone reads as unticked.
-    const QPointer<TFPrincipal> eu(this);
-    documento::define_opcoes_preco([eu] { return eu && eu->Com_IPI1; }, [eu] { return eu && eu->Com_IPI2; });
     // A report's statements run while the wait window shows.
     TFImp_Relatorio::define_espera([](const std::function<void()>& trabalho,
                                       const std::function<QString()>& andamento,

@@ -30,10 +30,8 @@ public:
 
     QStringList LsConfig;
     QComboBox* EdEspecies = nullptr; // hidden: species names, ordered by name
-    bool Com_IPI1 = false;           // sale prices already include IPI
-    bool Com_IPI2 = false;           // purchase prices already include IPI
 
-    // Reopens every data module's lookup lists; Com_IPI1/2 and EdEspecies follow.
+    // Reopens every data module's lookup lists; the price options and EdEspecies follow.
     void carrega_querys();
     void esconde_frame_aberto();
     void ultimo_frame_aberto();

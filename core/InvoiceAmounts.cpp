@@ -37,6 +37,34 @@ ValoresItem valores_item(double quantidade, double preco, double ipi, bool com_i
     return v;
 }
 
+SqlItem sql_item(bool com_ipi, const QString& tabela)
+{
+    const QString t = tabela.isEmpty() ? QString() : tabela + u'.';
+    const QString quantidade = t + QStringLiteral("quantidade");
+    const QString preco = t + QStringLiteral("preco");
+    const QString ipi = t + QStringLiteral("ipi");
+    SqlItem s;
+    s.valor_ipi = com_ipi ? QStringLiteral("%1 * %2 / (100 + %2)").arg(preco, ipi)
+                          : QStringLiteral("%1 * %2 / 100").arg(preco, ipi);
+    s.preco_sem_ipi = com_ipi ? QStringLiteral("(%1 - %2)").arg(preco, s.valor_ipi) : preco;
+    s.total = QStringLiteral("%1 * %2").arg(quantidade, s.preco_sem_ipi);
+    s.total_ipi = QStringLiteral("%1 * (%2)").arg(quantidade, s.valor_ipi);
+    s.valor_venda = QStringLiteral("%1 * %2").arg(quantidade, preco);
+    s.venda_com_ipi = com_ipi ? s.valor_venda : QStringLiteral("%1 + %2 * %3").arg(s.valor_venda, quantidade, s.valor_ipi);
+    return s;
+}
+
+QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi)
+{
+    const SqlItem s = sql_item(com_ipi);
+    return QStringLiteral("select coalesce(sum(%1), 0) as total,\n"
+                          "  coalesce(sum(%2), 0) as total_ipi,\n"
+                          "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
+                          "  coalesce(sum(%3), 0) as valor_venda_total\n"
+                          "from %4 where %5 = :%5")
+        .arg(s.total, s.total_ipi, venda_soma_ipi ? s.venda_com_ipi : s.valor_venda, itens, chave);
+}
+
 QString descricao_item(const QString& produto, const QString& ordem_compra)
 {
     return ordem_compra.isEmpty() ? produto : produto + u'-' + ordem_compra;
@@ -153,9 +181,14 @@ double comissao(double valor, double taxa)
     return valor * taxa / 100.0;
 }
 
+double comissao_devida(double valor, double taxa)
+{
+    return comissao(valor, taxa) / 2;
+}
+
 double comissao_parcela(double valor, double taxa, int faturas)
 {
-    return faturas > 0 ? comissao(valor, taxa) / 2 / faturas : 0.0;
+    return faturas > 0 ? comissao_devida(valor, taxa) / faturas : 0.0;
 }
 
 } // namespace core

@@ -2,7 +2,7 @@
 // Every amount of a sales invoice: item line values, the entry window's totals
 // (atualiza_totais), the ST base <-> percentage conversions, the printed totals and the
 // list row texts. Plain values in, plain values out: the item sums come from the
-// database (Qy_Totais1 / Qy_Totais2) and the price option (Com_IPI1) is passed in by the
+// database (Qy_Totais1 / Qy_Totais2) and the price option ("with IPI") is passed in by the
 // caller when it computes, so a changed option shows at once.
 //
 // Amount boxes hold their value rounded half away from zero to the box's places and
@@ -46,6 +46,27 @@ struct ValoresItem
 };
 
 ValoresItem valores_item(double quantidade, double preco, double ipi, bool com_ipi);
+
+// The same rule as SQL over an item row's QUANTIDADE, PRECO and IPI columns (prefixed
+// with `tabela` and a dot when given), for the statements that sum items on the server:
+// every such statement takes its expressions from here, so the database's sums and
+// valores_item agree (the server computes in doubles, as this does).
+struct SqlItem
+{
+    QString valor_ipi;     // valor_ipi, of one unit
+    QString preco_sem_ipi; // preco_sem_ipi
+    QString total;         // total
+    QString total_ipi;     // the line's IPI: quantity x valor_ipi
+    QString valor_venda;   // the line's sale value: quantity x price as typed
+    QString venda_com_ipi; // ... and with IPI on top, that plus the line's IPI (orders)
+};
+
+SqlItem sql_item(bool com_ipi, const QString& tabela = {});
+
+// The item sums' statement (the four columns of TotaisItens) over the items in table
+// `itens` of document :<chave>; `venda_soma_ipi`: with IPI on top the sale value carries
+// it too (orders).
+QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi = false);
 
 // Product name, plus "-" and the customer's purchase order when there is one.
 QString descricao_item(const QString& produto, const QString& ordem_compra);
@@ -155,6 +176,7 @@ TextosLista textos_lista(const ColunasLista& colunas);
 // at billing; the other half is paid over the instalments, a share each (nothing when the
 // document declares none). Not rounded.
 double comissao(double valor, double taxa);
+double comissao_devida(double valor, double taxa); // the half due at billing
 double comissao_parcela(double valor, double taxa, int faturas);
 
 } // namespace core

@@ -10,6 +10,7 @@ TDmConexao::TDmConexao(std::function<QString()> databaseName) : m_databaseName(s
     Db.setCredentials(cred.user, cred.password);
     Db.beforeConnect = [this] { DbBeforeConnect(); };
     Db.open();
+    lookups.aoReabrir({}, [this] { opcoes_preco.recarrega(); });
 }
 
 TDmConexao::~TDmConexao()

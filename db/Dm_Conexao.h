@@ -1,7 +1,8 @@
 #pragma once
 // The program's one database connection and its four transactions, which every data
-// module receives, and the lookup lists the modules register.
+// module receives, the lookup lists the modules register, and the price options.
 #include "db/Lookups.h"
+#include "db/OpcoesPreco.h"
 #include "platform/fb/Fb.h"
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
     fb::Transaction trans_Notas_Compras{Db, "trans_Notas_Compras"}; // one purchase document
 
     db::Lookups lookups;
+    // The two price options, read again whenever every lookup list is.
+    db::OpcoesPreco opcoes_preco{Transaction, Trans_Update};
 
 private:
     void DbBeforeConnect();

@@ -1,6 +1,8 @@
 #include "db/GeraDados.h"
 
 #include "core/DocNumber.h"
+#include "core/InvoiceAmounts.h"
+#include "db/Upgrade.h"
 #include "platform/fb/Fb.h"
 
 #include <QStringList>
@@ -18,6 +20,8 @@ Tamanho tamanho(Escala escala)
         return {5000, 2000, 100, 40, 20000, 10000, 2000, 500};
     case Escala::L:
         break;
+    case Escala::XL: // ten times L's customers: where a walk of a list shows
+        return {500000, 50000, 1000, 200, 1000000, 500000, 100000, 25000};
     }
     return {50000, 20000, 400, 100, 200000, 100000, 20000, 5000};
 }
@@ -31,6 +35,8 @@ bool le_escala(const QString& texto, Escala& escala)
         escala = Escala::M;
     else if (t == QLatin1String("L"))
         escala = Escala::L;
+    else if (t == QLatin1String("XL"))
+        escala = Escala::XL;
     else
         return false;
     return true;
@@ -201,6 +207,7 @@ struct Documentos
 {
     QString cabecalho, itens, chave, pessoa; // tables, key, customer or supplier column
     bool venda, pedido;
+    bool com_ipi = false; // the side's price option: prices include IPI
 };
 
 // One kind's headers and items, by statements over a sequence: headers spread over three
@@ -265,15 +272,17 @@ void gera_documentos(fb::Transaction& tr, const Documentos& d, int n, const Faix
                     .arg(d.itens, d.chave, d.pedido ? QStringLiteral(", op") : QString(), venda,
                          d.pedido ? QStringLiteral(", ''") : QString(), d.cabecalho, quantos, produto));
 
-    // The one instalment takes the document's value; sales invoices keep their ICMS.
-    const QString total = QStringLiteral("sum(i.quantidade * i.preco * (1 + i.ipi / 100))");
+    // The one instalment takes the document's value (products and IPI as the documents sum
+    // them under the side's price option); sales invoices keep their ICMS.
+    const core::SqlItem item = core::sql_item(d.com_ipi, QStringLiteral("i"));
+    const QString total = QStringLiteral("sum(%1) + sum(%2)").arg(item.total, item.total_ipi);
     QString atualiza = QStringLiteral("fatura1_valor = round(s.total, 2)");
     if (d.venda && !d.pedido)
         atualiza += QStringLiteral(", valor_icms = round(s.produtos * h.icms / 100, 2)");
-    executa(tr, QStringLiteral("merge into %1 h using (select i.%2, %3 as total, sum(i.quantidade * i.preco) as produtos"
-                               " from %4 i group by i.%2) s on h.%2 = s.%2\n"
-                               "when matched then update set %5")
-                    .arg(d.cabecalho, d.chave, total, d.itens, atualiza));
+    executa(tr, QStringLiteral("merge into %1 h using (select i.%2, %3 as total, sum(%4) as produtos"
+                               " from %5 i group by i.%2) s on h.%2 = s.%2\n"
+                               "when matched then update set %6")
+                    .arg(d.cabecalho, d.chave, total, item.total, d.itens, atualiza));
 }
 
 } // namespace
@@ -402,18 +411,39 @@ void gera_dados(fb::Connection& db, Escala escala, unsigned semente, const std::
         });
     tr.commit();
 
+    // The sums of the items sold per month would be kept item by item as they go in; they
+    // are added up once at the end instead, by the upgrade's own statement.
+    const bool vendasMes = temVendasMes(db);
+    const QStringList gatilhos{QStringLiteral("AIUD_ITENS_VENDAS_MES"), QStringLiteral("AIUD_NOTAS_VENDAS_MES")};
+    const auto ativa = [&](bool sim) {
+        for (const QString& g : gatilhos)
+            executa(tr, QStringLiteral("alter trigger %1 %2").arg(g, sim ? QStringLiteral("active") : QStringLiteral("inactive")));
+    };
+    if (vendasMes)
+        ativa(false);
+
     const int s = int(semente % 1000);
+    bool ipi_venda = false, ipi_compra = false;
+    {
+        fb::Query q(tr, QStringLiteral("opcoes"), QStringLiteral("select com_ipi, com_ipi_compra from opcoes"));
+        q.open();
+        if (!q.isEmpty()) {
+            ipi_venda = q.asString(QStringLiteral("com_ipi")).trimmed() == QLatin1String("S");
+            ipi_compra = q.asString(QStringLiteral("com_ipi_compra")).trimmed() == QLatin1String("S");
+        }
+        q.close();
+    }
     diz(QStringLiteral("Notas de saída"));
-    gera_documentos(tr, {"notas", "itens", "cod_nota", "cod_cliente", true, false}, t.notas, empresas, clientes, vendas,
+    gera_documentos(tr, {"notas", "itens", "cod_nota", "cod_cliente", true, false, ipi_venda}, t.notas, empresas, clientes, vendas,
                     transportadoras, produtos, s);
     diz(QStringLiteral("Pedidos de saída"));
-    gera_documentos(tr, {"pedidos", "itens_pedidos", "cod_pedido", "cod_cliente", true, true}, t.pedidos, empresas,
+    gera_documentos(tr, {"pedidos", "itens_pedidos", "cod_pedido", "cod_cliente", true, true, ipi_venda}, t.pedidos, empresas,
                     clientes, vendas, transportadoras, produtos, s);
     diz(QStringLiteral("Notas de compra"));
-    gera_documentos(tr, {"notas_compras", "itens_compras", "cod_nota", "cod_fornecedor", false, false},
+    gera_documentos(tr, {"notas_compras", "itens_compras", "cod_nota", "cod_fornecedor", false, false, ipi_compra},
                     t.notas_compras, empresas, fornecedores, compras, transportadoras, produtos, s);
     diz(QStringLiteral("Pedidos de compra"));
-    gera_documentos(tr, {"pedidos_compras", "itens_pedidos_compras", "cod_pedido", "cod_fornecedor", false, true},
+    gera_documentos(tr, {"pedidos_compras", "itens_pedidos_compras", "cod_pedido", "cod_fornecedor", false, true, ipi_compra},
                     t.pedidos_compras, empresas, fornecedores, compras, transportadoras, produtos, s);
 
     // Two orders in three were passed into the invoice of the same position.
@@ -422,6 +452,13 @@ void gera_dados(fb::Connection& db, Escala escala, unsigned semente, const std::
                     .arg(QStringLiteral("(select min(cod_pedido) from pedidos)"),
                          QStringLiteral("(select min(cod_nota) from notas)")));
     executa(tr, QStringLiteral("update pedidos set cod_nota = -1 where cod_nota is null"));
+    if (vendasMes) {
+        diz(QStringLiteral("Vendas por produto e mês"));
+        executa(tr, QStringLiteral("delete from vendas_produtos_mes"));
+        for (const QString& sql : leScript(scriptVersao(versaoVendasMes())).dados)
+            executa(tr, sql);
+        ativa(true);
+    }
 }
 
 } // namespace db

@@ -13,7 +13,7 @@ class Connection;
 
 namespace db {
 
-enum class Escala { S, M, L };
+enum class Escala { S, M, L, XL };
 
 struct Tamanho
 {
@@ -22,7 +22,7 @@ struct Tamanho
 };
 
 Tamanho tamanho(Escala escala);
-// "S", "M" or "L" (either case); false for anything else.
+// "S", "M", "L" or "XL" (either case); false for anything else.
 bool le_escala(const QString& texto, Escala& escala);
 
 // Fills a database just created (no registry rows yet). The registries go in row by row,

@@ -10,7 +10,7 @@ namespace db {
 namespace {
 
 // One script per version, in order: the version's number is its place here.
-const QStringList kScripts{QStringLiteral("001.sql"), QStringLiteral("002.sql")};
+const QStringList kScripts{QStringLiteral("001.sql"), QStringLiteral("002.sql"), QStringLiteral("003.sql")};
 
 const QString kCarga = QStringLiteral("-- [carga]");
 
@@ -232,6 +232,16 @@ int versao(fb::Connection& conn)
 bool temNfe(fb::Connection& conn)
 {
     return versao(conn) >= kVersaoNfe;
+}
+
+int versaoVendasMes()
+{
+    return int(kScripts.indexOf(QStringLiteral("003.sql"))) + 1;
+}
+
+bool temVendasMes(fb::Connection& conn)
+{
+    return versao(conn) >= versaoVendasMes();
 }
 
 int atualiza(fb::Connection& conn, const OpcoesAtualizacao& opcoes)

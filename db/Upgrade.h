@@ -29,6 +29,11 @@ int versao(fb::Connection& conn);
 // show and write it only then.
 bool temNfe(fb::Connection& conn);
 
+// The first version that keeps the quantities sold per product and month summed ahead
+// (VENDAS_PRODUTOS_MES), and whether the database has it.
+int versaoVendasMes();
+bool temVendasMes(fb::Connection& conn);
+
 struct OpcoesAtualizacao
 {
     // Told of each version as it starts ("Versão 1").

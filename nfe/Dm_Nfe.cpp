@@ -139,7 +139,7 @@ bool TDmNfe::le(int cod_nota, nfe::DadosNfe& d, QString* certificado, QString* e
     n.valor_frete = numero(q, "VALOR_FRETE");
     n.valor_seguro = numero(q, "VALOR_SEGURO");
     n.outras_despesas = numero(q, "OUTRAS_DESPESAS");
-    n.com_ipi = DmNotas->Get_Com_IPI1();
+    n.com_ipi = cx.opcoes_preco.le().venda;
     n.dados_adicionais = q.asString(QStringLiteral("DADOS_ADICIONAIS"));
     const int faturas = static_cast<int>(numero(q, "FATURAS"));
     for (int k = 1; k <= faturas && k <= 3; ++k)

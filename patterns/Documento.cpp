@@ -1,5 +1,6 @@
 #include "patterns/Documento.h"
 
+#include "db/Dm_Conexao.h"
 #include "db/Escrita.h"
 
 #include <utility>
@@ -24,8 +25,12 @@ void define_opcoes_preco(std::function<bool()> com_ipi1, std::function<bool()> c
 
 bool com_ipi(Lado lado)
 {
-    const auto& f = opcao(lado);
-    return f && f();
+    if (const auto& f = opcao(lado))
+        return f();
+    if (!DmConexao)
+        return false;
+    const db::Precos& p = DmConexao->opcoes_preco.atuais();
+    return lado == Lado::Venda ? p.venda : p.compra;
 }
 
 void preenche_item(fb::Query& q, const Item& item)
@@ -73,23 +78,6 @@ Item le_item(fb::Query& q)
     i.ordem_compra = texto("ORDEM_COMPRA");
     i.op = texto("OP");
     return i;
-}
-
-QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi)
-{
-    const QString total = com_ipi ? QStringLiteral("quantidade * (preco - preco * ipi / (100 + ipi))")
-                                  : QStringLiteral("quantidade * preco");
-    const QString ipi = com_ipi ? QStringLiteral("quantidade * (preco * ipi / (100 + ipi))")
-                                : QStringLiteral("quantidade * (preco * ipi / 100)");
-    const QString venda = !com_ipi && venda_soma_ipi
-                              ? QStringLiteral("quantidade * preco + quantidade * preco * ipi / 100")
-                              : QStringLiteral("quantidade * preco");
-    return QStringLiteral("select coalesce(sum(%1), 0) as total,\n"
-                          "  coalesce(sum(%2), 0) as total_ipi,\n"
-                          "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                          "  coalesce(sum(%3), 0) as valor_venda_total\n"
-                          "from %4 where %5 = :%5")
-        .arg(total, ipi, venda, itens, chave);
 }
 
 TDocumento::TDocumento(Definicao def) : m_def(std::move(def)) {}

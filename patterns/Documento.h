@@ -26,14 +26,16 @@ namespace documento {
 // The key the items of a document not yet saved carry.
 inline constexpr int kChaveTrabalho = -1;
 
-// Which price option a document's amounts follow: sales (Com_IPI1) or purchases (Com_IPI2).
+// Which price option a document's amounts follow: the sales' or the purchases'.
 enum class Lado { Venda, Compra };
 
-// The shell hands over how to read the two price options ("prices include IPI"); they are
-// read at each computation, so a changed option shows at once.
-void define_opcoes_preco(std::function<bool()> com_ipi1, std::function<bool()> com_ipi2);
-// The option of that side now; false while none was handed over.
+// The option of that side now ("prices include IPI"), as the connection's owner of the
+// options holds it (db::OpcoesPreco): asked at each computation, so a changed option shows
+// at once; false without a connection.
 bool com_ipi(Lado lado);
+// Tests fix the options here without writing them: while set, each function answers for
+// its side; empty functions give the connection's again.
+void define_opcoes_preco(std::function<bool()> com_ipi1, std::function<bool()> com_ipi2);
 
 // What an item does to its product's stock: orders nothing, sales take out, purchases put in.
 enum class Estoque { Nenhum = 0, Sai = -1, Entra = 1 };
@@ -52,11 +54,6 @@ void preenche_item(fb::Query& q, const Item& item);
 // The current row of an item query as an item; a column the row lacks (OP on invoices)
 // stays empty.
 Item le_item(fb::Query& q);
-
-// The item sums' statement (total, total_ipi, insumos_total, valor_venda_total) over the
-// items in table `itens` of document :<chave>, with prices that include IPI or with IPI on
-// top; `venda_soma_ipi`: with IPI on top the sale value carries it too (orders).
-QString sql_totais(const QString& itens, const QString& chave, bool com_ipi, bool venda_soma_ipi = false);
 
 // The item statements of a kind, from its items' table and the column pointing at the
 // document (`chave`); the columns are those preenche_item fills, OP on orders alone.

@@ -1,5 +1,7 @@
 #include "patterns/Fr_Lista.h"
 
+#include "db/Database.h"
+#include "platform/fb/Contagem.h"
 #include "platform/fb/Fb.h"
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"
@@ -173,9 +175,16 @@ void TFrLista::atualiza_lista()
 
 void TFrLista::conta_total(fb::Query& contagem)
 {
-    contagem.open();
-    LbTotal->setText(QString::number(contagem.value(0).toInt()));
-    contagem.close();
+    // Counted on an attachment of its own: the first page and the chosen row never wait
+    // for the number, which shows when it arrives; a search changed meanwhile drops it.
+    if (!m_total) {
+        const auto cred = db::Credentials::fromEnvironment();
+        m_total = new fb::Contagem(contagem.transaction().connection().databaseName(), cred.user, cred.password, this);
+        connect(m_total, &fb::Contagem::contou, this, [this](qlonglong n) { LbTotal->setText(QString::number(n)); });
+        connect(m_total, &fb::Contagem::falhou, this, [this](const QString& texto) { ui::error(this, texto); });
+    }
+    LbTotal->clear();
+    m_total->conta(contagem);
 }
 
 int TFrLista::chave_atual() const

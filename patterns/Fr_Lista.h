@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 namespace fb {
+class Contagem;
 class Query;
 }
 namespace ui {
@@ -108,8 +109,10 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
-    // "Total:": the count over the filter just applied to the count statement.
+    // "Total:": the count over the filter just applied to the count statement, told
+    // when it arrives.
     void conta_total(fb::Query& contagem);
+    fb::Contagem* m_total = nullptr; // made at the first count
 
     Lista m_def;
     Forma m_forma;

@@ -127,7 +127,7 @@ bool TQrImpressao::abre_nota(int cod_nota)
     }
 
     // The items with their line values.
-    const bool com_ipi = DmNotas->Get_Com_IPI1();
+    const bool com_ipi = cx.opcoes_preco.le().venda;
     Qy_imp_itens.setInt("cod_nota", cod_nota);
     Qy_imp_itens.open();
     copia(Qy_imp_itens, dataSet_Nota);

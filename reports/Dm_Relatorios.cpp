@@ -1,5 +1,6 @@
 #include "reports/Dm_Relatorios.h"
 
+#include "core/InvoiceAmounts.h"
 #include "registries/clientes/Dm_Clientes.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "registries/representantes/Dm_Representantes.h"
@@ -12,20 +13,15 @@ TDmRelatorios::TDmRelatorios(TDmConexao& conexao) : cx(conexao) {}
 void TDmRelatorios::base_preco(fb::Query& q, bool com_ipi)
 {
     const QString sql = q.sql().join('\n');
-    const auto poe = [&](const char* slot, const char* texto) {
+    const auto poe = [&](const char* slot, const QString& texto) {
         if (sql.contains(QLatin1Char('{') + QLatin1String(slot) + QLatin1Char('}')))
-            q.setSlot(QLatin1String(slot), QLatin1String(texto));
+            q.setSlot(QLatin1String(slot), texto);
     };
     // The same expressions as the invoice's own totals.
-    if (com_ipi) {
-        poe("valor", "i.quantidade * (i.preco - i.preco * i.ipi / (100 + i.ipi))");
-        poe("ipi", "i.quantidade * (i.preco * i.ipi / (100 + i.ipi))");
-        poe("preco", "(i.preco - i.preco * i.ipi / (100 + i.ipi))");
-    } else {
-        poe("valor", "i.quantidade * i.preco");
-        poe("ipi", "i.quantidade * (i.preco * i.ipi / 100)");
-        poe("preco", "i.preco");
-    }
+    const core::SqlItem item = core::sql_item(com_ipi, QStringLiteral("i"));
+    poe("valor", item.total);
+    poe("ipi", item.total_ipi);
+    poe("preco", item.preco_sem_ipi);
 }
 
 void TDmRelatorios::condicao(fb::Query& q, const QString& slot, bool usa, const QString& texto)

@@ -158,9 +158,25 @@ public:
     // Every product by code (reports 4 and 5).
     fb::Query Qy_produtos{cx.Transaction, "Qy_produtos",
                           "select cod_produto, codigo, nome from produtos order by codigo, nome, cod_produto"};
-    // Report 5: per product and period the quantity sold.
+    // Report 5: per product and period the quantity sold, from the quantities summed ahead
+    // per product, month and nature (VENDAS_PRODUTOS_MES, kept by the items' and invoices'
+    // triggers): the months of :data1 to :data2, those before :meses by year. A product
+    // whose items were all taken away again has no line, as it has no items.
     fb::Query Qy_vendas_produtos{
         cx.Transaction, "Qy_vendas_produtos",
+        "select s.cod_produto,\n"
+        "  s.ano * 100 + case when s.ano < extract(year from cast(:meses as date)) then 0 else s.mes end as periodo,\n"
+        "  sum(s.quantidade) as quant\n"
+        "from vendas_produtos_mes s join naturezas na on na.cod_natureza = s.cod_natureza\n"
+        "where na.venda = 'S'\n"
+        "  and s.ano between extract(year from cast(:data1 as date)) and extract(year from cast(:data2 as date))\n"
+        "  and s.ano * 100 + s.mes between extract(year from cast(:data1 as date)) * 100 + extract(month from cast(:data1 as date))\n"
+        "    and extract(year from cast(:data2 as date)) * 100 + extract(month from cast(:data2 as date))\n"
+        "group by 1, 2\n"
+        "having sum(s.itens) > 0"};
+    // The same from the items, for a database not upgraded to the sums.
+    fb::Query Qy_vendas_produtos_itens{
+        cx.Transaction, "Qy_vendas_produtos_itens",
         "select cod_produto, periodo, sum(quantidade) as quant\n"
         "from (select it.cod_produto, it.quantidade, " MVX_PERIODO("it.data_emissao") " as periodo\n"
         "      from " MVX_ITENS_VENDA("") ") x\n"

@@ -13,13 +13,17 @@
 #include "reports/Dm_Relatorios.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 std::function<void(TPreviewRelatorio&)> TPreviewRelatorio::ao_mostrar;
 
@@ -131,61 +135,119 @@ void TFImp_Relatorio::monta(const QList<QList<ui::Cell>>& linhas)
     }
 }
 
-ui::MaskEdit* TFImp_Relatorio::campo_mes(const char* nome)
+const relatorio::Parametro& TFImp_Relatorio::declarado(const char* parametro,
+                                                       std::initializer_list<relatorio::Tipo> tipos) const
 {
+    const relatorio::Definicao* d = relatorio::definicao(numero_);
+    const relatorio::Parametro* p = d ? d->parametro(QString::fromLatin1(parametro)) : nullptr;
+    // A window's field for a parameter its report does not declare is a fault of the
+    // program, found the first time the window opens.
+    if (!p || std::find(tipos.begin(), tipos.end(), p->tipo) == tipos.end())
+        qFatal("Relatório %d: o parâmetro %s não está declarado com esse tipo.", numero_, parametro);
+    return *p;
+}
+
+void TFImp_Relatorio::liga(const QString& parametro, QWidget* campo, std::function<QString()> texto)
+{
+    campos_.append({parametro, campo, std::move(texto)});
+}
+
+relatorio::Parametros TFImp_Relatorio::parametros() const
+{
+    relatorio::Parametros p;
+    for (const Ligacao& l : campos_)
+        p.insert(l.parametro, l.texto());
+    return p;
+}
+
+ui::MaskEdit* TFImp_Relatorio::campo_mes(const char* parametro, const char* objeto)
+{
+    const relatorio::Parametro& p = declarado(parametro, {relatorio::Tipo::Mes});
     auto* e = new ui::MaskEdit(QStringLiteral("!99/9999;1; "), this);
-    e->setObjectName(nome);
+    e->setObjectName(objeto);
     e->setMaskedText(QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
+    liga(p.nome, e, [e] { return e->maskedText(); });
     return e;
 }
 
-ui::DateEdit* TFImp_Relatorio::campo_data(const char* nome, bool hoje)
+ui::DateEdit* TFImp_Relatorio::campo_data(const char* parametro, const char* objeto, bool hoje)
 {
+    const relatorio::Parametro& p = declarado(parametro, {relatorio::Tipo::Data});
     auto* e = new ui::DateEdit(this);
-    e->setObjectName(nome);
+    e->setObjectName(objeto);
     if (hoje)
         e->setDate(QDate::currentDate());
+    liga(p.nome, e, [e] { return e->isBlank() ? QString() : e->maskedText(); });
     return e;
 }
 
-ui::LookupBox* TFImp_Relatorio::campo_lista(const char* nome, fb::Query& q, const QString& chave)
+ui::LookupBox* TFImp_Relatorio::campo_chave(const char* parametro, const char* objeto)
 {
+    using relatorio::Tipo;
+    const relatorio::Parametro& p = declarado(parametro, {Tipo::Empresa, Tipo::Cliente, Tipo::Representante});
+    fb::Query* q = &DmEmpresas->qy_empresas;
+    QString chave = QStringLiteral("COD_EMPRESA");
+    if (p.tipo == Tipo::Cliente)
+        q = &DmClientes->Qy_clientes, chave = QStringLiteral("COD_CLIENTE");
+    else if (p.tipo == Tipo::Representante)
+        q = &DmRepresentantes->Qy_representantes, chave = QStringLiteral("COD_REPRESENTANTE");
     auto* e = new ui::LookupBox(this);
-    e->setObjectName(nome);
-    if (!q.isOpen())
-        q.open(); // the shell opens the lookups at start; a window may come first
-    e->setSource(&q, chave, QStringLiteral("NOME"));
+    e->setObjectName(objeto);
+    if (!q->isOpen())
+        q->open(); // the shell opens the lookups at start; a window may come first
+    e->setSource(q, chave, QStringLiteral("NOME"));
     e->setKey(-1);
+    // Nothing chosen is a blank parameter.
+    liga(p.nome, e, [e] { return e->key() < 0 ? QString() : QString::number(e->key()); });
     return e;
 }
 
-ui::LookupBox* TFImp_Relatorio::campo_empresa(const char* nome)
-{
-    return campo_lista(nome, DmEmpresas->qy_empresas, QStringLiteral("COD_EMPRESA"));
-}
-
-ui::LookupBox* TFImp_Relatorio::campo_cliente(const char* nome)
-{
-    return campo_lista(nome, DmClientes->Qy_clientes, QStringLiteral("COD_CLIENTE"));
-}
-
-ui::LookupBox* TFImp_Relatorio::campo_representante(const char* nome)
-{
-    return campo_lista(nome, DmRepresentantes->Qy_representantes, QStringLiteral("COD_REPRESENTANTE"));
-}
-
-QSpinBox* TFImp_Relatorio::campo_anos(const char* nome)
+QSpinBox* TFImp_Relatorio::campo_anos(const char* parametro, const char* objeto)
 {
     auto* e = new QSpinBox(this);
-    e->setObjectName(nome);
+    e->setObjectName(objeto);
     e->setRange(0, relatorio::kMaxAnosAnteriores);
     e->setValue(2);
+    campo_numero(parametro, e, [e] { return QString::number(e->value()); });
     return e;
 }
 
-QString TFImp_Relatorio::chave(const ui::LookupBox* box)
+void TFImp_Relatorio::campo_numero(const char* parametro, QWidget* campo, std::function<QString()> texto)
 {
-    return box->key() < 0 ? QString() : QString::number(box->key());
+    liga(declarado(parametro, {relatorio::Tipo::Numero}).nome, campo, std::move(texto));
+}
+
+QCheckBox* TFImp_Relatorio::campo_marca(const char* parametro, const char* objeto, const QString& texto)
+{
+    const relatorio::Parametro& p = declarado(parametro, {relatorio::Tipo::Marca});
+    auto* e = new QCheckBox(texto, this);
+    e->setObjectName(objeto);
+    liga(p.nome, e, [e] { return e->isChecked() ? QStringLiteral("S") : QStringLiteral("N"); });
+    return e;
+}
+
+QList<QRadioButton*> TFImp_Relatorio::campo_escolha(const char* parametro, const QList<Botao>& botoes)
+{
+    const relatorio::Parametro& p = declarado(parametro, {relatorio::Tipo::Escolha});
+    const QString padrao = p.escolhas.value(0);
+    QList<QRadioButton*> criados;
+    QList<QPair<QRadioButton*, QString>> valores;
+    for (const Botao& b : botoes) {
+        if (!p.escolhas.contains(b.valor))
+            qFatal("Relatório %d: %s não é um valor de %s.", numero_, qPrintable(b.valor), parametro);
+        auto* r = new QRadioButton(b.texto, this);
+        r->setObjectName(b.objeto);
+        r->setChecked(b.valor == padrao);
+        criados.append(r);
+        valores.append({r, b.valor});
+    }
+    liga(p.nome, criados.value(0), [valores, padrao] {
+        for (const auto& [r, valor] : valores)
+            if (r->isChecked())
+                return valor;
+        return padrao;
+    });
+    return criados;
 }
 
 bool TFImp_Relatorio::imprime()
@@ -225,8 +287,9 @@ bool TFImp_Relatorio::imprime()
     }
     if (!r.ok()) {
         ui::information(this, r.erro);
-        if (QWidget* w = campos_.value(r.campo))
-            w->setFocus();
+        for (const Ligacao& l : campos_)
+            if (l.parametro == r.campo && l.campo)
+                l.campo->setFocus();
         return false;
     }
     saidas_ = r.saidas;

@@ -10,12 +10,14 @@
 #include "reports/Relatorio.h"
 
 #include <QDialog>
-#include <QHash>
 
 #include <functional>
+#include <initializer_list>
 
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 namespace fb {
 class Query;
@@ -76,30 +78,46 @@ public:
 
     // The outputs of the last run.
     const QList<relatorio::Dados>& saidas() const { return saidas_; }
+    // The fields' values by parameter name, as the run takes them.
+    relatorio::Parametros parametros() const;
 
 protected:
     // Lays out the report's fields (rows of FormGrid) in GrDados, before the buttons.
     void monta(const QList<QList<ui::Cell>>& linhas);
-    // The fields' values by parameter name.
-    virtual relatorio::Parametros parametros() const = 0;
-    // The field that takes the focus when parameter `nome` is refused.
-    void liga(const QString& nome, QWidget* campo) { campos_.insert(nome, campo); }
-
-    // The shared fields.
-    ui::MaskEdit* campo_mes(const char* nome); // "!99/9999;1; ", this month
-    ui::DateEdit* campo_data(const char* nome, bool hoje);
-    ui::LookupBox* campo_empresa(const char* nome);       // the companies' names
-    ui::LookupBox* campo_cliente(const char* nome);       // the customers' names, none chosen
-    ui::LookupBox* campo_representante(const char* nome); // the representatives' names
-    QSpinBox* campo_anos(const char* nome);               // previous years: 2, from 0
-    // A lookup's key as a parameter, empty when nothing is chosen.
-    static QString chave(const ui::LookupBox* box);
+    // The field of the declared parameter `parametro`, made for its kind and named
+    // `objeto`: its value goes to the run under the parameter's name, and a refused
+    // parameter puts the focus on it.
+    ui::MaskEdit* campo_mes(const char* parametro, const char* objeto); // "!99/9999;1; ", this month
+    ui::DateEdit* campo_data(const char* parametro, const char* objeto, bool hoje);
+    // The names of the companies, customers or representatives, by the parameter's kind;
+    // none chosen.
+    ui::LookupBox* campo_chave(const char* parametro, const char* objeto);
+    QSpinBox* campo_anos(const char* parametro, const char* objeto); // previous years: 2, from 0
+    QCheckBox* campo_marca(const char* parametro, const char* objeto, const QString& texto);
+    // A choice's buttons, each with its caption and value; the declared default checked.
+    struct Botao
+    {
+        const char* objeto;
+        QString texto;
+        QString valor;
+    };
+    QList<QRadioButton*> campo_escolha(const char* parametro, const QList<Botao>& botoes);
+    // A field of the window's own making for a number parameter; `texto` gives its value.
+    void campo_numero(const char* parametro, QWidget* campo, std::function<QString()> texto);
 
 private:
-    // A lookup over `q`'s names keyed by `chave`, nothing chosen.
-    ui::LookupBox* campo_lista(const char* nome, fb::Query& q, const QString& chave);
+    // The declaration of `parametro`, which must be of one of `tipos`.
+    const relatorio::Parametro& declarado(const char* parametro, std::initializer_list<relatorio::Tipo> tipos) const;
+    void liga(const QString& parametro, QWidget* campo, std::function<QString()> texto);
+
+    struct Ligacao
+    {
+        QString parametro;
+        QWidget* campo;
+        std::function<QString()> texto;
+    };
 
     int numero_;
-    QHash<QString, QWidget*> campos_;
+    QList<Ligacao> campos_;
     QList<relatorio::Dados> saidas_;
 };

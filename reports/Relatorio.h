@@ -5,6 +5,8 @@
 // function from its parameters to one or more of these (reports printed in runs give
 // one per run); layout() turns one into the banded report's pages, escreve_xlsx() into
 // a spreadsheet, so the figures are tested without painting.
+#include "core/Periods.h"
+#include "core/Sum.h"
 #include "platform/report/Output.h"
 
 #include <QDate>
@@ -18,6 +20,8 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+
+class QDialog;
 
 namespace relatorio {
 
@@ -86,6 +90,11 @@ struct Dados
     QList<QVariantList> linhas() const;
 };
 
+// For each column with a heading above it, the last column that heading stands over (up
+// to the next heading, or the last column); -1 for the others. Empty when no column has
+// one. The pages and the spreadsheet place the headings alike.
+QList<int> fins_acima(const Dados& dados);
+
 // The page of a report: A4 or Letter, margins 10 mm.
 report::PageSetup pagina(const Dados& dados);
 // Pages as the preview, the printer and the PDF show them, numbered "Página n de m".
@@ -103,38 +112,18 @@ bool escreve_xlsx(const QList<Dados>& saidas, const QString& arquivo, QString* e
 // columns, lines and totals, then the summary's blocks; amounts as printed.
 bool escreve_html(const Dados& dados, const QString& arquivo, QString* erro);
 
-// Sums money without losing the cents of small values beside large ones.
-class Soma
-{
-public:
-    void add(double v);
-    double valor() const { return soma_ + compensacao_; }
-
-private:
-    double soma_ = 0, compensacao_ = 0;
-};
-
-// The month field "MM/AAAA": the first day of the month, or invalid when "01/" followed
-// by the text is not a date.
-QDate mes_ano(const QString& texto);
-QDate fim_do_mes(const QDate& inicio);
-// A date typed "dd/MM/yyyy"; invalid otherwise (also when blank).
-QDate data(const QString& texto);
-QString texto_data(const QDate& d);
-
-// A span of the period lists: a whole year or a month.
-struct Periodo
-{
-    QDate inicio, fim;
-    bool ano_inteiro = false;
-    QString titulo() const; // "2008", or "3/2009"
-};
-// The whole years ano - anteriores .. ano - 1, then the months 1 .. mes of ano.
-QList<Periodo> periodos(int mes, int ano, int anteriores);
-// The periods split in runs of at most `tamanho`.
-QList<QList<Periodo>> partes(const QList<Periodo>& lista, int tamanho);
-// The most previous years a report accepts.
-inline constexpr int kMaxAnosAnteriores = 50;
+// The pure rules the reports share live in core/: the column sum (core/Sum.h), the dates,
+// months and period lists (core/Periods.h).
+using core::data;
+using core::fim_do_mes;
+using core::kMaxAnosAnteriores;
+using core::mes_ano;
+using core::nomes_meses;
+using core::partes;
+using core::Periodo;
+using core::periodos;
+using core::Soma;
+using core::texto_data;
 
 // The parameters of a run by name, as the window or the command line gives them.
 using Parametros = QMap<QString, QString>;
@@ -182,13 +171,32 @@ bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, i
 // A check box parameter: "S" or "1" ticked, "N", "0" or blank not.
 bool marcado(const Parametros& p, const QString& nome);
 
+// What a report parameter holds, and so which field the window gives it.
+enum class Tipo
+{
+    Data,          // "dd/mm/aaaa"
+    Mes,           // "mm/aaaa"
+    Empresa,       // a company's key
+    Cliente,       // a customer's key
+    Representante, // a representative's key
+    Marca,         // a flag: "S" or "N"
+    Escolha,       // one of `escolhas`
+    Numero,        // a whole number
+};
+
+// A parameter as its report declares it, once: the window's field, the command line's
+// --param NOME=VALOR and --report --help all come from here.
 struct Parametro
 {
     QString nome;
-    QString descricao; // for --help
+    Tipo tipo;
+    QString descricao;        // for --help
+    bool obrigatorio = false; // a blank value is refused
+    QStringList escolhas{};   // Escolha: the values accepted, the default first
 };
 
-// One of the reports of the menu.
+// One of the reports of the menu, registered once (definicoes()): its parameters, its run
+// and its parameter window.
 struct Definicao
 {
     int numero;
@@ -196,6 +204,11 @@ struct Definicao
     QList<Parametro> parametros;
     // Runs the report over the database; com_ipi: sale prices include IPI.
     std::function<Resultado(const Parametros&, bool com_ipi)> executa;
+    // The report's parameter window, created at first use and kept.
+    QDialog* (*janela)() = nullptr;
+
+    // The parameter declared under `nome`; null when there is none.
+    const Parametro* parametro(const QString& nome) const;
 };
 
 // A run's progress, which the wait window reads from the window thread while the
@@ -246,5 +259,9 @@ void linha();
 // The reports built so far, by number.
 const QList<Definicao>& definicoes();
 const Definicao* definicao(int numero);
+// True when report `numero` has its window.
+bool tem_janela(int numero);
+// The report's window, created at first use and kept (null when it has none).
+QDialog* janela(int numero);
 
 } // namespace relatorio

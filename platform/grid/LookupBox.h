@@ -12,6 +12,8 @@
 
 #include "platform/fb/Fb.h"
 
+class QKeyEvent;
+
 namespace ui {
 
 class LookupModel;
@@ -48,6 +50,7 @@ public:
     // Drops the list below the box, dropDownRows() high and wide enough for the longest
     // entries.
     void showPopup() override;
+    void hidePopup() override;
 
 signals:
     // The chosen key changed, by the user or the program.
@@ -60,18 +63,44 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LookupModel* modelo() const;
+    LookupModel* modelo() const; // what the box shows: the source's list, or its own band
+    LookupModel* fonte() const;  // the source's shared list
+    // A long list's band grown or moved so that the key `key` (a move of the list's
+    // cursor, at `row` of `rows` in sight) lands on the list's own row.
+    void antesDeMover(int key, int row, int rows);
+    // Runs f with the box's key kept: a band read anew loses the current row, which then
+    // goes back to the key's row when the band holds it and to none otherwise, so that
+    // what moves next starts from there.
+    template <typename F>
+    auto quieto(F f)
+    {
+        const bool was = m_populating;
+        const int lidas = m_bandasLidas;
+        m_populating = true;
+        auto result = f();
+        if (m_bandasLidas != lidas)
+            volta_a_chave();
+        m_populating = was;
+        return result;
+    }
     // Binds a source set on demand, once.
     void liga();
     // The list was read again: the box goes back to the key it had (or was waiting for).
     void relido();
     void updateKey();
-    bool typeAhead(const QString& text);
+    void volta_a_chave(); // the current row at the key's, when held
+    // A printable key: letters typed within the keyboard interval add up to one prefix.
+    // False for any other key (which ends the typing).
+    bool digitado(QKeyEvent* event, bool naLista);
+    bool typeAhead(const QString& text, bool naLista);
 
     std::unique_ptr<LookupModel> m_vazio; // the list without a source
     QPointer<LookupModel> m_model;        // shared with the other boxes over the source
+    std::unique_ptr<LookupModel> m_band;  // the box's own band of a long list
+    int m_bandasLidas = 0;                // times the band was read anew
     QPointer<fb::Query> m_query;
     QString m_keyField, m_displayField;
     QList<QMetaObject::Connection> m_links;

@@ -5,14 +5,14 @@
 #include "platform/grid/SearchText.h"
 
 #include <QDebug>
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace ui {
 
 namespace {
-
-// Rows kept in memory before they are all dropped and read again as needed.
-constexpr int kRowsKept = 64 * LookupModel::kWindowRows;
 
 // Every character whose folded form is plain ASCII folds to itself or to a smaller
 // code, so a text whose folded form starts with an ASCII `needle` sorts at or after
@@ -23,6 +23,38 @@ bool asciiOnly(const QString& s)
         if (c.unicode() >= 0x80)
             return false;
     return true;
+}
+
+// The Latin-1 characters that fold to each folded one, in the byte order.
+const std::array<QString, 128>& variants()
+{
+    static const std::array<QString, 128> table = [] {
+        std::array<QString, 128> t;
+        for (int c = 1; c < 256; ++c) {
+            const QString f = searchFold(QString(QChar(c)));
+            if (f.size() == 1 && f[0].unicode() < 128)
+                t[f[0].unicode()] += QChar(c);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The smallest text above every text that starts with s[0..i] folded as `needle`
+// begins, whose first characters fold to `needle`'s: where the next rows that may start
+// with `needle` begin, after the row `s` that does not. Empty when none can follow.
+QString nextRange(const QString& s, const QString& needle)
+{
+    int j = 0;
+    while (j < s.size() && j < needle.size() && searchFold(QString(s[j])) == needle.mid(j, 1))
+        ++j;
+    for (int i = qMin(j, int(needle.size()) - 1); i >= 0; --i) {
+        const QString& v = variants()[needle[i].unicode()];
+        for (const QChar c : v)
+            if (i >= s.size() || c > s[i])
+                return s.left(i) + c;
+    }
+    return {};
 }
 
 } // namespace
@@ -45,6 +77,32 @@ LookupModel* LookupModel::shared(fb::Query* query, const QString& keyField, cons
     return m;
 }
 
+std::unique_ptr<LookupModel> LookupModel::band() const
+{
+    if (!m_windowed)
+        return nullptr;
+    auto m = std::make_unique<LookupModel>();
+    m->m_query = m_query;
+    m->m_keyField = m_keyField;
+    m->m_displayField = m_displayField;
+    m->m_loaded = m_loaded;
+    m->m_windowed = true;
+    m->m_base = m_base;
+    m->m_ordered = m_ordered;
+    m->m_descending = m_descending;
+    m->m_order = m_order;
+    m->m_orderFields = m_orderFields;
+    m->m_keyIndex = m_keyIndex;
+    m->m_displayIndex = m_displayIndex;
+    m->m_band = m_band;
+    m->m_atTop = m_atTop;
+    m->m_atBottom = m_atBottom;
+    m->indexBand();
+    // The query's next opening is another list, read by the shared model anew.
+    connect(m_query, &fb::Query::aboutToClose, m.get(), [p = m.get()] { p->m_loaded = false; });
+    return m;
+}
+
 bool LookupModel::inStep() const
 {
     return m_loaded && m_query && m_query->isOpen();
@@ -61,38 +119,53 @@ void LookupModel::load()
     }
     QString base;
     QStringList order;
-    if (fb::splitOrderBy(m_query->sqlText(), &base, &order)) {
+    const QString sql = m_query->sqlText();
+    if (fb::splitOrderBy(sql, &base, &order)) {
         try {
-            const int n = abre(QStringLiteral("_conta"), QStringLiteral("select count(*) from (\n%1\n) t").arg(base))
-                              ->value(0)
-                              .toInt();
+            // Whether the list is long is told by reading one row past a whole list's
+            // bound, not by counting every row.
+            while (!m_query->allFetched() && m_query->fetchedCount() <= wholeRows)
+                if (m_query->fetchMore(wholeRows + 1 - m_query->fetchedCount()) == 0)
+                    break;
             bool known = true; // the order's columns are the list's own
             for (const QString& column : std::as_const(order))
                 known = known && m_query->fieldIndex(column) >= 0;
-            if (n > wholeRows && known) {
+            if (m_query->fetchedCount() > wholeRows && known) {
                 beginResetModel();
                 m_windowed = true;
                 m_base = base;
                 m_order = order;
-                m_ordered = m_query->sqlText();
+                m_ordered = sql;
+                // The same order backwards, its columns as written.
+                QStringList items = sql.mid(base.size()).trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 2).split(',');
+                for (QString& item : items)
+                    item = item.trimmed().remove(QRegularExpression(QStringLiteral("\\s+asc$"),
+                                                                    QRegularExpression::CaseInsensitiveOption))
+                           + QStringLiteral(" desc");
                 if (!m_order.contains(m_keyField)) {
-                    // The key last makes the order total, so that windows and counts agree
-                    // row for row on names that repeat.
+                    // The key last makes the order total, so that a band read backwards
+                    // and forwards agree row for row on names that repeat.
                     m_order << m_keyField;
                     m_ordered += QStringLiteral(", ") + m_keyField;
+                    items << m_keyField + QStringLiteral(" desc");
                 }
+                m_descending = base + QStringLiteral("order by ") + items.join(QStringLiteral(", "));
                 m_keyIndex = m_query->fieldIndex(m_keyField);
                 m_displayIndex = m_query->fieldIndex(m_displayField);
                 m_orderFields.clear();
                 for (const QString& column : std::as_const(m_order))
                     m_orderFields << m_query->fieldIndex(column);
-                m_size = n;
+                m_size = 0;
                 m_texts.clear();
                 m_keys.clear();
                 m_folded.clear();
-                m_rows.clear();
+                m_band.clear();
                 m_rowOfKey.clear();
                 m_loaded = true;
+                m_band = readAfter({}, false, kWindowRows);
+                m_atTop = true;
+                m_atBottom = m_band.size() < kWindowRows;
+                indexBand();
                 endResetModel();
                 return;
             }
@@ -132,7 +205,7 @@ void LookupModel::reset(QStringList texts, QList<int> keys)
 {
     beginResetModel();
     m_windowed = false;
-    m_rows.clear();
+    m_band.clear();
     m_texts = std::move(texts);
     m_keys = std::move(keys);
     m_size = int(m_texts.size());
@@ -148,7 +221,7 @@ QString LookupModel::text(int row) const
 {
     if (!m_windowed)
         return m_texts.value(row);
-    const Row* r = windowRow(row);
+    const Row* r = bandRow(row);
     return r ? r->text : QString();
 }
 
@@ -156,13 +229,13 @@ int LookupModel::key(int row) const
 {
     if (!m_windowed)
         return m_keys.value(row, -1);
-    const Row* r = windowRow(row);
+    const Row* r = bandRow(row);
     return r ? r->key : -1;
 }
 
 QVariant LookupModel::value(int row, const QString& field) const
 {
-    if (!m_query || row < 0 || row >= m_size)
+    if (!m_query || row < 0 || row >= size())
         return {};
     const int f = m_query->fieldIndex(field);
     if (f < 0) {
@@ -171,36 +244,21 @@ QVariant LookupModel::value(int row, const QString& field) const
     }
     if (!m_windowed)
         return m_query->cell(row, f);
-    const Row* r = windowRow(row);
+    const Row* r = bandRow(row);
     return r ? r->fields.value(f) : QVariant();
 }
 
 QList<int> LookupModel::rowsRead() const
 {
-    if (!m_windowed) {
-        QList<int> all(m_size);
-        for (int i = 0; i < m_size; ++i)
-            all[i] = i;
-        return all;
-    }
-    return m_rows.keys();
+    QList<int> all(size());
+    for (int i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return all;
 }
 
-const LookupModel::Row* LookupModel::windowRow(int row) const
+const LookupModel::Row* LookupModel::bandRow(int row) const
 {
-    if (row < 0 || row >= m_size)
-        return nullptr;
-    auto it = m_rows.constFind(row);
-    if (it == m_rows.cend()) {
-        // Scrolling down goes on from the row above; a jump reads the window around it.
-        const auto above = m_rows.constFind(row - 1);
-        if (above != m_rows.cend())
-            readWindow(row, orderValues(*above), false);
-        else
-            readWindow(row - row % kWindowRows, {}, false);
-        it = m_rows.constFind(row);
-    }
-    return it == m_rows.cend() ? nullptr : &*it;
+    return row >= 0 && row < m_band.size() ? &m_band[row] : nullptr;
 }
 
 QVariantList LookupModel::orderValues(const Row& r) const
@@ -211,43 +269,185 @@ QVariantList LookupModel::orderValues(const Row& r) const
     return values;
 }
 
-void LookupModel::readWindow(int first, const QVariantList& after, bool inclusive) const
+QList<LookupModel::Row> LookupModel::readRows(const QString& sql, const QHash<QString, QVariant>& params) const
 {
+    QList<Row> rows;
     if (!inStep())
-        return;
-    if (m_rows.size() >= kRowsKept) {
-        m_rows.clear();
-        m_rowOfKey.clear();
+        return rows;
+    const auto q = abre(QStringLiteral("_janela"), sql, params);
+    for (; !q->eof(); q->next()) {
+        Row r;
+        r.fields.reserve(q->fieldCount());
+        for (int f = 0; f < q->fieldCount(); ++f)
+            r.fields << q->value(f);
+        r.key = r.fields.value(m_keyIndex).toInt();
+        r.text = cellText(r.fields.value(m_displayIndex));
+        rows << std::move(r);
     }
+    return rows;
+}
+
+QList<LookupModel::Row> LookupModel::readAfter(const QVariantList& from, bool inclusive, int n) const
+{
+    QHash<QString, QVariant> params;
+    const QString where = from.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" where ")
+                                    + compare(inclusive ? QStringLiteral(">=") : QStringLiteral(">"), from, params);
+    return readRows(QStringLiteral("select t.* from (\n%1\n) t%2\nrows %3").arg(m_ordered, where).arg(n), params);
+}
+
+QList<LookupModel::Row> LookupModel::readBefore(const QVariantList& to, int n) const
+{
+    QHash<QString, QVariant> params;
+    const QString where = to.isEmpty() ? QString() : QStringLiteral(" where ") + compare(QStringLiteral("<"), to, params);
+    QList<Row> rows =
+        readRows(QStringLiteral("select t.* from (\n%1\n) t%2\nrows %3").arg(m_descending, where).arg(n), params);
+    // Rows without a first value come first in the order; the bound of the index walk
+    // leaves them out, so they are read apart.
+    if (!to.isEmpty() && !to[0].isNull() && rows.size() < n)
+        rows += readRows(QStringLiteral("select t.* from (\n%1\n) t where t.%2 is null\nrows %3")
+                             .arg(m_descending, m_order[0])
+                             .arg(n - rows.size()),
+                         {});
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+void LookupModel::indexBand() const
+{
+    m_rowOfKey.clear();
+    m_rowOfKey.reserve(m_band.size());
+    for (int row = int(m_band.size()) - 1; row >= 0; --row)
+        m_rowOfKey.insert(m_band[row].key, row);
+}
+
+void LookupModel::setBand(QList<Row> rows, bool atTop, bool atBottom) const
+{
+    auto* self = const_cast<LookupModel*>(this);
+    self->beginResetModel();
+    m_band = std::move(rows);
+    m_atTop = atTop;
+    m_atBottom = atBottom;
+    indexBand();
+    self->endResetModel();
+}
+
+void LookupModel::append(QList<Row> rows, bool atBottom) const
+{
+    auto* self = const_cast<LookupModel*>(this);
+    if (!rows.isEmpty()) {
+        const int first = int(m_band.size());
+        self->beginInsertRows({}, first, first + int(rows.size()) - 1);
+        m_band += std::move(rows);
+        self->endInsertRows();
+    }
+    m_atBottom = atBottom;
+    // Memory stays flat: the rows farthest from the growing end go, the pinned one stays.
+    int drop = int(m_band.size()) - kRowsKept;
+    if (drop > 0) {
+        if (const int pinned = m_rowOfKey.value(m_pinned, -1); pinned >= 0 && pinned < drop)
+            drop = pinned;
+        if (drop > 0) {
+            self->beginRemoveRows({}, 0, drop - 1);
+            m_band.remove(0, drop);
+            m_atTop = false;
+            self->endRemoveRows();
+        }
+    }
+    indexBand();
+}
+
+void LookupModel::prepend(QList<Row> rows, bool atTop) const
+{
+    auto* self = const_cast<LookupModel*>(this);
+    if (!rows.isEmpty()) {
+        self->beginInsertRows({}, 0, int(rows.size()) - 1);
+        m_band = std::move(rows) + m_band;
+        self->endInsertRows();
+    }
+    m_atTop = atTop;
+    indexBand();
+    int keep = kRowsKept;
+    if (const int pinned = m_rowOfKey.value(m_pinned, -1); pinned >= keep)
+        keep = pinned + 1;
+    if (m_band.size() > keep) {
+        self->beginRemoveRows({}, keep, int(m_band.size()) - 1);
+        m_band.resize(keep);
+        m_atBottom = false;
+        self->endRemoveRows();
+        indexBand();
+    }
+}
+
+void LookupModel::toTop() const
+{
+    if (!m_windowed || m_atTop)
+        return;
     try {
-        // After a known row the window starts from its values, walking the index from
-        // there; otherwise it counts its way down from the top.
-        QHash<QString, QVariant> params;
-        QString sql;
-        if (!after.isEmpty()) {
-            sql = QStringLiteral("select t.* from (\n%1\n) t where %2\nrows %3")
-                      .arg(m_ordered, compare(inclusive ? QStringLiteral(">=") : QStringLiteral(">"), after, params))
-                      .arg(kWindowRows);
-        } else {
-            sql = m_ordered + QStringLiteral("\nrows :mvx_de to :mvx_ate");
-            params.insert(QStringLiteral("mvx_de"), first + 1);
-            params.insert(QStringLiteral("mvx_ate"), first + kWindowRows);
-        }
-        const auto window = abre(QStringLiteral("_janela"), sql, params);
-        fb::Query& q = *window;
-        int row = first;
-        for (; !q.eof() && row < m_size; q.next(), ++row) {
-            Row r;
-            r.fields.reserve(q.fieldCount());
-            for (int f = 0; f < q.fieldCount(); ++f)
-                r.fields << q.value(f);
-            r.key = r.fields.value(m_keyIndex).toInt();
-            r.text = cellText(r.fields.value(m_displayIndex));
-            m_rowOfKey.insert(r.key, row);
-            m_rows.insert(row, std::move(r));
-        }
+        QList<Row> rows = readAfter({}, false, kWindowRows);
+        const bool bottom = rows.size() < kWindowRows;
+        setBand(std::move(rows), true, bottom);
     } catch (const fb::Error& e) {
         qWarning() << "LookupBox:" << e.text();
+    }
+}
+
+void LookupModel::toBottom() const
+{
+    if (!m_windowed || m_atBottom)
+        return;
+    try {
+        QList<Row> rows = readBefore({}, kWindowRows);
+        const bool top = rows.size() < kWindowRows;
+        setBand(std::move(rows), top, true);
+    } catch (const fb::Error& e) {
+        qWarning() << "LookupBox:" << e.text();
+    }
+}
+
+int LookupModel::fetchBefore() const
+{
+    if (!m_windowed || m_atTop)
+        return 0;
+    try {
+        QList<Row> rows = m_band.isEmpty() ? readBefore({}, kWindowRows) : readBefore(orderValues(m_band.first()), kWindowRows);
+        const int n = int(rows.size());
+        prepend(std::move(rows), n < kWindowRows);
+        return n;
+    } catch (const fb::Error& e) {
+        qWarning() << "LookupBox:" << e.text();
+        return 0;
+    }
+}
+
+bool LookupModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_windowed && !m_atBottom && inStep();
+}
+
+void LookupModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        QList<Row> rows = m_band.isEmpty() ? readAfter({}, false, kWindowRows)
+                                           : readAfter(orderValues(m_band.last()), false, kWindowRows);
+        const bool bottom = rows.size() < kWindowRows;
+        append(std::move(rows), bottom);
+    } catch (const fb::Error& e) {
+        qWarning() << "LookupBox:" << e.text();
+        m_atBottom = true; // no endless retries on a failing statement
+    }
+}
+
+void LookupModel::reach(int row) const
+{
+    while (m_windowed && row >= m_band.size() && canFetchMore({})) {
+        const qsizetype held = m_band.size();
+        const_cast<LookupModel*>(this)->fetchMore({});
+        if (m_band.size() <= held)
+            break; // the end, or the bound of rows kept
     }
 }
 
@@ -264,13 +464,16 @@ std::unique_ptr<fb::Query> LookupModel::abre(const QString& suffix, const QStrin
 
 QString LookupModel::compare(const QString& op, const QVariantList& values, QHash<QString, QVariant>& params) const
 {
-    // (a, b, k) < (x, y, z)  is  a < x or (a = x and (b < y or (b = y and k < z))), with
-    // nulls first, as the database orders them; ">=" adds the row itself.
+    // (a, b, k) > (x, y, z)  is  a > x or (a = x and (b > y or (b = y and k > z))), with
+    // nulls first, as the database orders them; ">=" adds the row itself. The columns
+    // inside the alternatives are wrapped so that the server does not turn them into a
+    // bitmap of every index entry past the bound: only the first column's bound, outside
+    // them, walks the index, in the order's direction.
     QStringList terms;
     QStringList equal;
     const bool less = op == QLatin1String("<");
     for (int i = 0; i < m_order.size() && i < values.size(); ++i) {
-        const QString column = QStringLiteral("t.") + m_order[i];
+        const QString column = QStringLiteral("coalesce(t.%1, t.%1)").arg(m_order[i]);
         const QString param = QStringLiteral("mvx_v%1").arg(i);
         const bool null = values[i].isNull();
         QString step;
@@ -287,9 +490,10 @@ QString LookupModel::compare(const QString& op, const QVariantList& values, QHas
     if (op == QLatin1String(">="))
         terms << equal.join(QStringLiteral(" and "));
     QString where = terms.isEmpty() ? QStringLiteral("1 = 0") : QLatin1Char('(') + terms.join(QStringLiteral(")\n or (")) + ')';
-    // The first column's bound lets the database start its walk of the index there.
-    if (!less && !values.isEmpty() && !values[0].isNull())
-        where = QStringLiteral("t.%1 >= :mvx_v0 and (%2)").arg(m_order[0], where);
+    if (!values.isEmpty() && !values[0].isNull())
+        where = QStringLiteral("t.%1 %2 :mvx_v0 and (%3)").arg(m_order[0], less ? QStringLiteral("<=") : QStringLiteral(">="), where);
+    else if (!values.isEmpty() && less)
+        where = QStringLiteral("t.%1 is null and (%2)").arg(m_order[0], where);
     return where;
 }
 
@@ -306,6 +510,22 @@ QVariantList LookupModel::keyValues(int key) const
     return values;
 }
 
+int LookupModel::anchor(const QVariantList& values) const
+{
+    QList<Row> before = readBefore(values, kWindowRows / 2);
+    QList<Row> from = readAfter(values, true, kWindowRows);
+    const int row = int(before.size());
+    const bool top = before.size() < kWindowRows / 2;
+    const bool bottom = from.size() < kWindowRows;
+    setBand(std::move(before) + std::move(from), top, bottom);
+    return row < m_band.size() ? row : -1;
+}
+
+int LookupModel::heldRowOfKey(int key) const
+{
+    return m_rowOfKey.value(key, -1);
+}
+
 int LookupModel::rowOfKey(int key) const
 {
     if (const auto it = m_rowOfKey.constFind(key); it != m_rowOfKey.cend())
@@ -316,62 +536,77 @@ int LookupModel::rowOfKey(int key) const
         const QVariantList values = keyValues(key);
         if (values.isEmpty())
             return -1;
-        // Its row is the number of rows before it in the order.
-        QHash<QString, QVariant> params;
-        const QString before = compare(QStringLiteral("<"), values, params);
-        const int row =
-            abre(QStringLiteral("_antes"), QStringLiteral("select count(*) from (\n%1\n) t where %2").arg(m_base, before),
-                 params)
-                ->value(0)
-                .toInt();
-        if (const auto it = m_rows.constFind(row); it == m_rows.cend() || it->key != key)
-            readWindow(row, values, true);
-        // Another user's insertion or deletion between the two readings moves it a little.
-        for (const int near : {row, row - 1, row + 1, row - 2, row + 2})
-            if (key == this->key(near))
-                return near;
+        // Another user's deletion between the two readings leaves no row at the key.
+        const int row = anchor(values);
+        return row >= 0 && m_band[row].key == key ? row : -1;
     } catch (const fb::Error& e) {
         qWarning() << "LookupBox:" << e.text();
     }
     return -1;
 }
 
-int LookupModel::firstMatch(const QString& needle, int after) const
+QVariantList LookupModel::firstMatchByIndex(const QString& needle, const QVariantList& after) const
 {
+    const QString column = m_order.first();
+    QString bound = needle;
     QHash<QString, QVariant> params;
-    QStringList where;
-    if (after >= 0) {
-        const Row* r = windowRow(after);
-        if (!r)
-            return -1;
-        where << compare(QStringLiteral(">"), orderValues(*r), params);
+    QString where;
+    // After a row at or past the needle the first probe starts there, the row excluded.
+    if (!after.isEmpty() && !after[0].isNull() && after[0].toString() >= needle) {
+        where = compare(QStringLiteral(">"), after, params);
+    } else {
+        where = QStringLiteral("t.%1 >= :mvx_inicio").arg(column);
+        params.insert(QStringLiteral("mvx_inicio"), bound);
     }
-    if (m_order.first() == m_displayField && asciiOnly(needle)) {
-        where << QStringLiteral("t.%1 >= :mvx_inicio").arg(m_displayField);
-        params.insert(QStringLiteral("mvx_inicio"), needle);
+    for (;;) {
+        const auto q = abre(QStringLiteral("_busca"),
+                            QStringLiteral("select t.* from (\n%1\n) t where %2\nrows 1").arg(m_ordered, where), params);
+        if (q->eof())
+            return {};
+        const QString text = q->value(m_displayIndex).toString();
+        if (searchFold(text).startsWith(needle)) {
+            QVariantList values;
+            for (const int f : m_orderFields)
+                values << q->value(f);
+            return values;
+        }
+        bound = nextRange(text, needle);
+        if (bound.isEmpty())
+            return {};
+        params.clear();
+        where = QStringLiteral("t.%1 >= :mvx_inicio").arg(column);
+        params.insert(QStringLiteral("mvx_inicio"), bound);
     }
-    const auto q = abre(QStringLiteral("_busca"),
-                        QStringLiteral("select t.%1, t.%2 from (\n%3\n) t%4")
-                            .arg(m_keyField, m_displayField, m_ordered,
-                                 where.isEmpty() ? QString()
-                                                 : QStringLiteral(" where ") + where.join(QStringLiteral(" and "))),
-                        params);
-    // The folding is this program's own, so the rows are compared here, in order, until
-    // the first that matches.
+}
+
+QVariantList LookupModel::firstMatch(const QString& needle, const QVariantList& after) const
+{
+    if (m_order.first() == m_displayField && asciiOnly(needle))
+        return firstMatchByIndex(needle, after);
+    // Another order, or letters outside ASCII: the rows are compared here, in order.
+    QHash<QString, QVariant> params;
+    const QString where = after.isEmpty() ? QString() : QStringLiteral(" where ") + compare(QStringLiteral(">"), after, params);
+    const auto q = abre(QStringLiteral("_busca"), QStringLiteral("select t.* from (\n%1\n) t%2").arg(m_ordered, where), params);
     for (; !q->eof(); q->next())
-        if (searchFold(cellText(q->value(1))).startsWith(needle))
-            return q->value(0).toInt();
-    return -1;
+        if (searchFold(cellText(q->value(m_displayIndex))).startsWith(needle)) {
+            QVariantList values;
+            for (const int f : m_orderFields)
+                values << q->value(f);
+            return values;
+        }
+    return {};
 }
 
 int LookupModel::findPrefix(const QString& typed, int from) const
 {
-    const int n = size();
-    if (n == 0 || typed.isEmpty())
+    if (typed.isEmpty())
         return -1;
     const QString needle = searchFold(typed);
-    from = qBound(0, from, n - 1);
     if (!m_windowed) {
+        const int n = m_size;
+        if (n == 0)
+            return -1;
+        from = qBound(0, from, n - 1);
         if (m_folded.size() != n) {
             m_folded.clear();
             m_folded.reserve(n);
@@ -385,16 +620,25 @@ int LookupModel::findPrefix(const QString& typed, int from) const
         }
         return -1;
     }
-    // The rows from `from` through its window and the next are read anyway to be shown.
-    const int near = qMin(n, (from / kWindowRows + 2) * kWindowRows);
-    for (int row = from; row < near; ++row)
-        if (searchFold(text(row)).startsWith(needle))
-            return row;
     try {
-        int found = near < n ? firstMatch(needle, near - 1) : -1;
-        if (found < 0 && from > 0)
-            found = firstMatch(needle, -1);
-        return found < 0 ? -1 : rowOfKey(found);
+        QVariantList found;
+        if (from >= 0 && from < m_band.size()) {
+            // The band's rows from there are in memory; past them, the list's.
+            for (int row = from; row < m_band.size(); ++row)
+                if (searchFold(m_band[row].text).startsWith(needle))
+                    return row;
+            if (!m_atBottom)
+                found = firstMatch(needle, orderValues(m_band.last()));
+        }
+        if (found.isEmpty()) // from the list's first row, wrapping
+            found = firstMatch(needle, {});
+        if (found.isEmpty())
+            return -1;
+        const int key = found.value(m_orderFields.indexOf(m_keyIndex)).toInt();
+        if (const int row = heldRowOfKey(key); row >= 0)
+            return row;
+        const int row = anchor(found);
+        return row >= 0 && m_band[row].key == key ? row : -1;
     } catch (const fb::Error& e) {
         qWarning() << "LookupBox:" << e.text();
         return -1;

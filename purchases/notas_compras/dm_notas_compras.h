@@ -54,9 +54,9 @@ public:
                           "where i.cod_nota = :cod_nota order by i.cod_item"};
     // The item sums when purchase prices include IPI, and when IPI comes on top.
     fb::Query Qy_Totais1{cx.trans_Notas_Compras, "Qy_Totais1",
-                         documento::sql_totais("itens_compras", "cod_nota", true)};
+                         core::sql_totais("itens_compras", "cod_nota", true)};
     fb::Query Qy_Totais2{cx.trans_Notas_Compras, "Qy_Totais2",
-                         documento::sql_totais("itens_compras", "cod_nota", false)};
+                         core::sql_totais("itens_compras", "cod_nota", false)};
     fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item", documento::sql_insere_item("itens_compras", "cod_nota", false)};
     fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item", documento::sql_altera_item("itens_compras", "cod_nota", false)};
     fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item", documento::sql_apaga_item("itens_compras")};

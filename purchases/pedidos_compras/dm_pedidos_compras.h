@@ -61,9 +61,9 @@ public:
     // The item sums when purchase prices include IPI, and when IPI comes on top (the sale
     // value then carrying it too).
     fb::Query Qy_totais1{cx.trans_Notas_Compras, "Qy_totais1",
-                         documento::sql_totais("itens_pedidos_compras", "cod_pedido", true)};
+                         core::sql_totais("itens_pedidos_compras", "cod_pedido", true)};
     fb::Query Qy_totais2{cx.trans_Notas_Compras, "Qy_totais2",
-                         documento::sql_totais("itens_pedidos_compras", "cod_pedido", false, true)};
+                         core::sql_totais("itens_pedidos_compras", "cod_pedido", false, true)};
     fb::Query Qy_ins_item{cx.trans_Notas_Compras, "Qy_ins_item", documento::sql_insere_item("itens_pedidos_compras", "cod_pedido", true)};
     fb::Query Qy_up_item{cx.trans_Notas_Compras, "Qy_up_item", documento::sql_altera_item("itens_pedidos_compras", "cod_pedido", true)};
     fb::Query Qy_del_item{cx.trans_Notas_Compras, "Qy_del_item", documento::sql_apaga_item("itens_pedidos_compras")};

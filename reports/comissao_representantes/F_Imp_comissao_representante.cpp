@@ -19,13 +19,15 @@ TFImp_comissao_representante::TFImp_comissao_representante(QWidget* parent) : TF
     edano = new QSpinBox(this);
     edano->setObjectName("edano");
     edano->setRange(1800, 3000);
-    EdRepresentante = campo_representante("EdRepresentante");
-    edempresa = campo_empresa("edempresa");
-    ckfat = new QRadioButton(QStringLiteral("Faturamentos"), this);
-    ckfat->setObjectName("ckfat");
-    ckfat->setChecked(true);
-    ckrec = new QRadioButton(QStringLiteral("Recebimentos"), this);
-    ckrec->setObjectName("ckrec");
+    campo_numero("mes", edmes, [this] { return QString::number(edmes->currentIndex() + 1); });
+    campo_numero("ano", edano, [this] { return QString::number(edano->value()); });
+    EdRepresentante = campo_chave("representante", "EdRepresentante");
+    edempresa = campo_chave("empresa", "edempresa");
+    const QList<QRadioButton*> tipos =
+        campo_escolha("tipo", {{"ckfat", QStringLiteral("Faturamentos"), QStringLiteral("faturamentos")},
+                               {"ckrec", QStringLiteral("Recebimentos"), QStringLiteral("recebimentos")}});
+    ckfat = tipos[0];
+    ckrec = tipos[1];
     auto* tipo = new QHBoxLayout;
     tipo->addWidget(ckfat);
     tipo->addWidget(ckrec);
@@ -34,20 +36,6 @@ TFImp_comissao_representante::TFImp_comissao_representante(QWidget* parent) : TF
            {{QStringLiteral("Repres.:"), EdRepresentante, 3}},
            {{QStringLiteral("Emp.:"), edempresa, 3}},
            {{QStringLiteral("Tipo:"), tipo, 3}}});
-    liga(QStringLiteral("mes"), edmes);
-    liga(QStringLiteral("ano"), edano);
-    liga(QStringLiteral("representante"), EdRepresentante);
-    liga(QStringLiteral("empresa"), edempresa);
-}
-
-relatorio::Parametros TFImp_comissao_representante::parametros() const
-{
-    return {
-        {QStringLiteral("mes"), QString::number(edmes->currentIndex() + 1)},
-        {QStringLiteral("ano"), QString::number(edano->value())},
-        {QStringLiteral("representante"), chave(EdRepresentante)},
-        {QStringLiteral("empresa"), chave(edempresa)},
-        {QStringLiteral("tipo"), ckrec->isChecked() ? QStringLiteral("recebimentos") : QStringLiteral("faturamentos")}};
 }
 
 void TFImp_comissao_representante::showEvent(QShowEvent* e)

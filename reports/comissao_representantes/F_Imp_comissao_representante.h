@@ -20,6 +20,5 @@ public:
     QRadioButton* ckrec = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };

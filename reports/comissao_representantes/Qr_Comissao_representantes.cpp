@@ -5,15 +5,6 @@
 
 namespace relatorio {
 
-const QStringList& nomes_meses()
-{
-    static const QStringList nomes{QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                                   QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                                   QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                                   QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
-    return nomes;
-}
-
 namespace {
 
 const QString kSemRepresentante = QStringLiteral("Você deve informar o representante.");
@@ -48,7 +39,7 @@ Dados faturamentos(fb::Query& q)
         const double valor = q.value("VALOR").toDouble();
         const double comissao = core::comissao(valor, q.value("COMISSAO").toDouble());
         // Half is due at billing; the other half comes with the instalments.
-        const double devida = comissao / 2;
+        const double devida = core::comissao_devida(valor, q.value("COMISSAO").toDouble());
         valores.add(valor);
         comissoes.add(comissao);
         devidas.add(devida);

@@ -9,7 +9,5 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-// "Janeiro" .. "Dezembro".
-const QStringList& nomes_meses();
 Resultado comissao_representantes(const Parametros& p, bool com_ipi);
 } // namespace relatorio

@@ -8,38 +8,24 @@
 
 TFImp_Contas::TFImp_Contas(int numero, QWidget* parent) : TFImp_Relatorio(numero, parent)
 {
-    EdData1 = campo_data("EdData1", false);
-    EdData2 = campo_data("EdData2", false);
-    CkPagas = new QRadioButton(QStringLiteral("Pagas"), this);
-    CkPagas->setObjectName("CkPagas");
-    CkNao_Pagas = new QRadioButton(QStringLiteral("Não Pagas"), this);
-    CkNao_Pagas->setObjectName("CkNao_Pagas");
-    CkTodas = new QRadioButton(QStringLiteral("Todas"), this);
-    CkTodas->setObjectName("CkTodas");
-    CkTodas->setChecked(true);
+    EdData1 = campo_data("data1", "EdData1", false);
+    EdData2 = campo_data("data2", "EdData2", false);
+    const QList<QRadioButton*> botoes =
+        campo_escolha("contas", {{"CkPagas", QStringLiteral("Pagas"), QStringLiteral("pagas")},
+                                 {"CkNao_Pagas", QStringLiteral("Não Pagas"), QStringLiteral("nao_pagas")},
+                                 {"CkTodas", QStringLiteral("Todas"), QStringLiteral("todas")}});
+    CkPagas = botoes[0];
+    CkNao_Pagas = botoes[1];
+    CkTodas = botoes[2];
     auto* contas = new QHBoxLayout;
     contas->addWidget(CkPagas);
     contas->addWidget(CkNao_Pagas);
     contas->addWidget(CkTodas);
     contas->addStretch();
-    edempresa = campo_empresa("edempresa");
+    edempresa = campo_chave("empresa", "edempresa");
     monta({{{QStringLiteral("Data:"), EdData1}, {QStringLiteral("até:"), EdData2}},
            {{QStringLiteral("Contas:"), contas, 3}},
            {{QStringLiteral("Emp.:"), edempresa, 3}}});
-    liga(QStringLiteral("data1"), EdData1);
-    liga(QStringLiteral("data2"), EdData2);
-    liga(QStringLiteral("empresa"), edempresa);
-}
-
-relatorio::Parametros TFImp_Contas::parametros() const
-{
-    const auto texto = [](const ui::DateEdit* e) { return e->isBlank() ? QString() : e->maskedText(); };
-    return {{QStringLiteral("data1"), texto(EdData1)},
-            {QStringLiteral("data2"), texto(EdData2)},
-            {QStringLiteral("contas"), CkPagas->isChecked()       ? QStringLiteral("pagas")
-                                       : CkNao_Pagas->isChecked() ? QStringLiteral("nao_pagas")
-                                                                  : QStringLiteral("todas")},
-            {QStringLiteral("empresa"), chave(edempresa)}};
 }
 
 void TFImp_Contas::showEvent(QShowEvent* e)

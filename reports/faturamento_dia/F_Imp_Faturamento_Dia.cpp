@@ -6,17 +6,9 @@
 TFImp_Faturamento_Dia::TFImp_Faturamento_Dia(QWidget* parent) : TFImp_Relatorio(1, parent)
 {
     setObjectName("FImp_Faturamento_Dia");
-    EdData = campo_data("EdData", true);
-    edempresa = campo_empresa("edempresa");
+    EdData = campo_data("data", "EdData", true);
+    edempresa = campo_chave("empresa", "edempresa");
     monta({{{QStringLiteral("Data:"), EdData}}, {{QStringLiteral("Empresa:"), edempresa}}});
-    liga(QStringLiteral("data"), EdData);
-    liga(QStringLiteral("empresa"), edempresa);
-}
-
-relatorio::Parametros TFImp_Faturamento_Dia::parametros() const
-{
-    return {{QStringLiteral("data"), EdData->isBlank() ? QString() : EdData->maskedText()},
-            {QStringLiteral("empresa"), chave(edempresa)}};
 }
 
 void TFImp_Faturamento_Dia::showEvent(QShowEvent* e)

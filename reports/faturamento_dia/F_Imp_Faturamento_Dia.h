@@ -11,6 +11,5 @@ public:
     ui::LookupBox* edempresa = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };

@@ -5,14 +5,8 @@
 TFImp_Faturamento_Produtos::TFImp_Faturamento_Produtos(QWidget* parent) : TFImp_Relatorio(4, parent)
 {
     setObjectName("FImp_Faturamento_Produtos");
-    EdMes = campo_mes("EdMes");
+    EdMes = campo_mes("mes", "EdMes");
     monta({{{QStringLiteral("Mês/Ano:"), EdMes}}});
-    liga(QStringLiteral("mes"), EdMes);
-}
-
-relatorio::Parametros TFImp_Faturamento_Produtos::parametros() const
-{
-    return {{QStringLiteral("mes"), EdMes->maskedText()}};
 }
 
 void TFImp_Faturamento_Produtos::showEvent(QShowEvent* e)

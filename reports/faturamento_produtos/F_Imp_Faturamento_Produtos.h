@@ -10,6 +10,5 @@ public:
     ui::MaskEdit* EdMes = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };

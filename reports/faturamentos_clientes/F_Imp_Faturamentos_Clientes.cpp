@@ -8,22 +8,12 @@
 TFImp_Faturamentos_Clientes::TFImp_Faturamentos_Clientes(QWidget* parent) : TFImp_Relatorio(2, parent)
 {
     setObjectName("FImp_Faturamentos_Clientes");
-    EdMes = campo_mes("EdMes");
-    EdRepresentante = campo_representante("EdRepresentante");
-    CkNao = new QCheckBox(QStringLiteral("Não mostrar resultados com valor anual igual a 0,00"), this);
-    CkNao->setObjectName("CkNao");
+    EdMes = campo_mes("mes", "EdMes");
+    EdRepresentante = campo_chave("representante", "EdRepresentante");
+    CkNao = campo_marca("nao", "CkNao", QStringLiteral("Não mostrar resultados com valor anual igual a 0,00"));
     monta({{{QStringLiteral("Mês/Ano:"), EdMes}},
            {{QStringLiteral("Repres.:"), EdRepresentante}},
            {{.field = CkNao, .span = 2, .bare = true}}});
-    liga(QStringLiteral("mes"), EdMes);
-    liga(QStringLiteral("representante"), EdRepresentante);
-}
-
-relatorio::Parametros TFImp_Faturamentos_Clientes::parametros() const
-{
-    return {{QStringLiteral("mes"), EdMes->maskedText()},
-            {QStringLiteral("representante"), chave(EdRepresentante)},
-            {QStringLiteral("nao"), CkNao->isChecked() ? QStringLiteral("S") : QStringLiteral("N")}};
 }
 
 void TFImp_Faturamentos_Clientes::showEvent(QShowEvent* e)

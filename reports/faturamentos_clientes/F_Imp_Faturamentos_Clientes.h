@@ -14,6 +14,5 @@ public:
     QCheckBox* CkNao = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };

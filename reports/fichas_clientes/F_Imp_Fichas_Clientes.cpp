@@ -8,22 +8,12 @@
 TFImp_Fichas_Clientes::TFImp_Fichas_Clientes(QWidget* parent) : TFImp_Relatorio(3, parent)
 {
     setObjectName("FImp_Fichas_Clientes");
-    EdCliente = campo_cliente("EdCliente");
-    EdMes = campo_mes("EdMes");
-    EdAnos = campo_anos("EdAnos");
+    EdCliente = campo_chave("cliente", "EdCliente");
+    EdMes = campo_mes("mes", "EdMes");
+    EdAnos = campo_anos("anos", "EdAnos");
     monta({{{QStringLiteral("Cliente (deixe em branco para gerar ficha para todos clientes):"), EdCliente}},
            {{QStringLiteral("Mês/Ano:"), EdMes}},
            {{QStringLiteral("Imprimir Quantos Anos Anteriores:"), EdAnos}}});
-    liga(QStringLiteral("cliente"), EdCliente);
-    liga(QStringLiteral("mes"), EdMes);
-    liga(QStringLiteral("anos"), EdAnos);
-}
-
-relatorio::Parametros TFImp_Fichas_Clientes::parametros() const
-{
-    return {{QStringLiteral("cliente"), chave(EdCliente)},
-            {QStringLiteral("mes"), EdMes->maskedText()},
-            {QStringLiteral("anos"), QString::number(EdAnos->value())}};
 }
 
 void TFImp_Fichas_Clientes::showEvent(QShowEvent* e)

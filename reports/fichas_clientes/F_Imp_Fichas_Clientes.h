@@ -14,6 +14,5 @@ public:
     QSpinBox* EdAnos = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };

@@ -9,13 +9,11 @@
 TFImp_Pedidos::TFImp_Pedidos(QWidget* parent) : TFImp_Relatorio(8, parent)
 {
     setObjectName("FImp_Pedidos");
-    EdDe = campo_data("EdDe", false);
-    EdAte = campo_data("EdAte", false);
-    EdCliente = campo_cliente("EdCliente");
-    CkCom = new QCheckBox(QStringLiteral("Com Nota Gerada"), this);
-    CkCom->setObjectName("CkCom");
-    CkSem = new QCheckBox(QStringLiteral("Sem Nota Gerada"), this);
-    CkSem->setObjectName("CkSem");
+    EdDe = campo_data("de", "EdDe", false);
+    EdAte = campo_data("ate", "EdAte", false);
+    EdCliente = campo_chave("cliente", "EdCliente");
+    CkCom = campo_marca("com", "CkCom", QStringLiteral("Com Nota Gerada"));
+    CkSem = campo_marca("sem", "CkSem", QStringLiteral("Sem Nota Gerada"));
     CkSem->setChecked(true);
     auto* mostrar = new QHBoxLayout;
     mostrar->addWidget(CkCom);
@@ -24,20 +22,6 @@ TFImp_Pedidos::TFImp_Pedidos(QWidget* parent) : TFImp_Relatorio(8, parent)
     monta({{{QStringLiteral("Data Emissão:"), EdDe}, {QStringLiteral("até"), EdAte}},
            {{QStringLiteral("Cliente:"), EdCliente, 3}},
            {{QStringLiteral("Mostrar Pedidos:"), mostrar, 3}}});
-    liga(QStringLiteral("de"), EdDe);
-    liga(QStringLiteral("ate"), EdAte);
-    liga(QStringLiteral("cliente"), EdCliente);
-}
-
-relatorio::Parametros TFImp_Pedidos::parametros() const
-{
-    const auto texto = [](const ui::DateEdit* e) { return e->isBlank() ? QString() : e->maskedText(); };
-    const auto marca = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N"); };
-    return {{QStringLiteral("de"), texto(EdDe)},
-            {QStringLiteral("ate"), texto(EdAte)},
-            {QStringLiteral("cliente"), chave(EdCliente)},
-            {QStringLiteral("com"), marca(CkCom)},
-            {QStringLiteral("sem"), marca(CkSem)}};
 }
 
 void TFImp_Pedidos::showEvent(QShowEvent* e)

@@ -16,6 +16,5 @@ public:
     QCheckBox* CkSem = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };

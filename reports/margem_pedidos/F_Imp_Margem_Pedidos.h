@@ -13,7 +13,6 @@ public:
     ui::LookupBox* edempresa = nullptr;
 
 protected:
-    relatorio::Parametros parametros() const override;
     void showEvent(QShowEvent* e) override;
 };
 

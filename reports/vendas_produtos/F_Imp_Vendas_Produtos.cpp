@@ -8,22 +8,12 @@
 TFImp_Vendas_Produtos::TFImp_Vendas_Produtos(QWidget* parent) : TFImp_Relatorio(5, parent)
 {
     setObjectName("FImp_Vendas_Produtos");
-    EdMes = campo_mes("EdMes");
-    EdAnos = campo_anos("EdAnos");
-    CkNao = new QCheckBox(QStringLiteral("Não mostrar resultados com valor igual a 0,00"), this);
-    CkNao->setObjectName("CkNao");
+    EdMes = campo_mes("mes", "EdMes");
+    EdAnos = campo_anos("anos", "EdAnos");
+    CkNao = campo_marca("nao", "CkNao", QStringLiteral("Não mostrar resultados com valor igual a 0,00"));
     monta({{{QStringLiteral("Mês/Ano:"), EdMes}},
            {{QStringLiteral("Imprimir Quantos Anos Anteriores:"), EdAnos}},
            {{.field = CkNao, .span = 2, .bare = true}}});
-    liga(QStringLiteral("mes"), EdMes);
-    liga(QStringLiteral("anos"), EdAnos);
-}
-
-relatorio::Parametros TFImp_Vendas_Produtos::parametros() const
-{
-    return {{QStringLiteral("mes"), EdMes->maskedText()},
-            {QStringLiteral("anos"), QString::number(EdAnos->value())},
-            {QStringLiteral("nao"), CkNao->isChecked() ? QStringLiteral("S") : QStringLiteral("N")}};
 }
 
 void TFImp_Vendas_Produtos::showEvent(QShowEvent* e)

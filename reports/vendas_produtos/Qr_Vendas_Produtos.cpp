@@ -1,5 +1,6 @@
 #include "reports/vendas_produtos/Qr_Vendas_Produtos.h"
 
+#include "db/Upgrade.h"
 #include "reports/Dm_Relatorios.h"
 
 namespace relatorio {
@@ -31,7 +32,8 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
     const bool nao = marcado(p, QStringLiteral("nao"));
 
     // Quantities by product and period over the whole span, once for every run.
-    fb::Query& v = DmRelatorios->Qy_vendas_produtos;
+    fb::Query& v = db::temVendasMes(DmRelatorios->cx.Db) ? DmRelatorios->Qy_vendas_produtos
+                                                   : DmRelatorios->Qy_vendas_produtos_itens;
     v.close();
     TDmRelatorios::base_preco(v, com_ipi);
     v.clearParams();

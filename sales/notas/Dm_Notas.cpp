@@ -16,14 +16,6 @@ TDmNotas::TDmNotas(TDmConexao& conexao) : cx(conexao)
         db::acrescentaColunas(Qy_ins, Qy_up, {"TIPO_PAGAMENTO"});
 }
 
-bool TDmNotas::opcao(const char* column)
-{
-    Qy_Opcoes.open();
-    const bool on = !Qy_Opcoes.isEmpty() && Qy_Opcoes.asString(column).trimmed() == QLatin1String("S");
-    Qy_Opcoes.close();
-    return on;
-}
-
 bool TDmNotas::nfe_gerada(int cod_nota)
 {
     try {
@@ -48,25 +40,6 @@ int TDmNotas::situacao_nfe(int cod_nota)
     const int situacao = Qy_situacao_nfe.isEmpty() ? db::NfeNenhuma : Qy_situacao_nfe.asInt("situacao");
     Qy_situacao_nfe.close();
     return situacao;
-}
-
-bool TDmNotas::Get_Com_IPI1()
-{
-    return opcao("com_ipi");
-}
-
-bool TDmNotas::Get_Com_IPI2()
-{
-    return opcao("com_ipi_compra");
-}
-
-void TDmNotas::Altera_Com_IPI(bool venda, bool compra)
-{
-    fb::WriteGuard write(cx.Trans_Update);
-    Qy_Up_IPI.setText("com_ipi", venda ? "S" : "N");
-    Qy_Up_IPI.setText("com_ipi_compra", compra ? "S" : "N");
-    Qy_Up_IPI.execute();
-    write.commit();
 }
 
 documento::Definicao TDmNotas::definicao()

@@ -1,6 +1,5 @@
 #pragma once
-// The sales invoices' named queries and their document (items, stock, save, deletion),
-// and the two price options.
+// The sales invoices' named queries and their document (items, stock, save, deletion).
 #include "db/DataAccess.h"
 #include "db/Filtro.h"
 #include "patterns/Documento.h"
@@ -13,10 +12,6 @@ public:
     explicit TDmNotas(TDmConexao& conexao);
 
     TDmConexao& cx; // first, so that the queries below find it
-
-    fb::Query Qy_Opcoes{cx.Transaction, "Qy_Opcoes", "select com_ipi, com_ipi_compra from opcoes"};
-    fb::Query Qy_Up_IPI{cx.Trans_Update, "Qy_Up_IPI",
-                        "update opcoes set com_ipi=:com_ipi, com_ipi_compra=:com_ipi_compra"};
 
     // ---- The list (reading transaction) ----
     // Every invoice with its customer and company; the list frame puts its conditions in
@@ -72,19 +67,9 @@ public:
                           "  left join produtos p on p.cod_produto = i.cod_produto\n"
                           "where i.cod_nota = :cod_nota order by i.cod_item"};
     // The item sums when sale prices include IPI ...
-    fb::Query Qy_Totais1{cx.Trans_Notas, "Qy_Totais1",
-                         "select coalesce(sum(quantidade * (preco - preco * ipi / (100 + ipi))), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / (100 + ipi))), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
-                         "from itens where cod_nota = :cod_nota"};
+    fb::Query Qy_Totais1{cx.Trans_Notas, "Qy_Totais1", core::sql_totais("itens", "cod_nota", true)};
     // ... and when IPI comes on top.
-    fb::Query Qy_Totais2{cx.Trans_Notas, "Qy_Totais2",
-                         "select coalesce(sum(quantidade * preco), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
-                         "from itens where cod_nota = :cod_nota"};
+    fb::Query Qy_Totais2{cx.Trans_Notas, "Qy_Totais2", core::sql_totais("itens", "cod_nota", false)};
     fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item", documento::sql_insere_item("itens", "cod_nota", false)};
     fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item", documento::sql_altera_item("itens", "cod_nota", false)};
     fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", documento::sql_apaga_item("itens")};
@@ -131,13 +116,6 @@ public:
     // The invoice being edited: its items with their stock, its save and its deletion.
     documento::TDocumento documento{definicao()};
 
-    // Sale prices already include IPI; false when the options row is missing.
-    bool Get_Com_IPI1();
-    // Purchase prices already include IPI.
-    bool Get_Com_IPI2();
-    // Writes both options ("S"/"N") and commits.
-    void Altera_Com_IPI(bool venda, bool compra);
-
     // The invoice's stored NF-e XML; empty when it has none, or on a database without
     // the NF-e data.
     QByteArray xml_nfe(int cod_nota);
@@ -146,7 +124,6 @@ public:
 private:
     // The header's table, key and the columns the entry window writes, for Qy_ins and Qy_up.
     static db::Escrita cabecalho();
-    bool opcao(const char* column);
     documento::Definicao definicao();
 };
 

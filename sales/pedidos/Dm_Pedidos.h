@@ -61,20 +61,9 @@ public:
                        "  left join produtos p on p.cod_produto = i.cod_produto\n"
                        "where i.cod_pedido = :cod_pedido order by i.cod_item"};
     // The item sums when sale prices include IPI ...
-    fb::Query Qy_totais1{cx.Trans_Notas, "Qy_totais1",
-                         "select coalesce(sum(quantidade * (preco - preco * ipi / (100 + ipi))), 0) as total,\n"
-                         "  coalesce(sum(quantidade * (preco * ipi / (100 + ipi))), 0) as total_ipi,\n"
-                         "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-                         "  coalesce(sum(quantidade * preco), 0) as valor_venda_total\n"
-                         "from itens_pedidos where cod_pedido = :cod_pedido"};
+    fb::Query Qy_totais1{cx.Trans_Notas, "Qy_totais1", core::sql_totais("itens_pedidos", "cod_pedido", true)};
     // ... and when IPI comes on top (the sale value then carries the IPI too).
-    fb::Query Qy_totais2{
-        cx.Trans_Notas, "Qy_totais2",
-        "select coalesce(sum(quantidade * preco), 0) as total,\n"
-        "  coalesce(sum(quantidade * (preco * ipi / 100)), 0) as total_ipi,\n"
-        "  coalesce(sum(insumos * quantidade), 0) as insumos_total,\n"
-        "  coalesce(sum(quantidade * preco + quantidade * preco * ipi / 100), 0) as valor_venda_total\n"
-        "from itens_pedidos where cod_pedido = :cod_pedido"};
+    fb::Query Qy_totais2{cx.Trans_Notas, "Qy_totais2", core::sql_totais("itens_pedidos", "cod_pedido", false, true)};
     fb::Query Qy_ins_item{cx.Trans_Notas, "Qy_ins_item", documento::sql_insere_item("itens_pedidos", "cod_pedido", true)};
     fb::Query Qy_up_item{cx.Trans_Notas, "Qy_up_item", documento::sql_altera_item("itens_pedidos", "cod_pedido", true)};
     fb::Query Qy_del_item{cx.Trans_Notas, "Qy_del_item", documento::sql_apaga_item("itens_pedidos")};

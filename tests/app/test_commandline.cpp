@@ -7,7 +7,6 @@
 #include "core/Scratch.h"
 #include "db/Database.h"
 #include "nfe/xml/Assinatura.h"
-#include "patterns/Documento.h"
 #include "platform/fb/Fb.h"
 
 #include <QDir>
@@ -353,7 +352,7 @@ TEST(CreateDatabase, DemoHasDocumentsWithTheirOwnTotalsAndStock)
     for (const QString& nota : colunas(banco, "select cod_nota from notas order by 1")) {
         SCOPED_TRACE(nota.toStdString());
         const QStringList somas =
-            colunas(banco, documento::sql_totais("itens", "cod_nota", com_ipi == "S").replace(":cod_nota", nota))
+            colunas(banco, core::sql_totais("itens", "cod_nota", com_ipi == "S").replace(":cod_nota", nota))
                 .value(0)
                 .split('|');
         const QStringList h = colunas(banco, "select tipo_cliente, valor_frete, valor_seguro, outras_despesas, icms,\n"

@@ -3,6 +3,7 @@
 #include "app/F_Opcoes.h"
 #include "app/F_Principal.h"
 #include "core/QStringPrinter.h"
+#include "db/Dm_Conexao.h"
 #include "platform/ui/Msg.h"
 #include "registries/empresas/Dm_Empresas.h"
 #include "support/AppFixture.h"
@@ -68,10 +69,10 @@ TEST(Opcoes, WrittenOnlyOnYesAndReadByTheMainWindow)
               QStringList({"Você realmente deseja alterar esta opção?", "Você realmente deseja alterar esta opção?",
                            "Opção alterada com sucesso."}));
     EXPECT_EQ(AppFixture::rows("select com_ipi, com_ipi_compra from opcoes"), QStringList({"N|N"}));
-    EXPECT_FALSE(w->Com_IPI1);
-    EXPECT_FALSE(w->Com_IPI2);
+    EXPECT_FALSE(DmConexao->opcoes_preco.atuais().venda);
+    EXPECT_FALSE(DmConexao->opcoes_preco.atuais().compra);
     w->carrega_querys();
-    EXPECT_FALSE(w->Com_IPI1);
+    EXPECT_FALSE(DmConexao->opcoes_preco.atuais().venda);
 
     // Reopened, it shows what was stored; "&Voltar" leaves it as it is.
     WhenModal modal2([&](QWidget* m) {
@@ -154,8 +155,8 @@ TEST_F(PrimeiraExecucao, ConfirmingCreatesTheCompanyAndStoresTheOptions)
     EXPECT_EQ(focusAtMessages.value(0), "EdNome");
     EXPECT_EQ(AppFixture::rows("select nome from empresas"), QStringList({"MINHA INDÚSTRIA"}));
     EXPECT_EQ(AppFixture::rows("select com_ipi, com_ipi_compra from opcoes"), QStringList({"S|S"}));
-    EXPECT_TRUE(w->Com_IPI1);
-    EXPECT_TRUE(w->Com_IPI2);
+    EXPECT_TRUE(DmConexao->opcoes_preco.atuais().venda);
+    EXPECT_TRUE(DmConexao->opcoes_preco.atuais().compra);
     EXPECT_EQ(w->titulo(), "Empresas");
     EXPECT_EQ(DmEmpresas->qy_empresas.recordCount(), 1) << "the company lookup was reopened";
 }

@@ -98,8 +98,8 @@ TEST_F(Principal, ReadsPriceOptionsAndSpeciesAtStart)
     s_fx->exec("insert into especies (nome) values ('FARDO')");
     s_fx->exec("insert into especies (nome) values ('CAIXA')");
     TFPrincipal* w = s_fx->startMainWindow();
-    EXPECT_TRUE(w->Com_IPI1);
-    EXPECT_FALSE(w->Com_IPI2);
+    EXPECT_TRUE(DmConexao->opcoes_preco.atuais().venda);
+    EXPECT_FALSE(DmConexao->opcoes_preco.atuais().compra);
     QStringList especies;
     for (int i = 0; i < w->EdEspecies->count(); ++i)
         especies << w->EdEspecies->itemText(i);
@@ -108,8 +108,8 @@ TEST_F(Principal, ReadsPriceOptionsAndSpeciesAtStart)
     // Without the options row both read as false.
     s_fx->exec("delete from opcoes");
     w->carrega_querys();
-    EXPECT_FALSE(w->Com_IPI1);
-    EXPECT_FALSE(w->Com_IPI2);
+    EXPECT_FALSE(DmConexao->opcoes_preco.atuais().venda);
+    EXPECT_FALSE(DmConexao->opcoes_preco.atuais().compra);
     s_fx->exec("insert into opcoes (com_ipi, com_ipi_compra) values ('S', 'S')");
 }
 

@@ -1,6 +1,5 @@
-// The report pattern: period lists and runs, the month field, exact sums, a report laid
-// out into numbered pages with its header on each, its PDF and its spreadsheet read back,
-// and the parameter window's shared rules.
+// The report pattern: a report laid out into numbered pages with its header on each, its
+// PDF and its spreadsheet read back, and the parameter window's shared rules.
 #include "Relatorios.h"
 
 #include "platform/grid/LookupBox.h"
@@ -10,7 +9,6 @@
 #include "app/F_Wait.h"
 #include "db/Dm_Conexao.h"
 #include "reports/Dm_Relatorios.h"
-#include "reports/Janelas.h"
 #include "platform/ui/MaskEdit.h"
 #include "reports/contas_receber/F_Imp_Contas_Receber.h"
 #include "reports/faturamento_dia/F_Imp_Faturamento_Dia.h"
@@ -32,74 +30,6 @@
 #include <QAction>
 
 using namespace relatorio;
-
-TEST(Periodos, YearsThenMonthsAndRuns)
-{
-    struct Caso
-    {
-        int mes, ano, anteriores;
-        QStringList titulos;
-        int runs7, runs13;
-    };
-    const QList<Caso> casos{
-        {3, 2009, 2, {"2007", "2008", "1/2009", "2/2009", "3/2009"}, 1, 1},
-        {12,
-         2009,
-         2,
-         {"2007", "2008", "1/2009", "2/2009", "3/2009", "4/2009", "5/2009", "6/2009", "7/2009", "8/2009", "9/2009",
-          "10/2009", "11/2009", "12/2009"},
-         2,
-         2},
-        {2, 2009, 0, {"1/2009", "2/2009"}, 1, 1},
-    };
-    for (const Caso& c : casos) {
-        const QList<Periodo> lista = periodos(c.mes, c.ano, c.anteriores);
-        QStringList titulos;
-        for (const Periodo& p : lista)
-            titulos << p.titulo();
-        EXPECT_EQ(titulos, c.titulos);
-        EXPECT_EQ(partes(lista, 7).size(), c.runs7);
-        EXPECT_EQ(partes(lista, 13).size(), c.runs13);
-    }
-    const QList<Periodo> dez = periodos(12, 2009, 1);
-    EXPECT_EQ(dez.first().inicio, QDate(2008, 1, 1));
-    EXPECT_EQ(dez.first().fim, QDate(2008, 12, 31));
-    EXPECT_EQ(dez.last().inicio, QDate(2009, 12, 1));
-    EXPECT_EQ(dez.last().fim, QDate(2009, 12, 31));
-    EXPECT_EQ(periodos(2, 2008, 0).last().fim, QDate(2008, 2, 29));
-    const QList<QList<Periodo>> runs = partes(periodos(12, 2009, 2), 13);
-    EXPECT_EQ(runs[0].size(), 13);
-    EXPECT_EQ(runs[1].size(), 1);
-}
-
-TEST(MesAno, ValidWhenTheFirstOfTheMonthIsADate)
-{
-    const QList<QPair<QString, QDate>> casos{
-        {"03/2009", QDate(2009, 3, 1)},
-        {"12/2009", QDate(2009, 12, 1)},
-        {"13/2009", {}},
-        {"00/2009", {}},
-        {"  /    ", {}},
-        {"3/2009", {}},
-    };
-    for (const auto& [texto, esperado] : casos)
-        EXPECT_EQ(mes_ano(texto), esperado) << texto.toStdString();
-    EXPECT_EQ(fim_do_mes(QDate(2009, 12, 1)), QDate(2009, 12, 31));
-}
-
-TEST(Soma, KeepsTheCentsOfManySmallAmounts)
-{
-    Soma s;
-    double ingenuo = 0;
-    s.add(1e9);
-    ingenuo += 1e9;
-    for (int i = 0; i < 1000000; ++i) {
-        s.add(0.01);
-        ingenuo += 0.01;
-    }
-    EXPECT_DOUBLE_EQ(s.valor(), 1e9 + 10000);
-    EXPECT_NE(ingenuo, 1e9 + 10000); // the plain sum drifts
-}
 
 namespace {
 
@@ -275,6 +205,45 @@ TEST_F(RelatoriosTest, MenuEntriesOpenTheirWindowsOnce)
         EXPECT_EQ(relatorio::janela(n), relatorio::janela(n)); // created once, kept
     }
     fx->closeMainWindow();
+}
+
+// A report's parameters are declared once: its window gives exactly those, each field's
+// text of the declared kind.
+TEST_F(RelatoriosTest, WindowsGiveTheDeclaredParameters)
+{
+    for (const relatorio::Definicao& d : relatorio::definicoes()) {
+        SCOPED_TRACE(d.numero);
+        auto* w = qobject_cast<TFImp_Relatorio*>(relatorio::janela(d.numero));
+        ASSERT_NE(w, nullptr);
+        const relatorio::Parametros p = w->parametros();
+        QStringList declarados;
+        for (const relatorio::Parametro& x : d.parametros) {
+            declarados << x.nome;
+            EXPECT_EQ(d.parametro(x.nome), &x);
+            const QString v = p.value(x.nome);
+            switch (x.tipo) {
+            case relatorio::Tipo::Marca:
+                EXPECT_TRUE(v == "S" || v == "N") << x.nome.toStdString();
+                break;
+            case relatorio::Tipo::Escolha:
+                EXPECT_TRUE(x.escolhas.contains(v)) << x.nome.toStdString();
+                break;
+            case relatorio::Tipo::Empresa:
+            case relatorio::Tipo::Cliente:
+            case relatorio::Tipo::Representante: {
+                bool numero = false;
+                v.toInt(&numero);
+                EXPECT_TRUE(v.isEmpty() || numero) << x.nome.toStdString();
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        declarados.sort();
+        EXPECT_EQ(p.keys(), declarados);
+        EXPECT_EQ(d.parametro("nenhum"), nullptr);
+    }
 }
 
 TEST_F(RelatoriosTest, ParameterWindowsTellTheirOwnMessages)

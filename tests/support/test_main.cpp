@@ -1,3 +1,4 @@
+#include "platform/fb/Contagem.h"
 #include "platform/ui/Msg.h"
 
 #include <QLocale>
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The windows' tests read "Total:" right after a search; the count's own tests, and
+    // the list's, turn this off to meet the count as it arrives.
+    fb::Contagem::naHora = true;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -49,10 +49,18 @@ TEST_F(LargeLookupTest, FiftyThousandRowsPopulateInBoundedTime)
     RecordProperty("populate_ms", int(populateMs));
     std::printf("50,000 rows: fetched in %lld ms, populated in %lld ms\n", fetchMs, populateMs);
 
-    ASSERT_EQ(box.count(), kRows);
+    // A band of the list from its top, not the list: no count and no walk to fill it.
+    ASSERT_TRUE(box.lookupModel()->windowed());
+    EXPECT_LT(box.count(), kRows);
     EXPECT_LT(populateMs, kPopulateMs);
-    for (const int row : {0, 1, 24999, kRows - 1})
+    for (const int row : {0, 1})
         EXPECT_EQ(box.itemText(row), customerName(row));
+    for (const int row : {24999, kRows - 1}) {
+        ASSERT_TRUE(customers.locate("nome", customerName(row)));
+        box.setKey(customers.asInt("cod_cliente"));
+        EXPECT_EQ(box.displayText(), customerName(row));
+        EXPECT_EQ(box.itemText(box.currentIndex() - 1), customerName(row - 1));
+    }
 
     // Opening the query again reads and fills everything anew, keeping the choice.
     ASSERT_TRUE(customers.locate("nome", customerName(31415)));
@@ -63,9 +71,9 @@ TEST_F(LargeLookupTest, FiftyThousandRowsPopulateInBoundedTime)
     const qint64 reopenMs = clock.elapsed();
     std::printf("reopen with the box attached: %lld ms\n", reopenMs);
     EXPECT_LT(reopenMs, 10 * kPopulateMs);
-    EXPECT_EQ(box.count(), kRows);
     EXPECT_EQ(box.key(), key);
     EXPECT_EQ(box.displayText(), customerName(31415));
+    EXPECT_EQ(box.itemText(box.currentIndex() + 1), customerName(31416));
 }
 
 TEST_F(LargeLookupTest, ChoosingByKeyDoesNotWalkTheList)
@@ -85,7 +93,7 @@ TEST_F(LargeLookupTest, ChoosingByKeyDoesNotWalkTheList)
         box.setKey(key);
     const qint64 ms = clock.elapsed();
     std::printf("%lld setKey calls: %lld ms\n", qlonglong(keys.size()), ms);
-    EXPECT_LT(ms / keys.size(), kPopulateMs / 3) << "a count and a window, not a walk";
+    EXPECT_LT(ms / keys.size(), kPopulateMs / 3) << "a band read by key, not a walk";
     EXPECT_EQ(box.key(), keys.last());
     EXPECT_EQ(box.displayText(), customerName(kRows - 1 - 997 * int(keys.size() - 1)));
 }
@@ -118,7 +126,7 @@ TEST_F(LargeLookupTest, TypingAndTheDropDownStayQuick)
     std::printf("typing: %lld ms, drop-down: %lld ms\n", typeMs, popupMs);
     EXPECT_TRUE(box.view()->isVisible());
     EXPECT_LT(popupMs, kPopulateMs);
-    const QRect chosenRect = box.view()->visualRect(box.model()->index(43210, 0));
+    const QRect chosenRect = box.view()->visualRect(box.model()->index(box.currentIndex(), 0));
     EXPECT_TRUE(box.view()->viewport()->rect().intersects(chosenRect)) << "the list opens at the chosen entry";
     box.hidePopup();
 

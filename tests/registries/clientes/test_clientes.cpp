@@ -2,6 +2,7 @@
 // the rows they leave in the database.
 #include "RegistryTest.h"
 
+#include "platform/fb/Contagem.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryModel.h"
 #include "platform/ui/DocNumberEdit.h"
@@ -12,11 +13,14 @@
 #include "registries/clientes/F_Cad_Clientes.h"
 #include "registries/clientes/Fr_Clientes.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -521,4 +525,41 @@ TEST_F(Clientes, ALongListIsCountedNotRead)
     fr->EdNome->clear();
     exec("delete from clientes where nome starting with 'MUITOS '");
     fr->atualiza_lista();
+}
+
+// "Total:" is counted apart: the list and its chosen row show at once, the number when its
+// count arrives, and a search made meanwhile shows its own number, not the one before.
+TEST_F(Clientes, TheTotalArrivesAfterTheListAndBelongsToTheLastSearch)
+{
+    exec("insert into clientes (nome) with recursive d(i) as (select 0 from rdb$database union all"
+         " select i + 1 from d where i < 59) select 'MUITOS ' || lpad(cast(a.i * 60 + b.i + 1 as integer), 5, '0')"
+         " from d a cross join d b where a.i < 50");
+    fb::Contagem::naHora = false;
+    const auto volta = qScopeGuard([this] {
+        fb::Contagem::naHora = true;
+        exec("delete from clientes where nome starting with 'MUITOS '");
+    });
+    TFrClientes* fr = frame<TFrClientes>("Clientes");
+    ASSERT_TRUE(fr);
+    const auto espera = [&] {
+        const QDeadlineTimer prazo(20000);
+        while (fr->LbTotal->text().isEmpty() && !prazo.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return fr->LbTotal->text();
+    };
+    EXPECT_EQ(espera(), QString::number(rows("select count(*) from clientes").value(0).toInt()));
+
+    fr->EdNome->setText("MUITOS 01");
+    fr->atualiza_lista();
+    EXPECT_TRUE(fr->LbTotal->text().isEmpty()) << "the list did not wait for its count";
+    fr->EdNome->setText("MUITOS 0299");
+    fr->atualiza_lista();
+    EXPECT_TRUE(fr->LbTotal->text().isEmpty());
+    EXPECT_EQ(DmClientes->Qy_lista.asString("NOME"), "MUITOS 02990") << "the first row, at once";
+    EXPECT_EQ(espera(), "10");
+    const QDeadlineTimer depois(1000); // the first search's count, had it been told, came by now
+    while (!depois.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(fr->LbTotal->text(), "10");
+    fr->EdNome->clear();
 }

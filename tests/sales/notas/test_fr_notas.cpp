@@ -3,6 +3,7 @@
 // invoice, deletion with its stock and orders, and the buttons.
 #include "ListaDocumento.h"
 
+#include "db/Dm_Conexao.h"
 #include "platform/grid/LookupBox.h"
 #include "platform/grid/QueryGrid.h"
 #include "platform/grid/QueryModel.h"
@@ -637,14 +638,16 @@ TEST_F(FrNotasTest, TrocarProdOpensTheReplacementWindow)
     EXPECT_EQ(titulo, "Troca de Produtos nas Notas");
 }
 
-// The windows read the sale price option from the main window at each computation.
-TEST_F(FrNotasTest, ThePriceOptionIsTheMainWindowsNow)
+// The windows read the price options from their one owner at each computation.
+TEST_F(FrNotasTest, ThePriceOptionIsTheOwnersNow)
 {
-    FPrincipal->Com_IPI1 = true;
+    db::OpcoesPreco& opcoes = DmConexao->opcoes_preco;
+    const db::Precos antes = opcoes.le();
+    opcoes.altera(true, false);
     EXPECT_TRUE(documento::com_ipi(documento::Lado::Venda));
-    FPrincipal->Com_IPI1 = false;
+    opcoes.altera(false, false);
     EXPECT_FALSE(documento::com_ipi(documento::Lado::Venda));
-    FPrincipal->Com_IPI2 = true;
+    opcoes.altera(false, true);
     EXPECT_TRUE(documento::com_ipi(documento::Lado::Compra));
-    FPrincipal->Com_IPI2 = false;
+    opcoes.altera(antes.venda, antes.compra);
 }
