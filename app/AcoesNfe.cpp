@@ -132,11 +132,13 @@ void inutiliza_nfe(QWidget* parent)
     auto* EdEmpresa = new QComboBox(&janela);
     EdEmpresa->setObjectName(QStringLiteral("EdEmpresa"));
     QStringList certificados;
+    QList<int> series;
     try {
         dm.Qy_empresas.open();
         for (bool ok = dm.Qy_empresas.first(); ok; ok = dm.Qy_empresas.next()) {
             EdEmpresa->addItem(dm.Qy_empresas.asString("nome").trimmed(), dm.Qy_empresas.asInt("cod_empresa"));
             certificados << dm.Qy_empresas.asString("certificado");
+            series << (dm.Qy_empresas.isNull("nfe_serie") ? 1 : dm.Qy_empresas.asInt("nfe_serie"));
         }
         dm.Qy_empresas.close();
     } catch (const fb::Error& e) {
@@ -150,7 +152,10 @@ void inutiliza_nfe(QWidget* parent)
         return n;
     };
     QSpinBox* EdSerie = numero("EdSerie", 0, 999);
-    EdSerie->setValue(1);
+    // The company's own series to start with.
+    const auto serie_da_empresa = [&] { EdSerie->setValue(series.value(EdEmpresa->currentIndex(), 1)); };
+    serie_da_empresa();
+    QObject::connect(EdEmpresa, &QComboBox::currentIndexChanged, &janela, serie_da_empresa);
     QSpinBox* EdDe = numero("EdDe", 1, 999999999);
     QSpinBox* EdAte = numero("EdAte", 1, 999999999);
     auto* EdJustificativa = new QLineEdit(&janela);

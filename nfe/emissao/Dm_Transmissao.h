@@ -37,7 +37,7 @@ public:
     // The companies' NF-e settings: every company's, and an invoice's company's.
     fb::Query Qy_empresas{
         cx.Transaction, "Qy_empresas",
-        "select cod_empresa, nome, estado, nfe_ambiente, certificado from empresas order by cod_empresa"};
+        "select cod_empresa, nome, estado, nfe_ambiente, nfe_serie, certificado from empresas order by cod_empresa"};
     fb::Query Qy_empresa_nota{
         cx.Transaction, "Qy_empresa_nota",
         "select e.cod_empresa, e.nome, e.estado, e.nfe_ambiente, e.certificado\n"

@@ -527,8 +527,8 @@ Resposta Transmissao::evento(int cod_nota, int tipo, const QString& texto)
         const bool registrado =
             ret.cStatEvento == 135 || ret.cStatEvento == (cancelamento ? 155 : 136);
         if (!registrado)
-            return recusa(QStringLiteral("%1 não registrado: %2 - %3")
-                              .arg(cancelamento ? QStringLiteral("Cancelamento") : QStringLiteral("Carta de correção"))
+            return recusa((cancelamento ? QStringLiteral("Cancelamento não registrado: %1 - %2")
+                                        : QStringLiteral("Carta de correção não registrada: %1 - %2"))
                               .arg(r.cStat)
                               .arg(ret.cStatEvento ? ret.xMotivoEvento : ret.xMotivo));
         if (cancelamento) {

@@ -145,6 +145,36 @@ TEST(Atualizacao, FailedDataPartLeavesTheDatabaseAsItWas)
     EXPECT_EQ(conta(conn, "select count(*) from municipios"), 5570);
 }
 
+// A later version whose data fails goes away whole (its tables, generators, trigger and
+// exception), leaving the earlier version as it was; the next run applies it.
+TEST(Atualizacao, FailedSecondVersionLeavesTheFirst)
+{
+    const QString name = bancoVersao0("falha-v2");
+    fb::Connection conn;
+    db::open(conn, name);
+    db::OpcoesAtualizacao opcoes;
+    opcoes.aposEstrutura = [](int v) {
+        if (v == db::kVersaoEventosNfe)
+            throw fb::Error("falha de teste");
+    };
+    EXPECT_THROW(db::atualiza(conn, opcoes), fb::Error);
+    EXPECT_EQ(db::versao(conn), db::kVersaoEventosNfe - 1);
+    const QString objetos = "select (select count(*) from rdb$relations where rdb$relation_name in\n"
+                            "  ('NOTAS_NFE_EVENTOS', 'NFE_INUTILIZADAS'))\n"
+                            " + (select count(*) from rdb$triggers where rdb$trigger_name = 'BIU_NOTAS_INUTILIZADAS')\n"
+                            " + (select count(*) from rdb$exceptions where rdb$exception_name = 'E_NUMERO_INUTILIZADO')\n"
+                            " + (select count(*) from rdb$generators where rdb$generator_name in\n"
+                            "  ('GEN_NOTAS_NFE_EVENTOS', 'GEN_NFE_INUTILIZADAS'))\n"
+                            " + (select count(*) from rdb$relation_fields where rdb$relation_name = 'EMPRESAS'\n"
+                            "  and rdb$field_name starting with 'NFE_' and rdb$field_name not in ('NFE_SERIE', 'NFE_AMBIENTE'))\n"
+                            "from rdb$database";
+    EXPECT_EQ(conta(conn, objetos), 0);
+    EXPECT_TRUE(tabelaExiste(conn, "NOTAS_NFE"));
+    EXPECT_EQ(db::atualiza(conn), db::versaoPrograma() - db::kVersaoEventosNfe + 1);
+    EXPECT_EQ(db::versao(conn), db::versaoPrograma());
+    EXPECT_EQ(conta(conn, objetos), 9);
+}
+
 // The link goes between the structure's commit and the data's, so the structure cannot be
 // taken away then (as when the program is killed there): the database still reads as
 // version 0, and the next upgrade undoes the structure before doing it all again.
