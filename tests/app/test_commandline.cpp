@@ -6,6 +6,7 @@
 #include "core/InvoiceAmounts.h"
 #include "core/Scratch.h"
 #include "db/Database.h"
+#include "db/Upgrade.h"
 #include "nfe/xml/Assinatura.h"
 #include "platform/fb/Fb.h"
 
@@ -223,7 +224,7 @@ TEST(CommandLine, StatusTable)
         {{"--pdf", pdf}, 2, "--pdf"},
         {{"--create-database"}, 2, "--create-database"},
         {{"--create-database", "--demo"}, 2, "--create-database"},
-        {{"--generate-data", novo, "--scale", "XL"}, 2, "--scale"},
+        {{"--generate-data", novo, "--scale", "XXL"}, 2, "--scale"},
         {{"--generate-data", novo, "--seed", "x"}, 2, "--seed"},
         {{"--print-products", "7", "--pdf", pdf}, 2, "7"},
         // Well formed, but the work cannot be done.
@@ -309,11 +310,12 @@ TEST(UpgradeDatabase, UpgradesOnceThenSaysItIsCurrent)
     testsupport::createSchemaOnly(banco);
     const Saida primeira = roda({"--upgrade-database", banco});
     EXPECT_EQ(primeira.status, 0) << primeira.err.toStdString();
-    EXPECT_EQ(primeira.out, "Banco de dados atualizado para a versão 1: " + banco + "\n");
+    const QString versao = QString::number(db::versaoPrograma());
+    EXPECT_EQ(primeira.out, "Banco de dados atualizado para a versão " + versao + ": " + banco + "\n");
     EXPECT_EQ(linhas(banco, "municipios"), 5570);
     const Saida segunda = roda({"--upgrade-database", banco});
     EXPECT_EQ(segunda.status, 0);
-    EXPECT_EQ(segunda.out, "O banco de dados " + banco + " já está na versão 1; nada foi alterado.\n");
+    EXPECT_EQ(segunda.out, "O banco de dados " + banco + " já está na versão " + versao + "; nada foi alterado.\n");
     EXPECT_EQ(roda({"--upgrade-database"}).status, 2);
     const Saida inexistente = roda({"--upgrade-database", banco + ".nada"});
     EXPECT_EQ(inexistente.status, 1);

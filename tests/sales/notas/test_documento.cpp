@@ -164,8 +164,9 @@ TEST_F(NotasDados, ItemSumsCountUnsavedItemsAndFollowThePriceOption)
     EXPECT_DOUBLE_EQ(sem.total, 110);
     EXPECT_DOUBLE_EQ(sem.total_ipi, 11);
     EXPECT_DOUBLE_EQ(sem.valor_venda_total, 110);
+    // Without a hook the connection's stored option decides.
     documento::define_opcoes_preco({}, {});
-    EXPECT_FALSE(documento::com_ipi(documento::Lado::Venda));
+    EXPECT_EQ(documento::com_ipi(documento::Lado::Venda), DmConexao->opcoes_preco.atuais().venda);
 }
 
 // The proposal is the company's highest number below 7000 plus one, from committed rows;
