@@ -141,8 +141,7 @@ void mede_relatorios(const std::function<void(const QString&, double)>& anota, c
         const double layout = double(t.nsecsElapsed()) / 1e6;
         t.restart();
         const relatorio::Dados primeira = r.saidas.value(0);
-        report::writePdf(paginas, relatorio::pagina(primeira), relatorio::informacoes(primeira),
-                         tmp.filePath(QStringLiteral("r.pdf")), nullptr);
+        relatorio::escreve_pdf(paginas, primeira, tmp.filePath(QStringLiteral("r.pdf")), nullptr);
         const double pdf = double(t.nsecsElapsed()) / 1e6;
         anota(nome + QStringLiteral("dados"), dados);
         anota(nome + QStringLiteral("páginas"), layout);

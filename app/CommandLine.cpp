@@ -142,7 +142,7 @@ int runReport(const Pedido& p)
             for (const relatorio::Dados& d : result.saidas)
                 pages += relatorio::layout(d);
             const relatorio::Dados first = result.saidas.value(0);
-            written = report::writePdf(pages, relatorio::pagina(first), relatorio::informacoes(first), file, &error);
+            written = relatorio::escreve_pdf(pages, first, file, &error);
         } else {
             written = relatorio::escreve_xlsx(result.saidas, file, &error);
         }

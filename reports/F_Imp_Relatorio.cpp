@@ -29,7 +29,26 @@ std::function<void(TPreviewRelatorio&)> TPreviewRelatorio::ao_mostrar;
 
 namespace {
 TFImp_Relatorio::Espera g_espera;
+
+// Runs `trabalho` with its steps reporting to `andamento`, through the shell's wait window
+// (at once without one); false when the user cancelled.
+bool em_espera(relatorio::Andamento& andamento, const std::function<void()>& trabalho)
+{
+    const auto com_andamento = [&] {
+        relatorio::EmAndamento em(andamento);
+        try {
+            trabalho();
+        } catch (const relatorio::Cancelado&) {
+        }
+    };
+    if (g_espera)
+        g_espera(
+            com_andamento, [&] { return andamento.texto(); }, [&] { andamento.cancela(); });
+    else
+        com_andamento();
+    return !andamento.cancelado();
 }
+} // namespace
 
 void TFImp_Relatorio::define_espera(Espera espera)
 {
@@ -47,19 +66,33 @@ TPreviewRelatorio::TPreviewRelatorio(QWidget* parent) : report::PreviewWindow(pa
     connect(AcHtml, &QAction::triggered, this, &TPreviewRelatorio::salvaHtmlComo);
 }
 
-void TPreviewRelatorio::setDados(const relatorio::Dados& dados)
+void TPreviewRelatorio::setDados(const relatorio::Dados& dados, QList<report::PreparedPage> paginas)
 {
     dados_ = dados;
     setWindowTitle(dados.titulo);
-    setDocument(relatorio::layout(dados_), relatorio::pagina(dados_), relatorio::informacoes(dados_));
+    setDocument(std::move(paginas), relatorio::pagina(dados_), relatorio::informacoes(dados_));
     fitToPage();
+}
+
+bool TPreviewRelatorio::writeDocument(const QString& fileName, QString* error)
+{
+    relatorio::Andamento andamento;
+    bool ok = false;
+    em_espera(andamento, [&] { ok = relatorio::escreve_pdf(pages(), dados_, fileName, error); });
+    return ok;
 }
 
 void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados, bool html)
 {
+    mostra(parent, dados, relatorio::layout(dados), html);
+}
+
+void TPreviewRelatorio::mostra(QWidget* parent, const relatorio::Dados& dados, QList<report::PreparedPage> paginas,
+                               bool html)
+{
     TPreviewRelatorio preview(parent);
     preview.setObjectName("PreviewRelatorio");
-    preview.setDados(dados);
+    preview.setDados(dados, std::move(paginas));
     preview.AcHtml->setVisible(html);
     if (ao_mostrar) {
         ao_mostrar(preview);
@@ -259,25 +292,23 @@ bool TFImp_Relatorio::imprime()
     QString falha;
     const relatorio::Parametros p = parametros();
     const bool com_ipi = documento::com_ipi(documento::Lado::Venda);
+    QList<QList<report::PreparedPage>> paginas;
     relatorio::Andamento andamento;
     andamento.interrompe = [] { DmRelatorios->interrompe(); };
-    const auto trabalho = [&] {
-        relatorio::EmAndamento em(andamento);
+    const bool seguiu = em_espera(andamento, [&] {
         try {
             r = d->executa(p, com_ipi);
-        } catch (const relatorio::Cancelado&) {
         } catch (const fb::Error& e) {
             // The statement the user cancelled fails with the server's own text.
             if (!andamento.cancelado())
                 falha = e.text();
+            return;
         }
-    };
-    if (g_espera)
-        g_espera(
-            trabalho, [&] { return andamento.texto(); }, [&] { andamento.cancela(); });
-    else
-        trabalho();
-    if (andamento.cancelado()) {
+        // A large report's pages take seconds too: laid out here, counted and cancellable.
+        for (const relatorio::Dados& dados : r.saidas)
+            paginas.append(relatorio::layout(dados));
+    });
+    if (!seguiu) {
         DmRelatorios->libera();
         return false;
     }
@@ -293,7 +324,7 @@ bool TFImp_Relatorio::imprime()
         return false;
     }
     saidas_ = r.saidas;
-    for (const relatorio::Dados& dados : saidas_)
-        TPreviewRelatorio::mostra(this, dados);
+    for (qsizetype i = 0; i < saidas_.size(); ++i)
+        TPreviewRelatorio::mostra(this, saidas_[i], paginas.value(i));
     return true;
 }

@@ -36,7 +36,7 @@ class TPreviewRelatorio : public report::PreviewWindow
 public:
     explicit TPreviewRelatorio(QWidget* parent = nullptr);
 
-    void setDados(const relatorio::Dados& dados);
+    void setDados(const relatorio::Dados& dados, QList<report::PreparedPage> paginas);
     const relatorio::Dados& dados() const { return dados_; }
     bool salvaPlanilha(const QString& arquivo);
     void salvaPlanilhaComo();
@@ -50,6 +50,14 @@ public:
     // Shows a report's output maximised, the whole page in view, until it is closed;
     // with html, saving as a web page is offered too.
     static void mostra(QWidget* parent, const relatorio::Dados& dados, bool html = false);
+    // The same with its pages laid out already (off the window thread, with progress).
+    static void mostra(QWidget* parent, const relatorio::Dados& dados, QList<report::PreparedPage> paginas,
+                       bool html = false);
+
+protected:
+    // The PDF is written through the shell's wait window: its pages counted, "Cancelar"
+    // stopping it with no file left.
+    bool writeDocument(const QString& fileName, QString* error) override;
 
 private:
     relatorio::Dados dados_;

@@ -1,6 +1,8 @@
 // A report laid out on the banded layer's pages.
 #include "reports/Relatorio.h"
 
+#include "core/Format.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -34,6 +36,11 @@ namespace {
 constexpr double kLinha = 15;   // a detail line
 constexpr double kEspaco = 6;   // between columns
 constexpr double kRotulo = 190; // the caption of a total line, before the first amount
+
+QString milhares(qsizetype n)
+{
+    return core::formatNumber(double(n), QStringLiteral("#,##0"));
+}
 
 QFont fonte(int pontos, bool negrito = false)
 {
@@ -122,8 +129,9 @@ double poe_blocos(report::Band& banda, const QList<Bloco>& blocos, double y, dou
 }
 
 // One group's pages: the page header (title, parameters, the group's lines, column
-// titles), a detail line per row, and, on the last group, the totals.
-QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo, bool com_totais)
+// titles), a detail line per row, and, on the last group, the totals. `anteriores` pages come
+// before them, for the progress of the run.
+QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo, bool com_totais, qsizetype anteriores)
 {
     report::Report r;
     r.page = pagina(dados);
@@ -205,7 +213,9 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
         if (!dados.resumo.isEmpty())
             resumo.height = poe_blocos(resumo, dados.resumo, ty, largura);
     }
-    return r.prepare();
+    return r.prepare([anteriores](qsizetype feitas, qsizetype) {
+        etapa(QStringLiteral("Montando as páginas... %1").arg(milhares(anteriores + feitas)));
+    });
 }
 
 } // namespace
@@ -232,15 +242,24 @@ QList<report::PreparedPage> layout(const Dados& dados)
         grupos.append(Grupo{});
     if (dados.pagina_por_grupo) {
         for (int i = 0; i < grupos.size(); ++i)
-            paginas += paginas_grupo(dados, grupos[i], i == grupos.size() - 1);
+            paginas += paginas_grupo(dados, grupos[i], i == grupos.size() - 1, paginas.size());
     } else {
         Grupo um;
         for (const Grupo& g : grupos)
             um.linhas += g.linhas;
-        paginas = paginas_grupo(dados, um, true);
+        paginas = paginas_grupo(dados, um, true, 0);
     }
     report::numberPages(paginas, pagina(dados), QStringLiteral("Página %1 de %2"), fonte(7), 0);
     return paginas;
+}
+
+bool escreve_pdf(const QList<report::PreparedPage>& paginas, const Dados& dados, const QString& arquivo, QString* erro)
+{
+    return report::writePdf(paginas, pagina(dados), informacoes(dados), arquivo, erro,
+                            [](qsizetype feitas, qsizetype total) {
+                                etapa(QStringLiteral("Gravando o PDF... página %1 de %2")
+                                          .arg(milhares(feitas), milhares(total)));
+                            });
 }
 
 } // namespace relatorio

@@ -100,6 +100,11 @@ report::PageSetup pagina(const Dados& dados);
 // Pages as the preview, the printer and the PDF show them, numbered "Página n de m".
 QList<report::PreparedPage> layout(const Dados& dados);
 report::DocumentInfo informacoes(const Dados& dados);
+// The pages (of `dados`, or of the runs it leads) as a PDF file. In a run with progress
+// the layout and the writing tell each page, and a cancelled run throws Cancelado from
+// them, leaving no file.
+bool escreve_pdf(const QList<report::PreparedPage>& paginas, const Dados& dados, const QString& arquivo,
+                 QString* erro);
 
 // The report as a spreadsheet: the title and parameters, the column titles, one row per
 // detail line (numbers as numbers with their display format, dates as dates), then the

@@ -22,12 +22,15 @@ QPageLayout paperLayout(const PageSetup& page)
                        QPageLayout::Millimeter);
 }
 
-void paintAll(const QList<PreparedPage>& pages, QPagedPaintDevice& device, QPainter& painter)
+void paintAll(const QList<PreparedPage>& pages, QPagedPaintDevice& device, QPainter& painter,
+              const PageProgress& progress = {})
 {
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0)
             device.newPage();
         paintPage(painter, pages[i]);
+        if (progress)
+            progress(i + 1, pages.size());
     }
 }
 
@@ -45,7 +48,7 @@ QByteArray pdfText(const QString& text)
 } // namespace
 
 bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const DocumentInfo& info,
-              const QString& fileName, QString* error)
+              const QString& fileName, QString* error, const PageProgress& progress)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -55,7 +58,7 @@ bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const Doc
         writer.setCreator(info.creator);
         writer.setPageLayout(paperLayout(page));
         QPainter painter(&writer);
-        paintAll(pages, writer, painter);
+        paintAll(pages, writer, painter, progress);
     }
     QByteArray pdf = buffer.data();
     setDocumentInfo(pdf, info);

@@ -15,9 +15,10 @@ struct DocumentInfo
 };
 
 // Writes the pages into a PDF file of the page's size, with the document information.
-// On failure returns false with the reason in *error.
+// On failure returns false with the reason in *error. A progress that throws stops the
+// writing before anything reaches the file.
 bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const DocumentInfo& info,
-              const QString& fileName, QString* error);
+              const QString& fileName, QString* error, const PageProgress& progress = {});
 
 // Writes `data` as the file `fileName`. A new name or a regular file is written aside and
 // renamed over it, so a failure leaves no part-written file and the old one whole; a name

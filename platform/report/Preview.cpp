@@ -99,10 +99,16 @@ void PreviewWindow::updatePageLabel()
 bool PreviewWindow::savePdf(const QString& fileName)
 {
     QString error;
-    if (writePdf(pages_, page_, info_, fileName, &error))
+    if (writeDocument(fileName, &error))
         return true;
-    ui::error(this, QString("Não foi possível gravar o arquivo %1: %2").arg(fileName, error));
+    if (!error.isEmpty())
+        ui::error(this, QString("Não foi possível gravar o arquivo %1: %2").arg(fileName, error));
     return false;
+}
+
+bool PreviewWindow::writeDocument(const QString& fileName, QString* error)
+{
+    return writePdf(pages_, page_, info_, fileName, error);
 }
 
 void PreviewWindow::savePdfAs()

@@ -27,7 +27,8 @@ public:
 
     int pageCount() const { return int(pages_.size()); }
     int currentPage() const;
-    // Writes the pages as PDF; a failure is told with the system's reason.
+    // Writes the pages as PDF; a failure is told with the system's reason, a writing the
+    // user cancelled is not.
     bool savePdf(const QString& fileName);
     // Asks for a file name ("PDF" files) and saves; nothing when the user cancels.
     void savePdfAs();
@@ -52,6 +53,12 @@ public:
     QAction* Ac100 = nullptr;
     QAction* AcImprimir = nullptr;
     QAction* AcPdf = nullptr;
+
+protected:
+    const QList<PreparedPage>& pages() const { return pages_; }
+    // Writes the PDF file; false with the reason in *error, or with none when the user
+    // cancelled. A window may run it with progress.
+    virtual bool writeDocument(const QString& fileName, QString* error);
 
 private:
     void updatePageLabel();

@@ -178,7 +178,7 @@ void fit(PlacedText& t)
 class Layout
 {
 public:
-    explicit Layout(const Report& r) : report_(r)
+    Layout(const Report& r, const PageProgress& progress) : report_(r), progress_(progress)
     {
         const PageSetup& p = r.page;
         left_ = p.leftMm * kPixelsPerMm;
@@ -233,6 +233,8 @@ private:
     {
         if (const Band* footer = report_.band(BandKind::PageFooter))
             put(*footer, footerTop_);
+        if (progress_)
+            progress_(pages_.size(), 0);
     }
 
     // A band that does not fit goes to the next page, unless the page holds nothing
@@ -272,6 +274,7 @@ private:
     }
 
     const Report& report_;
+    const PageProgress& progress_;
     QList<PreparedPage> pages_;
     double left_ = 0, top_ = 0, footerHeight_ = 0, footerTop_ = 0, y_ = 0;
     bool empty_ = true;
@@ -279,9 +282,9 @@ private:
 
 } // namespace
 
-QList<PreparedPage> Report::prepare() const
+QList<PreparedPage> Report::prepare(const PageProgress& progress) const
 {
-    return Layout(*this).run();
+    return Layout(*this, progress).run();
 }
 
 void numberPages(QList<PreparedPage>& pages, const PageSetup& page, const QString& format, const QFont& font,

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 
 class QPaintDevice;
 class QPainter;
@@ -129,6 +130,10 @@ struct PreparedPage
     QList<PlacedShape> shapes{}; // painted before the texts
 };
 
+// Told after each page is laid out or written: the pages done and how many there are (0
+// while laying out, when the count is not known yet). It may throw to stop the work.
+using PageProgress = std::function<void(qsizetype done, qsizetype count)>;
+
 class Report
 {
 public:
@@ -149,7 +154,7 @@ public:
     // footer goes to a new page. A detail band over the same data set as its master
     // leaves that set at its end, so the master comes once, before the first detail.
     // The data sets' cursors are moved.
-    QList<PreparedPage> prepare() const;
+    QList<PreparedPage> prepare(const PageProgress& progress = {}) const;
 
 private:
     std::deque<Band> bands_;

@@ -206,8 +206,7 @@ bool grava(const relatorio::Dados& dados, const QString& arquivo, bool planilha,
 {
     if (planilha)
         return relatorio::escreve_xlsx(dados, arquivo, erro);
-    return report::writePdf(relatorio::layout(dados), relatorio::pagina(dados), relatorio::informacoes(dados), arquivo,
-                            erro);
+    return relatorio::escreve_pdf(relatorio::layout(dados), dados, arquivo, erro);
 }
 
 std::optional<relatorio::Dados> le(TQrPedido& printout, int cod_pedido, QString* erro)

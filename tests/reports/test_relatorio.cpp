@@ -15,6 +15,8 @@
 #include "reports/faturamentos_clientes/F_Imp_Faturamentos_Clientes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -325,7 +327,8 @@ TEST_F(RelatoriosTest, StatementsRunThroughTheShellsWaitOffTheWindowThread)
 }
 
 // A run cancelled shows no preview and no message, and the window runs again; the wait
-// window's text names the step and the rows read.
+// window's text names the step under way and the rows read in it, at the end the pages
+// laid out.
 TEST_F(RelatoriosTest, CancelledRunShowsNothingAndTheWindowRunsAgain)
 {
     TFImp_Faturamento_Dia w;
@@ -354,7 +357,13 @@ TEST_F(RelatoriosTest, CancelledRunShowsNothingAndTheWindowRunsAgain)
     TFImp_Relatorio::define_espera(nullptr);
     TPreviewRelatorio::ao_mostrar = nullptr;
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(texto, QStringLiteral("Lendo as notas do mês... 4 linhas")); // the month up to the day
+    EXPECT_EQ(texto, QStringLiteral("Montando as páginas... 1"));
+    Andamento leitura;
+    {
+        EmAndamento em(leitura);
+        roda(1, {{"data", "05/03/2009"}});
+    }
+    EXPECT_EQ(leitura.texto(), QStringLiteral("Lendo as notas do mês... 4 linhas")); // the month up to the day
 }
 
 // A statement cancelled while the server runs it stops at once; the connection then
@@ -403,6 +412,59 @@ TEST_F(RelatoriosTest, RunningStatementIsCancelledAndTheConnectionStaysUsable)
     EXPECT_EQ(curta.value(0).toInt(), 1);
     curta.close();
     EXPECT_EQ(roda(1, {{"data", "05/03/2009"}})[0].linhas().size(), 3);
+}
+
+// A report's PDF is written through the wait window, off the window thread, telling its
+// pages; cancelled, it stops with no file and no message. Laying the pages out under a
+// run tells them too, and a cancelled run stops there.
+TEST(PdfRelatorio, WritingTellsItsPagesAndACancelledOneLeavesNoFile)
+{
+    const Dados d = exemplo(150);
+    Andamento montagem;
+    QList<report::PreparedPage> paginas;
+    {
+        EmAndamento em(montagem);
+        paginas = layout(d);
+    }
+    ASSERT_GE(paginas.size(), 4);
+    EXPECT_EQ(montagem.texto(), QString("Montando as páginas... %1").arg(paginas.size()));
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("r.pdf");
+    TPreviewRelatorio preview;
+    preview.setDados(d, paginas);
+    bool cancelar = true, fora = false;
+    QStringList textos;
+    TFImp_Relatorio::define_espera([&](const std::function<void()>& trabalho,
+                                       const std::function<QString()>& andamento,
+                                       const std::function<void()>& cancela) {
+        if (cancelar)
+            cancela();
+        std::thread t([&] {
+            fora = QThread::currentThread() != qApp->thread();
+            trabalho();
+        });
+        t.join();
+        textos << andamento();
+    });
+    {
+        ui::MsgHook hook;
+        EXPECT_FALSE(preview.savePdf(arquivo));
+        EXPECT_TRUE(testsupport::messages(hook).isEmpty());
+    }
+    EXPECT_TRUE(fora);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    cancelar = false;
+    EXPECT_TRUE(preview.savePdf(arquivo));
+    TFImp_Relatorio::define_espera(nullptr);
+    EXPECT_TRUE(QFileInfo(arquivo).isFile());
+    EXPECT_EQ(textos.value(1), QString("Gravando o PDF... página %1 de %1").arg(paginas.size()));
+
+    Andamento cancelado;
+    cancelado.cancela();
+    EmAndamento em(cancelado);
+    EXPECT_THROW(layout(d), Cancelado);
 }
 
 // The wait window shows the work's text as it changes and "Cancelar" asks the work to

@@ -3,6 +3,7 @@
 #include "platform/ui/Msg.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -80,6 +81,42 @@ TEST(Pdf, UnwritableFileToldWithReason)
     QString error;
     EXPECT_FALSE(writePdf({PreparedPage{}}, {}, {}, "/nonexistent-folder/x.pdf", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The writing tells each page as it goes; a progress that throws stops it and the file
+// already there stays whole, with no part-written one beside it.
+TEST(Pdf, ProgressTellsEachPageAndStopsWithoutTouchingTheFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.pdf");
+    QList<PreparedPage> pages(3);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        pages[i].texts.append({"a", QRectF(100, 100, 0, 12), QString("Página %1").arg(i + 1), QFont("Arial", 10)});
+    QList<QPair<qsizetype, qsizetype>> told;
+    QString error;
+    const PageProgress tell = [&](qsizetype done, qsizetype count) { told.append({done, count}); };
+    ASSERT_TRUE(writePdf(pages, {}, {}, file, &error, tell)) << error.toStdString();
+    EXPECT_EQ(told, (QList<QPair<qsizetype, qsizetype>>{{1, 3}, {2, 3}, {3, 3}}));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+
+    struct Stop
+    {
+    };
+    told.clear();
+    EXPECT_THROW(writePdf(pages.mid(0, 2), {}, {}, file, &error,
+                          [&](qsizetype done, qsizetype count) {
+                              told.append({done, count});
+                              if (done == 1)
+                                  throw Stop{};
+                          }),
+                 Stop);
+    EXPECT_EQ(told.size(), 1);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.pdf"});
 }
 
 // The information update keeps the file readable by anything reading its last trailer;

@@ -95,7 +95,8 @@ TEST(DataSet, CursorAndColumnsWithoutCase)
 
 // A detail band over the master's own rows: the master comes once as a spacer, then one
 // line per row, each the band's height below the previous; header and footer on every
-// page, the footer at the bottom above the bottom margin.
+// page, the footer at the bottom above the bottom margin. Each page is told as it ends,
+// with no count yet.
 TEST(Layout, MasterOnceDetailPerRowWithPageBreaks)
 {
     DataSet rows = items(12);
@@ -106,7 +107,10 @@ TEST(Layout, MasterOnceDetailPerRowWithPageBreaks)
     r.addBand(BandKind::DetailData, 20, &rows).elements.append(field("linha", rows, "NOME", 3, 1));
     r.addBand(BandKind::PageFooter, 25).elements.append(fixed("rod", "Rodapé", 0, 4));
 
-    const QList<PreparedPage> pages = r.prepare();
+    QList<QPair<qsizetype, qsizetype>> told;
+    const QList<PreparedPage> pages =
+        r.prepare([&](qsizetype done, qsizetype count) { told.append({done, count}); });
+    EXPECT_EQ(told, (QList<QPair<qsizetype, qsizetype>>{{1, 0}, {2, 0}}));
     const double top = 20 * kPixelsPerMm;
     const double footerTop = (100 - 20 - 10) * kPixelsPerMm - 25; // 239.6
     // Page 1: 30 header + 40 master, lines at 70, 90, ... while y + 20 <= 239.6: 8 lines.
