@@ -19,19 +19,20 @@ namespace app {
 namespace {
 
 // Runs `acao` on the life cycle of a company's certificate (the password asked once per
-// session), with the wait cursor while the authority is asked, and tells its answer.
-// False when nothing was asked (no certificate, the clerk gave up).
+// session; nothing opened without `com_certificado`), with the wait cursor while the
+// authority is asked, and tells its answer. False when nothing was asked (no
+// certificate, the clerk gave up).
 bool com_transmissao(QWidget* parent, TDmTransmissao& dm, const QString& certificado,
-                     const std::function<emissao::Resposta(emissao::Transmissao&)>& acao)
+                     const std::function<emissao::Resposta(emissao::Transmissao&)>& acao, bool com_certificado = true)
 {
     SessaoNfe s;
     QString erro;
-    if (!abre_sessao_nfe(certificado, nfe::senha_da_sessao(parent), &s, &erro)) {
+    if (com_certificado && !abre_sessao_nfe(certificado, nfe::senha_da_sessao(parent), &s, &erro)) {
         if (!erro.isEmpty())
             ui::error(parent, erro);
         return false;
     }
-    emissao::Transmissao t(dm, s.enderecos, s.credencial, gerador_nfe(s), &*s.certificado);
+    emissao::Transmissao t(dm, s.enderecos, s.credencial, gerador_nfe(s), s.certificado ? &*s.certificado : nullptr);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const emissao::Resposta r = acao(t);
     QApplication::restoreOverrideCursor();
@@ -63,6 +64,32 @@ void na_nota(QWidget* parent, int cod_nota, const std::function<emissao::Respost
         return;
     }
     com_transmissao(parent, dm, certificado, acao);
+}
+
+// The same for a company: its certificate, when the action needs one.
+void na_empresa(QWidget* parent, int cod_empresa, bool com_certificado,
+                const std::function<emissao::Resposta(emissao::Transmissao&)>& acao)
+{
+    TDmTransmissao dm(*DmConexao);
+    QString certificado;
+    bool existe = false;
+    try {
+        dm.Qy_empresas.open();
+        for (bool ok = dm.Qy_empresas.first(); ok && !existe; ok = dm.Qy_empresas.next())
+            if (dm.Qy_empresas.asInt("cod_empresa") == cod_empresa) {
+                existe = true;
+                certificado = dm.Qy_empresas.asString("certificado");
+            }
+        dm.Qy_empresas.close();
+    } catch (const fb::Error& e) {
+        ui::error(parent, e.text());
+        return;
+    }
+    if (!existe) {
+        ui::error(parent, QStringLiteral("Empresa %1 não encontrada.").arg(cod_empresa));
+        return;
+    }
+    com_transmissao(parent, dm, certificado, acao, com_certificado);
 }
 
 // A text asked until it is one the authority takes, or the clerk gives up (empty).
@@ -204,6 +231,28 @@ void inutiliza_nfe(QWidget* parent)
             janela.accept();
     });
     janela.exec();
+}
+
+void entra_contingencia_nfe(QWidget* parent, int cod_empresa)
+{
+    const QString justificativa = pede_texto(parent, QStringLiteral("Entrar em Contingência"),
+                                             QStringLiteral("Justificativa da contingência (de %1 a %2 caracteres):")
+                                                 .arg(emissao::kJustificativaMinima)
+                                                 .arg(emissao::kContingenciaMaxima),
+                                             emissao::kJustificativaMinima, emissao::kContingenciaMaxima,
+                                             QStringLiteral("A justificativa da contingência"), false);
+    if (justificativa.isEmpty())
+        return;
+    na_empresa(parent, cod_empresa, true,
+               [&](emissao::Transmissao& t) { return t.entra_contingencia(cod_empresa, justificativa); });
+}
+
+void sai_contingencia_nfe(QWidget* parent, int cod_empresa)
+{
+    if (!ui::question(parent, QStringLiteral("Encerrar a contingência? As NF-e voltam ao autorizador do estado.")))
+        return;
+    na_empresa(parent, cod_empresa, false,
+               [cod_empresa](emissao::Transmissao& t) { return t.sai_contingencia(cod_empresa); });
 }
 
 } // namespace app

@@ -142,6 +142,8 @@ QList<FrameDef> build()
     TFrNotas::cancela_nfe = cancela_nfe;
     TFrNotas::corrige_nfe = corrige_nfe;
     TFrNotas::inutiliza_nfe = inutiliza_nfe;
+    TFrNotas::entra_contingencia = entra_contingencia_nfe;
+    TFrNotas::sai_contingencia = sai_contingencia_nfe;
     plug<TFrNotas>(defs[8]);
     plug<TFrRepresentantes>(defs[9]);
     plug<TFrTransportadoras>(defs[10]);

@@ -684,7 +684,8 @@ bool Transmissao::le_empresa(int cod_empresa, Emitente* e, Resposta* r)
 Resposta Transmissao::entra_contingencia(int cod_empresa, const QString& justificativa)
 {
     Resposta r;
-    r.mensagem = recusa_texto(justificativa, kJustificativaMinima, 256, QStringLiteral("A justificativa da contingência"));
+    r.mensagem = recusa_texto(justificativa, kJustificativaMinima, kContingenciaMaxima,
+                              QStringLiteral("A justificativa da contingência"));
     if (!r.mensagem.isEmpty())
         return r;
     try {

@@ -34,6 +34,8 @@ inline QString nome_situacao(int situacao)
 // The limits the authority sets on the events' and the voiding's texts.
 inline constexpr int kJustificativaMinima = 15, kJustificativaMaxima = 255;
 inline constexpr int kCorrecaoMinima = 15, kCorrecaoMaxima = 1000;
+// The contingency's reason (xJust) may be one character longer than an event's.
+inline constexpr int kContingenciaMaxima = 256;
 // A cancellation is taken up to this long after the authorisation.
 inline constexpr int kPrazoCancelamentoHoras = 24;
 // Correction letters an NF-e may have.

@@ -42,6 +42,20 @@ int TDmNotas::situacao_nfe(int cod_nota)
     return situacao;
 }
 
+std::optional<bool> TDmNotas::em_contingencia(int cod_empresa)
+{
+    if (cod_empresa <= 0 || !eventos_nfe)
+        return std::nullopt;
+    Qy_contingencia.close();
+    Qy_contingencia.setInt("cod_empresa", cod_empresa);
+    Qy_contingencia.open();
+    std::optional<bool> em;
+    if (!Qy_contingencia.isEmpty())
+        em = Qy_contingencia.value(0).toInt() == 1;
+    Qy_contingencia.close();
+    return em;
+}
+
 documento::Definicao TDmNotas::definicao()
 {
     documento::Definicao d;

@@ -6,6 +6,8 @@
 #include "db/Dm_Conexao.h"
 #include "db/Escrita.h"
 
+#include <optional>
+
 class TDmNotas
 {
 public:
@@ -112,6 +114,12 @@ public:
     bool eventos_nfe = false;
     // The invoice's NF-e state as committed now (db::SituacaoNfe).
     int situacao_nfe(int cod_nota);
+    // Whether the company sends its NF-e through its SVC (tpEmis 6 or 7) as committed
+    // now; none for no such company or a database without the NF-e's events.
+    fb::Query Qy_contingencia{cx.Transaction, "Qy_contingencia",
+                              "select case when nfe_contingencia in (6, 7) then 1 else 0 end from empresas\n"
+                              "where cod_empresa=:cod_empresa"};
+    std::optional<bool> em_contingencia(int cod_empresa);
 
     // The invoice being edited: its items with their stock, its save and its deletion.
     documento::TDocumento documento{definicao()};

@@ -104,13 +104,14 @@ void TFrNotas::cria_acoes_nfe()
     BtAcoesNfe = adiciona_botao("BtAcoesNfe", "NF-e", "Transmitir, consultar, cancelar ou corrigir a NF-e");
     auto* menu = new QMenu(BtAcoesNfe);
     menu->setObjectName("MnAcoesNfe");
-    // Each action on the current invoice, the list read again afterwards for its state.
+    // Each action on the current invoice (or on its company), the list read again
+    // afterwards for its state.
     const auto acao = [this, menu](const char* nome, const QString& texto,
-                                   const std::function<void(QWidget*, int)>& faz) {
+                                   const std::function<void(QWidget*, int)>& faz, bool da_empresa = false) {
         QAction* a = menu->addAction(texto);
         a->setObjectName(nome);
-        connect(a, &QAction::triggered, this, [this, faz] {
-            const int chave = chave_atual();
+        connect(a, &QAction::triggered, this, [this, faz, da_empresa] {
+            const int chave = da_empresa ? empresa_contingencia() : chave_atual();
             if (chave <= 0 || !faz)
                 return;
             faz(this, chave);
@@ -130,6 +131,9 @@ void TFrNotas::cria_acoes_nfe()
         if (inutiliza_nfe)
             inutiliza_nfe(this);
     });
+    menu->addSeparator();
+    AcEntrarContingencia = acao("AcEntrarContingencia", "Entrar em Contingência", entra_contingencia, true);
+    AcSairContingencia = acao("AcSairContingencia", "Sair da Contingência", sai_contingencia, true);
     connect(menu, &QMenu::aboutToShow, this, &TFrNotas::habilita_acoes_nfe);
     BtAcoesNfe->setMenu(menu);
 }
@@ -149,6 +153,25 @@ void TFrNotas::habilita_acoes_nfe()
     AcConsultar->setEnabled(nota && consulta_nfe && !db::nfe_libera_nota(situacao));
     AcCancelar->setEnabled(nota && cancela_nfe && situacao == db::NfeAutorizada);
     AcCorrigir->setEnabled(nota && corrige_nfe && situacao == db::NfeAutorizada);
+    std::optional<bool> em_contingencia; // unknown: no company
+    try {
+        em_contingencia = DmNotas->em_contingencia(empresa_contingencia());
+    } catch (const fb::Error& e) {
+        ui::error(this, e.text());
+    }
+    AcEntrarContingencia->setEnabled(entra_contingencia && em_contingencia == false);
+    AcSairContingencia->setEnabled(sai_contingencia && em_contingencia == true);
+}
+
+int TFrNotas::empresa_contingencia() const
+{
+    const int chave = chave_atual();
+    if (chave > 0) {
+        const QVariant v = DmNotas->Qy_lista.value("COD_EMPRESA");
+        if (!v.isNull())
+            return v.toInt();
+    }
+    return EdEmpresa->key();
 }
 
 void TFrNotas::habilita_danfe()

@@ -54,18 +54,23 @@ public:
     static inline std::function<void(QWidget* parent, int cod_nota)> danfe;
 
     // "NF-e" (where the database has the NF-e's events): the actions with the tax
-    // authority on the current invoice, each enabled by its NF-e's state, and the voiding
-    // of numbers; the shell hands them in (the NF-e lies above the sales).
+    // authority on the current invoice, each enabled by its NF-e's state, the voiding
+    // of numbers, and the switch of the company (the current invoice's, else the one the
+    // search names) into or out of SVC contingency, by the company's state; the shell
+    // hands them in (the NF-e lies above the sales).
     QPushButton* BtAcoesNfe = nullptr;
     QAction* AcTransmitir = nullptr;
     QAction* AcConsultar = nullptr;
     QAction* AcCancelar = nullptr;
     QAction* AcCorrigir = nullptr;
     QAction* AcInutilizar = nullptr;
+    QAction* AcEntrarContingencia = nullptr;
+    QAction* AcSairContingencia = nullptr;
     void habilita_acoes_nfe();
     static inline std::function<void(QWidget* parent, int cod_nota)> transmite_nfe, consulta_nfe, cancela_nfe,
         corrige_nfe;
     static inline std::function<void(QWidget* parent)> inutiliza_nfe;
+    static inline std::function<void(QWidget* parent, int cod_empresa)> entra_contingencia, sai_contingencia;
 
 protected:
     bool prepara_alteracao(int chave) override;
@@ -74,5 +79,7 @@ protected:
 private:
     static QList<ui::Column> colunas();
     void cria_acoes_nfe();
+    // The company the contingency entries switch: the current invoice's, else the search's.
+    int empresa_contingencia() const;
     bool m_descartou = false; // prepara_alteracao discarded the invoice's unsent NF-e XML
 };

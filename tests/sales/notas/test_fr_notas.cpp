@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -476,7 +477,7 @@ TEST_F(FrNotasTest, TheNfeActionsFollowTheInvoicesState)
         if (!a->isSeparator())
             textos << a->text();
     EXPECT_EQ(textos, (QStringList{"Transmitir NF-e", "Consultar NF-e", "Cancelar NF-e", "Carta de Correção",
-                                   "Inutilizar Números"}));
+                                   "Inutilizar Números", "Entrar em Contingência", "Sair da Contingência"}));
     struct Caso
     {
         int situacao; // -1: no NF-e row
@@ -497,6 +498,97 @@ TEST_F(FrNotasTest, TheNfeActionsFollowTheInvoicesState)
             ativas += a->isEnabled() ? '1' : '0';
         EXPECT_EQ(ativas, QLatin1String(c.ativas));
         EXPECT_TRUE(fr->AcInutilizar->isEnabled());
+    }
+}
+
+// The contingency entries follow the company's state as committed when the menu opens:
+// the current invoice's company, else the one the search names, else neither entry.
+// Leaving clears the company's contingency after a question; a reason the authority
+// would refuse is asked again and nothing changes (entering itself needs the authority).
+TEST_F(FrNotasTest, TheContingencyEntriesFollowTheCompanysState)
+{
+    const int emp = empresa("EMP NFE SVC");
+    const int outra = empresa("EMP NFE SVC 2");
+    const auto contingencia = [](int e, int tp) {
+        exec(QStringLiteral("update empresas set nfe_contingencia = %1, nfe_dh_cont = %2, nfe_just_cont = %3 "
+                            "where cod_empresa = %4")
+                 .arg(tp)
+                 .arg(tp ? QStringLiteral("'2026-12-17T10:00:00-03:00'") : QStringLiteral("null"))
+                 .arg(tp ? QStringLiteral("'Autorizador do estado fora do ar'") : QStringLiteral("null"))
+                 .arg(e));
+    };
+    contingencia(outra, 0);
+    TFrNotas* fr = frame();
+    ASSERT_TRUE(fr);
+    const auto ativas = [fr] {
+        fr->habilita_acoes_nfe();
+        return QString(fr->AcEntrarContingencia->isEnabled() ? '1' : '0')
+               + (fr->AcSairContingencia->isEnabled() ? '1' : '0');
+    };
+    EXPECT_EQ(ativas(), "00"); // no invoice, no company chosen
+    fr->EdEmpresa->setKey(outra);
+    EXPECT_EQ(ativas(), "10");
+    const int cod = nota(emp, 1);
+    fr->EdEmpresa->setKey(-1);
+    fr->atualiza_lista();
+    seleciona(fr, cod);
+    for (int tp : {0, 6, 7, 1}) {
+        SCOPED_TRACE(tp);
+        contingencia(emp, tp);
+        EXPECT_EQ(ativas(), tp == 6 || tp == 7 ? "01" : "10");
+    }
+
+    // Leaving: "No" keeps it; "Yes" clears it and says so.
+    contingencia(emp, 6);
+    const QString pergunta = "Encerrar a contingência? As NF-e voltam ao autorizador do estado.";
+    const QString sem =
+        "select coalesce(nfe_contingencia, -1) as tp, coalesce(nfe_just_cont, '-') as just from empresas "
+        "where cod_empresa = "
+        + QString::number(emp);
+    {
+        ui::MsgHook hook;
+        hook.answers = {false};
+        ASSERT_TRUE(ativas() == "01");
+        fr->AcSairContingencia->trigger();
+        EXPECT_EQ(testsupport::messages(hook), QStringList{pergunta});
+        EXPECT_EQ(rows(sem), QStringList{"6|Autorizador do estado fora do ar"});
+    }
+    {
+        ui::MsgHook hook;
+        hook.answers = {true};
+        fr->AcSairContingencia->trigger();
+        EXPECT_EQ(testsupport::messages(hook),
+                  (QStringList{pergunta, "Contingência encerrada: as NF-e voltam ao autorizador do estado."}));
+        EXPECT_EQ(rows(sem), QStringList{"0|-"});
+    }
+    EXPECT_EQ(ativas(), "10");
+
+    // Entering with a reason too short: refused and asked again, then given up.
+    {
+        ui::MsgHook hook;
+        QStringList titulos;
+        QTimer guarda;
+        guarda.setInterval(5);
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            titulos << d->windowTitle();
+            if (titulos.size() == 1) {
+                d->setTextValue("Fora do ar"); // 10 characters
+                d->accept();
+            } else {
+                d->reject();
+            }
+        });
+        guarda.start();
+        fr->AcEntrarContingencia->trigger();
+        guarda.stop();
+        EXPECT_EQ(titulos, (QStringList{"Entrar em Contingência", "Entrar em Contingência"}));
+        ASSERT_EQ(hook.shown.size(), 1);
+        EXPECT_EQ(hook.shown[0].kind, ui::MsgHook::Shown::Error);
+        EXPECT_EQ(hook.shown[0].text, "A justificativa da contingência deve ter de 15 a 256 caracteres (tem 10).");
+        EXPECT_EQ(rows(sem), QStringList{"0|-"});
     }
 }
 
