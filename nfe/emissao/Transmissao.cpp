@@ -185,6 +185,29 @@ Resposta Transmissao::aplica(int cod_nota, const tx::Protocolo& p, const QByteAr
     return r;
 }
 
+// What an authorisation request's answer leads to: a receipt is stored and followed; the
+// invoice's own protocol applied; otherwise the batch itself was refused (225...) and
+// nothing of it was registered.
+Resposta Transmissao::resposta_envio(int cod_nota, const Emitente& e, tx::Cliente& c, const tx::Retorno& ret)
+{
+    if (ret.cStat == 103) {
+        dm_.Qy_recibo.setText("recibo", ret.nRec);
+        grava(dm_.Qy_recibo, cod_nota);
+        Resposta r;
+        if (!trava(cod_nota, &r))
+            return r;
+        dm_.Qy_trava.close();
+        return recibo(cod_nota, e, c, ret.nRec);
+    }
+    if (ret.protocolo && ret.protocolo->cStat != 204)
+        return aplica(cod_nota, *ret.protocolo, e.xml);
+    tx::Protocolo lote;
+    lote.cStat = ret.cStat;
+    lote.xMotivo = ret.xMotivo;
+    lote.dhRecbto = ret.dhRecbto;
+    return aplica(cod_nota, lote, e.xml);
+}
+
 Resposta Transmissao::recibo(int cod_nota, const Emitente& e, tx::Cliente& c, const QString& nRec)
 {
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
@@ -231,21 +254,7 @@ Resposta Transmissao::pergunta(int cod_nota, const Emitente& e, bool enviar_se_d
         }
         if (!s.ok())
             return incerta(s);
-        if (env.cStat == 103) {
-            dm_.Qy_recibo.setText("recibo", env.nRec);
-            grava(dm_.Qy_recibo, cod_nota);
-            if (!trava(cod_nota, &r))
-                return r;
-            dm_.Qy_trava.close();
-            return recibo(cod_nota, e, c, env.nRec);
-        }
-        if (env.protocolo && env.protocolo->cStat != 204)
-            return aplica(cod_nota, *env.protocolo, e.xml);
-        tx::Protocolo lote;
-        lote.cStat = env.cStat;
-        lote.xMotivo = env.xMotivo;
-        lote.dhRecbto = env.dhRecbto;
-        return aplica(cod_nota, lote, e.xml);
+        return resposta_envio(cod_nota, e, c, env);
     }
     dm_.Trans_Nfe.rollback();
     Resposta r;
@@ -344,24 +353,9 @@ Resposta Transmissao::envia(int cod_nota)
         }
         if (!t.ok())
             return incerta(t);
-        if (ret.cStat == 103) {
-            dm_.Qy_recibo.setText("recibo", ret.nRec);
-            grava(dm_.Qy_recibo, cod_nota);
-            if (!trava(cod_nota, &r))
-                return r;
-            dm_.Qy_trava.close();
-            return recibo(cod_nota, e, c, ret.nRec);
-        }
-        if (ret.protocolo && ret.protocolo->cStat == 204)
+        if (ret.cStat != 103 && ret.protocolo && ret.protocolo->cStat == 204)
             return pergunta(cod_nota, e, false); // a duplicate: the authority has it already
-        if (ret.protocolo)
-            return aplica(cod_nota, *ret.protocolo, e.xml);
-        // The batch itself was refused (225...): nothing of it was registered.
-        tx::Protocolo lote;
-        lote.cStat = ret.cStat;
-        lote.xMotivo = ret.xMotivo;
-        lote.dhRecbto = ret.dhRecbto;
-        return aplica(cod_nota, lote, e.xml);
+        return resposta_envio(cod_nota, e, c, ret);
     } catch (const fb::Error& e) {
         dm_.Qy_trava.close();
         dm_.Trans_Nfe.rollback();

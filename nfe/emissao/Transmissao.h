@@ -113,6 +113,8 @@ private:
     transmissao::Configuracao configuracao(const Emitente& e, bool contingencia) const;
     Resposta pergunta(int cod_nota, const Emitente& e, bool enviar_se_desconhecida);
     Resposta aplica(int cod_nota, const transmissao::Protocolo& p, const QByteArray& xml);
+    Resposta resposta_envio(int cod_nota, const Emitente& e, transmissao::Cliente& c,
+                            const transmissao::Retorno& ret);
     Resposta recibo(int cod_nota, const Emitente& e, transmissao::Cliente& c, const QString& nRec);
     Resposta incerta(const transmissao::Resultado& t);
     bool le_empresa(int cod_empresa, Emitente* e, Resposta* r);
