@@ -258,6 +258,16 @@ public:
         "  n.nome, n.valor_frete, n.valor_seguro, n.outras_despesas\n"
         "order by n.vencimento, n.num_nota, n.cod_nota, n.parcela"};
 
+    // The name of the company, customer or representative with key :chave, which a key
+    // parameter names (read here, not through the registries' modules, so that the
+    // reports' data side needs no window).
+    fb::Query Qy_nome_empresa{cx.Transaction, "Qy_nome_empresa",
+                              "select nome from empresas where cod_empresa = :chave"};
+    fb::Query Qy_nome_cliente{cx.Transaction, "Qy_nome_cliente",
+                              "select nome from clientes where cod_cliente = :chave"};
+    fb::Query Qy_nome_representante{cx.Transaction, "Qy_nome_representante",
+                                    "select nome from representantes where cod_representante = :chave"};
+
     // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
     // prices including IPI or not.
     static void base_preco(fb::Query& q, bool com_ipi);

@@ -5,17 +5,10 @@
 
 namespace relatorio {
 
-std::optional<Resultado> le_periodos(const Parametros& p, QDate& mes, QList<Periodo>& lista)
+QList<Periodo> le_periodos(const Valores& v)
 {
-    mes = mes_ano(p.value(QStringLiteral("mes")));
-    if (!mes.isValid())
-        return falha(kMesInvalido, QStringLiteral("mes"));
-    int anos = 0;
-    if (!inteiro(p, QStringLiteral("anos"), 2, 0, kMaxAnosAnteriores, anos))
-        return falha(QStringLiteral("Imprimir Quantos Anos Anteriores: de 0 a %1.").arg(kMaxAnosAnteriores),
-                     QStringLiteral("anos"));
-    lista = periodos(mes.month(), mes.year(), anos);
-    return std::nullopt;
+    const QDate mes = v.data(QStringLiteral("mes"));
+    return periodos(mes.month(), mes.year(), v.numero(QStringLiteral("anos"), 2));
 }
 
 int chave_periodo(const Periodo& p)
@@ -23,13 +16,11 @@ int chave_periodo(const Periodo& p)
     return p.inicio.year() * 100 + (p.ano_inteiro ? 0 : p.inicio.month());
 }
 
-Resultado vendas_produtos(const Parametros& p, bool com_ipi)
+Resultado vendas_produtos(const Valores& p, bool com_ipi)
 {
-    QDate mes;
-    QList<Periodo> lista;
-    if (auto erro = le_periodos(p, mes, lista))
-        return *erro;
-    const bool nao = marcado(p, QStringLiteral("nao"));
+    const QDate mes = p.data(QStringLiteral("mes"));
+    const QList<Periodo> lista = le_periodos(p);
+    const bool nao = p.marca(QStringLiteral("nao"));
 
     // Quantities by product and period over the whole span, once for every run.
     fb::Query& v = db::temVendasMes(DmRelatorios->cx.Db) ? DmRelatorios->Qy_vendas_produtos
@@ -68,7 +59,7 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
         Dados d;
         d.titulo = QStringLiteral("Relatório de vendas por produto mês a mês e acumulado");
         d.parametros = {QStringLiteral("Relatório de Vendas por Produto  -  Mês: %1")
-                            .arg(p.value(QStringLiteral("mes")).trimmed())};
+                            .arg(p.texto(QStringLiteral("mes")))};
         d.paisagem = true;
         d.colunas = {{QStringLiteral("Produto"), 50}, {QString(), 200}};
         for (const Periodo& x : run)
