@@ -27,13 +27,15 @@ const Parametro kEmpresaObrigatoria{.nome = QStringLiteral("empresa"),
 // A date that may be left blank (no bound then).
 Parametro data_opcional(const QString& nome, const QString& descricao, const QString& depois_de = {})
 {
-    return {.nome = nome, .tipo = Tipo::Data, .descricao = descricao, .invalido = kDataInvalida, .depois_de = depois_de};
+    return {
+        .nome = nome, .tipo = Tipo::Data, .descricao = descricao, .invalido = kDataInvalida, .depois_de = depois_de};
 }
 
 // The receivables: the company first, then the span of due dates and the instalments.
 const QList<Parametro> kParametrosContas{
     kEmpresaObrigatoria,
-    data_opcional(QStringLiteral("data1"), QStringLiteral("vencimento a partir de, dd/mm/aaaa (em branco: sem limite)")),
+    data_opcional(QStringLiteral("data1"),
+                  QStringLiteral("vencimento a partir de, dd/mm/aaaa (em branco: sem limite)")),
     data_opcional(QStringLiteral("data2"), QStringLiteral("vencimento até, dd/mm/aaaa (em branco: sem limite)"),
                   QStringLiteral("data1")),
     {.nome = QStringLiteral("contas"),
@@ -65,13 +67,13 @@ const Parametro kMes{.nome = QStringLiteral("mes"),
                      .obrigatorio = true,
                      .invalido = kMesInvalido,
                      .falta = kMesInvalido};
-const Parametro kAnos{
-    .nome = QStringLiteral("anos"),
-    .tipo = Tipo::Numero,
-    .descricao = QStringLiteral("anos anteriores a imprimir (padrão 2)"),
-    .invalido = QStringLiteral("Imprimir Quantos Anos Anteriores: de 0 a %1.").arg(kMaxAnosAnteriores),
-    .minimo = 0,
-    .maximo = kMaxAnosAnteriores};
+const Parametro kAnos{.nome = QStringLiteral("anos"),
+                      .tipo = Tipo::Numero,
+                      .descricao = QStringLiteral("anos anteriores a imprimir (padrão 2)"),
+                      .invalido =
+                          QStringLiteral("Imprimir Quantos Anos Anteriores: de 0 a %1.").arg(kMaxAnosAnteriores),
+                      .minimo = 0,
+                      .maximo = kMaxAnosAnteriores};
 
 Parametro marca(const QString& nome, const QString& descricao)
 {
@@ -124,7 +126,8 @@ const QList<Definicao>& definicoes()
          contas_clientes},
         {8,
          QStringLiteral("&8 - Pedidos"),
-         {data_opcional(QStringLiteral("de"), QStringLiteral("emissão a partir de, dd/mm/aaaa (em branco: sem limite)")),
+         {data_opcional(QStringLiteral("de"),
+                        QStringLiteral("emissão a partir de, dd/mm/aaaa (em branco: sem limite)")),
           data_opcional(QStringLiteral("ate"), QStringLiteral("emissão até, dd/mm/aaaa (em branco: sem limite)"),
                         QStringLiteral("de")),
           {.nome = QStringLiteral("cliente"),

@@ -25,9 +25,9 @@ Filtro le_filtro(const Valores& p)
     const QString rotulo = f.contas == QLatin1String("pagas")       ? QStringLiteral("Pagas")
                            : f.contas == QLatin1String("nao_pagas") ? QStringLiteral("Não Pagas")
                                                                     : QStringLiteral("Todas");
-    f.cabecalho = {QStringLiteral("Data: %1 até %2").arg(p.texto(QStringLiteral("data1")), p.texto(QStringLiteral("data2"))),
-                   QStringLiteral("Contas: %1").arg(rotulo),
-                   QStringLiteral("Empresa: %1").arg(p.nome(QStringLiteral("empresa")))};
+    f.cabecalho = {
+        QStringLiteral("Data: %1 até %2").arg(p.texto(QStringLiteral("data1")), p.texto(QStringLiteral("data2"))),
+        QStringLiteral("Contas: %1").arg(rotulo), QStringLiteral("Empresa: %1").arg(p.nome(QStringLiteral("empresa")))};
     return f;
 }
 
