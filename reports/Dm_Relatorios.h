@@ -158,22 +158,24 @@ public:
     // Every product by code (reports 4 and 5).
     fb::Query Qy_produtos{cx.Transaction, "Qy_produtos",
                           "select cod_produto, codigo, nome from produtos order by codigo, nome, cod_produto"};
-    // Report 5: per product and period the quantity sold, from the quantities summed ahead
+    // Report 5: per product and month the quantity sold, from the quantities summed ahead
     // per product, month and nature (VENDAS_PRODUTOS_MES, kept by the items' and invoices'
-    // triggers): the months of :data1 to :data2, those before :meses by year. A product
-    // whose items were all taken away again has no line, as it has no items.
+    // triggers), the months of :per1 to :per2 (year * 100 + month); the report adds the
+    // months of a year before the one printed up. Grouped in the order of the sums' index by
+    // product and month, so the server reads them in order and never sorts them; {naturezas}
+    // takes the keys of the sale natures as numbers, a list the server checks per row far
+    // faster than a lookup of each row's nature. A product whose items were all taken away
+    // again has no line, as it has no items.
     fb::Query Qy_vendas_produtos{
         cx.Transaction, "Qy_vendas_produtos",
-        "select s.cod_produto,\n"
-        "  s.ano * 100 + case when s.ano < extract(year from cast(:meses as date)) then 0 else s.mes end as periodo,\n"
-        "  sum(s.quantidade) as quant\n"
-        "from vendas_produtos_mes s join naturezas na on na.cod_natureza = s.cod_natureza\n"
-        "where na.venda = 'S'\n"
-        "  and s.ano between extract(year from cast(:data1 as date)) and extract(year from cast(:data2 as date))\n"
-        "  and s.ano * 100 + s.mes between extract(year from cast(:data1 as date)) * 100 + extract(month from cast(:data1 as date))\n"
-        "    and extract(year from cast(:data2 as date)) * 100 + extract(month from cast(:data2 as date))\n"
-        "group by 1, 2\n"
+        "select s.cod_produto, s.ano * 100 + s.mes as periodo, sum(s.quantidade) as quant\n"
+        "from vendas_produtos_mes s\n"
+        "where s.cod_natureza in ({naturezas})\n"
+        "  and s.ano between :ano1 and :ano2 and s.ano * 100 + s.mes between :per1 and :per2\n"
+        "group by s.cod_produto, s.ano, s.mes\n"
         "having sum(s.itens) > 0"};
+    fb::Query Qy_naturezas_venda{cx.Transaction, "Qy_naturezas_venda",
+                                 "select cod_natureza from naturezas where venda = 'S'"};
     // The same from the items, for a database not upgraded to the sums.
     fb::Query Qy_vendas_produtos_itens{
         cx.Transaction, "Qy_vendas_produtos_itens",
