@@ -158,20 +158,25 @@ public:
     // Every product by code (reports 4 and 5).
     fb::Query Qy_produtos{cx.Transaction, "Qy_produtos",
                           "select cod_produto, codigo, nome from produtos order by codigo, nome, cod_produto"};
-    // Report 5: per product and month the quantity sold, from the quantities summed ahead
+    // Report 5: per product and period the quantity sold, from the quantities summed ahead
     // per product, month and nature (VENDAS_PRODUTOS_MES, kept by the items' and invoices'
-    // triggers), the months of :per1 to :per2 (year * 100 + month); the report adds the
-    // months of a year before the one printed up. Grouped in the order of the sums' index by
-    // product and month, so the server reads them in order and never sorts them; {naturezas}
-    // takes the keys of the sale natures as numbers, a list the server checks per row far
-    // faster than a lookup of each row's nature. A product whose items were all taken away
-    // again has no line, as it has no items.
+    // triggers): the whole years :ano1 to :ano - 1, then the months 1 to :mes of :ano. Each
+    // part is grouped in the order of the sums' index by product, year and month, so the
+    // server adds the rows up as it reads them and never sorts them; {naturezas} takes the
+    // keys of the sale natures as numbers, a list the server checks per row far faster than
+    // a lookup of each row's nature. A product whose items were all taken away again has
+    // no line, as it has no items.
     fb::Query Qy_vendas_produtos{
         cx.Transaction, "Qy_vendas_produtos",
-        "select s.cod_produto, s.ano * 100 + s.mes as periodo, sum(s.quantidade) as quant\n"
+        "select s.cod_produto, s.ano * 100 as periodo, sum(s.quantidade) as quant\n"
         "from vendas_produtos_mes s\n"
-        "where s.cod_natureza in ({naturezas})\n"
-        "  and s.ano between :ano1 and :ano2 and s.ano * 100 + s.mes between :per1 and :per2\n"
+        "where s.cod_natureza in ({naturezas}) and s.ano between :ano1 and :ano - 1\n"
+        "group by s.cod_produto, s.ano\n"
+        "having sum(s.itens) > 0\n"
+        "union all\n"
+        "select s.cod_produto, s.ano * 100 + s.mes, sum(s.quantidade)\n"
+        "from vendas_produtos_mes s\n"
+        "where s.cod_natureza in ({naturezas}) and s.ano = :ano and s.mes between 1 and :mes\n"
         "group by s.cod_produto, s.ano, s.mes\n"
         "having sum(s.itens) > 0"};
     fb::Query Qy_naturezas_venda{cx.Transaction, "Qy_naturezas_venda",

@@ -31,8 +31,8 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
         return *erro;
     const bool nao = marcado(p, QStringLiteral("nao"));
 
-    // Quantities by product and period over the whole span, once for every run. The sums
-    // come by month; a month of a year before the one printed goes into its year.
+    // Quantities by product and period over the whole span, once for every run; a month of
+    // a year before the one printed goes into its year.
     QHash<int, QHash<int, double>> vendas; // product -> period -> quantity
     const auto soma = [&](fb::Query& v) {
         const int produto = v.fieldIndex(QStringLiteral("COD_PRODUTO")), periodo = v.fieldIndex(QStringLiteral("PERIODO")),
@@ -57,9 +57,8 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
             v.setSlot(QStringLiteral("naturezas"), naturezas.join(QLatin1Char(',')));
             v.clearParams();
             v.setInt("ano1", inicio.year());
-            v.setInt("ano2", fim.year());
-            v.setInt("per1", inicio.year() * 100 + inicio.month());
-            v.setInt("per2", fim.year() * 100 + fim.month());
+            v.setInt("ano", mes.year());
+            v.setInt("mes", mes.month());
             TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
             soma(v);
         }
