@@ -95,7 +95,7 @@ TEST_F(AndamentoLinhaTest, ProgressGoesToTheErrorOutputInAFewLinesEndingWithTheP
         while (etapa < etapas.size() && !l.startsWith(etapas[etapa]))
             ++etapa;
         ASSERT_LT(etapa, etapas.size()) << "out of order or unknown: " << l.toStdString();
-        if (etapa == 3) {
+        if (etapa == 3 && l != etapas[3]) { // the step may be seen before its first page
             const auto m =
                 QRegularExpression(QStringLiteral("^Gravando o PDF\\.\\.\\. página (\\d+) de (\\d+)$")).match(l);
             ASSERT_TRUE(m.hasMatch()) << l.toStdString();
