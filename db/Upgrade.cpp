@@ -10,7 +10,8 @@ namespace db {
 namespace {
 
 // One script per version, in order: the version's number is its place here.
-const QStringList kScripts{QStringLiteral("001.sql"), QStringLiteral("002.sql"), QStringLiteral("003.sql")};
+const QStringList kScripts{QStringLiteral("001.sql"), QStringLiteral("002.sql"), QStringLiteral("003.sql"),
+                          QStringLiteral("004.sql")};
 
 const QString kCarga = QStringLiteral("-- [carga]");
 
@@ -151,7 +152,9 @@ void aplica(fb::Connection& conn, int v, const OpcoesAtualizacao& opcoes)
     try {
         if (opcoes.aposEstrutura)
             opcoes.aposEstrutura(v);
-        fb::Transaction tr(conn, QStringLiteral("dados"));
+        // One consistent state: what the data part reads and what it replaces are the same
+        // rows, while other programs may be writing.
+        fb::Transaction tr(conn, QStringLiteral("dados"), false, fb::Isolation::Snapshot);
         executaParte(tr, s.dados);
         executa(tr, QStringLiteral("update VERSAO_BANCO set VERSAO = :v, EM_ANDAMENTO = null where ID = 1"),
                 {{QStringLiteral("v"), v}});

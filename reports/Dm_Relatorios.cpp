@@ -1,9 +1,6 @@
 #include "reports/Dm_Relatorios.h"
 
 #include "core/InvoiceAmounts.h"
-#include "registries/clientes/Dm_Clientes.h"
-#include "registries/empresas/Dm_Empresas.h"
-#include "registries/representantes/Dm_Representantes.h"
 #include "reports/Relatorio.h"
 
 TDmRelatorios* DmRelatorios = nullptr;
@@ -31,11 +28,11 @@ void TDmRelatorios::condicao(fb::Query& q, const QString& slot, bool usa, const 
 
 namespace {
 
-// NOME of the row a registry's get-by-key statement reads; empty when there is none.
-QString nome_por_chave(fb::Query& q, const char* parametro, int chave)
+// NOME of the row a get-by-key statement reads; empty when there is none.
+QString nome_por_chave(fb::Query& q, int chave)
 {
     q.close();
-    q.setInt(parametro, chave);
+    q.setInt("chave", chave);
     q.open();
     const QString nome = q.eof() ? QString() : q.value("NOME").toString();
     q.close();
@@ -46,17 +43,17 @@ QString nome_por_chave(fb::Query& q, const char* parametro, int chave)
 
 QString TDmRelatorios::nome_empresa(int cod_empresa)
 {
-    return nome_por_chave(DmEmpresas->qy_get_dados, "cod_empresa", cod_empresa);
+    return nome_por_chave(DmRelatorios->Qy_nome_empresa, cod_empresa);
 }
 
 QString TDmRelatorios::nome_representante(int cod_representante)
 {
-    return nome_por_chave(DmRepresentantes->Qy_get_dados, "cod_representante", cod_representante);
+    return nome_por_chave(DmRelatorios->Qy_nome_representante, cod_representante);
 }
 
 QString TDmRelatorios::nome_cliente(int cod_cliente)
 {
-    return nome_por_chave(DmClientes->Qy_get_dados, "cod_cliente", cod_cliente);
+    return nome_por_chave(DmRelatorios->Qy_nome_cliente, cod_cliente);
 }
 
 QHash<int, QList<double>> TDmRelatorios::por_chave(fb::Query& q, const QStringList& colunas, const QString& etapa)

@@ -160,20 +160,27 @@ public:
                           "select cod_produto, codigo, nome from produtos order by codigo, nome, cod_produto"};
     // Report 5: per product and period the quantity sold, from the quantities summed ahead
     // per product, month and nature (VENDAS_PRODUTOS_MES, kept by the items' and invoices'
-    // triggers): the months of :data1 to :data2, those before :meses by year. A product
-    // whose items were all taken away again has no line, as it has no items.
+    // triggers): the whole years :ano1 to :ano - 1, then the months 1 to :mes of :ano. Each
+    // part is grouped in the order of the sums' index by product, year and month, so the
+    // server adds the rows up as it reads them and never sorts them; {naturezas} takes the
+    // keys of the sale natures as numbers, a list the server checks per row far faster than
+    // a lookup of each row's nature. A product whose items were all taken away again has
+    // no line, as it has no items.
     fb::Query Qy_vendas_produtos{
         cx.Transaction, "Qy_vendas_produtos",
-        "select s.cod_produto,\n"
-        "  s.ano * 100 + case when s.ano < extract(year from cast(:meses as date)) then 0 else s.mes end as periodo,\n"
-        "  sum(s.quantidade) as quant\n"
-        "from vendas_produtos_mes s join naturezas na on na.cod_natureza = s.cod_natureza\n"
-        "where na.venda = 'S'\n"
-        "  and s.ano between extract(year from cast(:data1 as date)) and extract(year from cast(:data2 as date))\n"
-        "  and s.ano * 100 + s.mes between extract(year from cast(:data1 as date)) * 100 + extract(month from cast(:data1 as date))\n"
-        "    and extract(year from cast(:data2 as date)) * 100 + extract(month from cast(:data2 as date))\n"
-        "group by 1, 2\n"
+        "select s.cod_produto, s.ano * 100 as periodo, sum(s.quantidade) as quant\n"
+        "from vendas_produtos_mes s\n"
+        "where s.cod_natureza in ({naturezas}) and s.ano between :ano1 and :ano - 1\n"
+        "group by s.cod_produto, s.ano\n"
+        "having sum(s.itens) > 0\n"
+        "union all\n"
+        "select s.cod_produto, s.ano * 100 + s.mes, sum(s.quantidade)\n"
+        "from vendas_produtos_mes s\n"
+        "where s.cod_natureza in ({naturezas}) and s.ano = :ano and s.mes between 1 and :mes\n"
+        "group by s.cod_produto, s.ano, s.mes\n"
         "having sum(s.itens) > 0"};
+    fb::Query Qy_naturezas_venda{cx.Transaction, "Qy_naturezas_venda",
+                                 "select cod_natureza from naturezas where venda = 'S'"};
     // The same from the items, for a database not upgraded to the sums.
     fb::Query Qy_vendas_produtos_itens{
         cx.Transaction, "Qy_vendas_produtos_itens",
@@ -257,6 +264,16 @@ public:
         "group by n.parcela, n.vencimento, n.num_nota, n.valor, n.cod_nota, n.data_emissao, n.comissao, n.faturas,\n"
         "  n.nome, n.valor_frete, n.valor_seguro, n.outras_despesas\n"
         "order by n.vencimento, n.num_nota, n.cod_nota, n.parcela"};
+
+    // The name of the company, customer or representative with key :chave, which a key
+    // parameter names (read here, not through the registries' modules, so that the
+    // reports' data side needs no window).
+    fb::Query Qy_nome_empresa{cx.Transaction, "Qy_nome_empresa",
+                              "select nome from empresas where cod_empresa = :chave"};
+    fb::Query Qy_nome_cliente{cx.Transaction, "Qy_nome_cliente",
+                              "select nome from clientes where cod_cliente = :chave"};
+    fb::Query Qy_nome_representante{cx.Transaction, "Qy_nome_representante",
+                                    "select nome from representantes where cod_representante = :chave"};
 
     // Fills {valor}, {ipi} and {preco} with the item expressions of the price basis:
     // prices including IPI or not.

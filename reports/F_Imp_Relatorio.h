@@ -129,3 +129,14 @@ private:
     QList<Ligacao> campos_;
     QList<relatorio::Dados> saidas_;
 };
+
+namespace relatorio {
+
+// The reports' windows, attached by number to the reports of definicoes() (one table,
+// reports/Janelas.cpp): the data side knows nothing of them.
+// True when report `numero` has its window.
+bool tem_janela(int numero);
+// The report's window, created at first use and kept (null when it has none).
+QDialog* janela(int numero);
+
+} // namespace relatorio

@@ -1,5 +1,7 @@
-// The data of a report and the checks of its parameters.
+// The data of a report and the checks of its parameters against their declaration.
 #include "reports/Relatorio.h"
+
+#include "reports/Dm_Relatorios.h"
 
 namespace relatorio {
 
@@ -19,47 +21,98 @@ Resultado falha(const QString& erro, const QString& campo)
     return r;
 }
 
-std::optional<Resultado> registrado(const Parametros& p, const QString& parametro, const QString& falta,
-                                    const QString& inexistente, const std::function<QString(int)>& nome_de, int& cod,
-                                    QString* nome)
+namespace {
+
+// The name of the row a key parameter names; empty when there is none.
+QString nome_registrado(Tipo tipo, int chave)
 {
-    const QString texto = p.value(parametro).trimmed();
-    cod = -1;
-    if (texto.isEmpty()) {
-        if (!falta.isEmpty())
-            return falha(falta, parametro);
-        return std::nullopt;
+    switch (tipo) {
+    case Tipo::Empresa:
+        return TDmRelatorios::nome_empresa(chave);
+    case Tipo::Cliente:
+        return TDmRelatorios::nome_cliente(chave);
+    case Tipo::Representante:
+        return TDmRelatorios::nome_representante(chave);
+    default:
+        return {};
     }
-    bool ok = false;
-    const int valor = texto.toInt(&ok);
-    const QString achado = ok ? nome_de(valor) : QString();
-    if (achado.isEmpty())
-        return falha(inexistente.arg(texto), parametro);
-    cod = valor;
-    if (nome)
-        *nome = achado;
+}
+
+} // namespace
+
+std::optional<Resultado> valida(const QList<Parametro>& declarados, const Parametros& p, Valores& valores)
+{
+    valores = Valores();
+    valores.textos_ = p;
+    for (const Parametro& d : declarados) {
+        const QString texto = p.value(d.nome).trimmed();
+        // A %1 in the message stands for the text given.
+        const auto recusa = [&] {
+            return falha(d.invalido.contains(QLatin1String("%1")) ? d.invalido.arg(texto) : d.invalido, d.nome);
+        };
+        if (texto.isEmpty() && d.obrigatorio)
+            return falha(d.falta, d.nome);
+        switch (d.tipo) {
+        case Tipo::Data:
+        case Tipo::Mes: {
+            if (texto.isEmpty())
+                break;
+            const QDate dia = d.tipo == Tipo::Data ? data(texto) : mes_ano(texto);
+            if (!dia.isValid())
+                return recusa();
+            valores.lidos_.insert(d.nome, dia);
+            const QDate inicio = valores.data(d.depois_de);
+            if (!d.depois_de.isEmpty() && inicio.isValid() && inicio > dia)
+                return falha(kDatasInvertidas, d.depois_de);
+            break;
+        }
+        case Tipo::Empresa:
+        case Tipo::Cliente:
+        case Tipo::Representante: {
+            if (texto.isEmpty())
+                break;
+            bool ok = false;
+            const int chave = texto.toInt(&ok);
+            const QString nome = ok ? nome_registrado(d.tipo, chave) : QString();
+            if (nome.isEmpty())
+                return recusa();
+            valores.lidos_.insert(d.nome, chave);
+            valores.nomes_.insert(d.nome, nome);
+            break;
+        }
+        case Tipo::Numero: {
+            if (texto.isEmpty())
+                break;
+            bool ok = false;
+            const int n = texto.toInt(&ok);
+            if (!ok || n < d.minimo || n > d.maximo)
+                return recusa();
+            valores.lidos_.insert(d.nome, n);
+            break;
+        }
+        case Tipo::Marca: {
+            const QString t = texto.toUpper();
+            valores.lidos_.insert(d.nome, t == QLatin1String("S") || t == QLatin1String("1"));
+            break;
+        }
+        case Tipo::Escolha: {
+            const QString escolha = texto.isEmpty() ? d.escolhas.value(0) : texto.toLower();
+            if (!d.escolhas.contains(escolha))
+                return recusa();
+            valores.lidos_.insert(d.nome, escolha);
+            break;
+        }
+        }
+    }
     return std::nullopt;
 }
 
-std::optional<Resultado> datas_invertidas(const QDate& inicio, const QDate& fim, const QString& parametro)
+Resultado Definicao::executa(const Parametros& p, bool com_ipi) const
 {
-    if (inicio.isValid() && fim.isValid() && inicio > fim)
-        return falha(kDatasInvertidas, parametro);
-    return std::nullopt;
-}
-
-bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, int maximo, int& valor)
-{
-    const QString t = p.value(nome).trimmed();
-    bool ok = true;
-    valor = t.isEmpty() ? padrao : t.toInt(&ok);
-    return ok && valor >= minimo && valor <= maximo;
-}
-
-bool marcado(const Parametros& p, const QString& nome)
-{
-    const QString t = p.value(nome).trimmed().toUpper();
-    return t == QLatin1String("S") || t == QLatin1String("1");
+    Valores valores;
+    if (std::optional<Resultado> erro = valida(parametros, p, valores))
+        return *erro;
+    return gera(valores, com_ipi);
 }
 
 } // namespace relatorio

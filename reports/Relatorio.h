@@ -10,6 +10,7 @@
 #include "platform/report/Output.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -20,8 +21,6 @@
 #include <atomic>
 #include <functional>
 #include <optional>
-
-class QDialog;
 
 namespace relatorio {
 
@@ -154,29 +153,15 @@ inline const QString kGrandeDemais = QStringLiteral("O relatório passaria de 25
 inline const QString kDataInvalida = QStringLiteral("Você deve informar uma data válida.");
 inline const QString kMesInvalido = QStringLiteral("Você deve informar um mês/ano válido.");
 inline const QString kSemEmpresa = QStringLiteral("Você deve informar a empresa.");
+inline const QString kSemRepresentante = QStringLiteral("Você deve informar o representante.");
 // A key given that no row has; %1 is the text given.
 inline const QString kEmpresaInexistente = QStringLiteral("A empresa %1 não está cadastrada.");
 inline const QString kClienteInexistente = QStringLiteral("O cliente %1 não está cadastrado.");
 inline const QString kRepresentanteInexistente = QStringLiteral("O representante %1 não está cadastrado.");
 inline const QString kDatasInvertidas = QStringLiteral("A data inicial é posterior à data final.");
 
-// A key parameter naming a registered row; nome_de gives the row's name, empty when there
-// is none. Blank gives -1, refused with `falta` unless that is empty; anything else must
-// be a row's key, or it is refused with `inexistente` (%1 the text given). The row's
-// name goes to *nome.
-std::optional<Resultado> registrado(const Parametros& p, const QString& parametro, const QString& falta,
-                                    const QString& inexistente, const std::function<QString(int)>& nome_de, int& cod,
-                                    QString* nome = nullptr);
-// A span whose first date comes after its last: the refusal, naming the first date's
-// parameter. Nothing when either date is not given.
-std::optional<Resultado> datas_invertidas(const QDate& inicio, const QDate& fim, const QString& parametro);
-// A whole number parameter ("anos"), `padrao` when blank; false when not a number in
-// [minimo, maximo].
-bool inteiro(const Parametros& p, const QString& nome, int padrao, int minimo, int maximo, int& valor);
-// A check box parameter: "S" or "1" ticked, "N", "0" or blank not.
-bool marcado(const Parametros& p, const QString& nome);
-
-// What a report parameter holds, and so which field the window gives it.
+// What a report parameter holds, and so which field the window gives it and how its
+// value is checked.
 enum class Tipo
 {
     Data,          // "dd/mm/aaaa"
@@ -184,34 +169,75 @@ enum class Tipo
     Empresa,       // a company's key
     Cliente,       // a customer's key
     Representante, // a representative's key
-    Marca,         // a flag: "S" or "N"
+    Marca,         // a flag: "S" or "1" ticked, anything else not; never refused
     Escolha,       // one of `escolhas`
     Numero,        // a whole number
 };
 
 // A parameter as its report declares it, once: the window's field, the command line's
-// --param NOME=VALOR and --report --help all come from here.
+// --param NOME=VALOR, --report --help and the checks of its value before the run, with
+// their messages, all come from here.
 struct Parametro
 {
     QString nome;
     Tipo tipo;
     QString descricao;        // for --help
-    bool obrigatorio = false; // a blank value is refused
-    QStringList escolhas{};   // Escolha: the values accepted, the default first
+    bool obrigatorio = false; // a blank value is refused with `falta`
+    QStringList escolhas{};   // Escolha: the values accepted, the default (blank) first
+    // The message for a value that is not of its kind: not a date or month, a key no row
+    // has (%1: the text given), a number out of bounds, not one of the choices.
+    QString invalido{};
+    QString falta{}; // the message for a blank required value
+    int minimo = 0;  // Numero: the bounds, both included
+    int maximo = 0;
+    // Data, the last date of a span: the parameter of its first date, which must not come
+    // after this one (kDatasInvertidas, on the first date's field).
+    QString depois_de{};
 };
 
-// One of the reports of the menu, registered once (definicoes()): its parameters, its run
-// and its parameter window.
+// The parameters of a run once checked against their declaration (valida): what each
+// holds. A blank optional parameter holds nothing (an invalid date, key -1).
+class Valores
+{
+public:
+    QString texto(const QString& nome) const { return textos_.value(nome).trimmed(); } // as given
+    QDate data(const QString& nome) const { return lidos_.value(nome).toDate(); }     // Data; Mes: its first day
+    int chave(const QString& nome) const { return lidos_.value(nome, -1).toInt(); }   // a registry's key
+    QString nome(const QString& nome) const { return nomes_.value(nome); }          // the key's row's name
+    int numero(const QString& nome, int padrao) const // Numero; `padrao` when blank
+    {
+        const QVariant v = lidos_.value(nome);
+        return v.isValid() ? v.toInt() : padrao;
+    }
+    bool marca(const QString& nome) const { return lidos_.value(nome).toBool(); }
+    QString escolha(const QString& nome) const { return lidos_.value(nome).toString(); } // lower case
+
+private:
+    friend std::optional<Resultado> valida(const QList<Parametro>&, const Parametros&, Valores&);
+    Parametros textos_;
+    QVariantHash lidos_;
+    QHash<QString, QString> nomes_;
+};
+
+// Checks the parameters' texts against the declared parameters, one after the other in
+// the declaration's order, and reads them into `valores`: the first refusal, with its
+// message and the field to focus, or nothing. A key is looked up in the database.
+std::optional<Resultado> valida(const QList<Parametro>& declarados, const Parametros& p, Valores& valores);
+
+// One of the reports of the menu, registered once (definicoes()): its parameters and its
+// run. Its window is the window side's (reports/F_Imp_Relatorio.h), attached by number.
 struct Definicao
 {
     int numero;
     QString menu;
-    QList<Parametro> parametros;
-    // Runs the report over the database; com_ipi: sale prices include IPI.
-    std::function<Resultado(const Parametros&, bool com_ipi)> executa;
-    // The report's parameter window, created at first use and kept.
-    QDialog* (*janela)() = nullptr;
+    QList<Parametro> parametros; // in the order they are checked
+    // The report over the database from its checked parameters; com_ipi: sale prices
+    // include IPI.
+    std::function<Resultado(const Valores&, bool com_ipi)> gera;
 
+    // The run the window and the command line share: the parameters checked (valida),
+    // then the report.
+    Resultado executa(const Parametros& p, bool com_ipi) const;
     // The parameter declared under `nome`; null when there is none.
     const Parametro* parametro(const QString& nome) const;
 };
@@ -285,9 +311,5 @@ void paginas(qint64 feitas, qint64 total);
 // The reports built so far, by number.
 const QList<Definicao>& definicoes();
 const Definicao* definicao(int numero);
-// True when report `numero` has its window.
-bool tem_janela(int numero);
-// The report's window, created at first use and kept (null when it has none).
-QDialog* janela(int numero);
 
 } // namespace relatorio

@@ -230,8 +230,8 @@ void Connection::executeScript(const QString& script)
 
 // ---------------------------------------------------------------------------
 
-Transaction::Transaction(Connection& db, const QString& name, bool readOnly)
-    : m_db(db), m_name(name), m_readOnly(readOnly)
+Transaction::Transaction(Connection& db, const QString& name, bool readOnly, Isolation isolation)
+    : m_db(db), m_name(name), m_readOnly(readOnly), m_isolation(isolation)
 {
     m_db.m_transactions.push_back(this);
 }
@@ -264,8 +264,12 @@ void Transaction::start()
             ~D() { b->dispose(); }
         } d{tpb};
         tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&st, isc_tpb_read_committed);
-        tpb->insertTag(&st, isc_tpb_rec_version);
+        if (m_isolation == Isolation::Snapshot) {
+            tpb->insertTag(&st, isc_tpb_concurrency);
+        } else {
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+        }
         tpb->insertTag(&st, isc_tpb_nowait);
         return m_db.m_att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     });

@@ -119,12 +119,18 @@ private:
 
 // read_committed, rec_version, nowait: each statement sees what was committed before it
 // starts, and a write that meets a locked row fails at once instead of waiting.
+// Snapshot (concurrency, nowait) sees the database as it was when the transaction
+// started, for a piece of work that must read and write one consistent state while
+// others keep writing.
+enum class Isolation { ReadCommitted, Snapshot };
+
 class Transaction
 {
 public:
     // A read-only transaction may stay open for the whole run without holding back the
     // server's clean-up of old record versions.
-    Transaction(Connection& db, const QString& name, bool readOnly = false);
+    Transaction(Connection& db, const QString& name, bool readOnly = false,
+                Isolation isolation = Isolation::ReadCommitted);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -145,6 +151,7 @@ private:
     Connection& m_db;
     QString m_name;
     bool m_readOnly;
+    Isolation m_isolation;
     Firebird::ITransaction* m_tra = nullptr;
     unsigned long m_serial = 0; // counts the starts, so a savepoint knows its own
     std::vector<Query*> m_queries;

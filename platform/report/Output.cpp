@@ -6,13 +6,10 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 namespace report {
-
-namespace {
 
 QPageLayout paperLayout(const PageSetup& page)
 {
@@ -23,7 +20,7 @@ QPageLayout paperLayout(const PageSetup& page)
 }
 
 void paintAll(const QList<PreparedPage>& pages, QPagedPaintDevice& device, QPainter& painter,
-              const PageProgress& progress = {})
+              const PageProgress& progress)
 {
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0)
@@ -33,6 +30,8 @@ void paintAll(const QList<PreparedPage>& pages, QPagedPaintDevice& device, QPain
             progress(i + 1, pages.size());
     }
 }
+
+namespace {
 
 // A PDF text string in UTF-16 with its byte-order mark, as hex: any character is safe.
 QByteArray pdfText(const QString& text)
@@ -96,18 +95,6 @@ bool writeFile(const QString& fileName, const QByteArray& data, QString* error)
         return false;
     }
     return true;
-}
-
-void printerSetup(QPrinter& printer, const PageSetup& page)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(paperLayout(page));
-}
-
-void print(const QList<PreparedPage>& pages, QPrinter& printer)
-{
-    QPainter painter(&printer);
-    paintAll(pages, printer, painter);
 }
 
 bool setDocumentInfo(QByteArray& pdf, const DocumentInfo& info)

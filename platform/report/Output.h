@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 
-class QPrinter;
+class QPageLayout;
+class QPagedPaintDevice;
+class QPainter;
 
 namespace report {
 
@@ -26,12 +28,13 @@ bool writePdf(const QList<PreparedPage>& pages, const PageSetup& page, const Doc
 // file, and a folder is refused. On failure returns false with the reason in *error.
 bool writeFile(const QString& fileName, const QByteArray& data, QString* error);
 
-// Paints the pages on a printer set up by printerSetup (paper size, no margins).
-void print(const QList<PreparedPage>& pages, QPrinter& printer);
+// The paper of the page's size, the whole sheet drawable: the report's margins are its
+// own. The PDF and the printer (platform/report/Print.h) take it alike.
+QPageLayout paperLayout(const PageSetup& page);
 
-// Sets the printer's paper to the page's size, the whole sheet drawable: the report's
-// margins are its own.
-void printerSetup(QPrinter& printer, const PageSetup& page);
+// Paints the pages one a sheet on `device`, telling each to `progress`.
+void paintAll(const QList<PreparedPage>& pages, QPagedPaintDevice& device, QPainter& painter,
+              const PageProgress& progress = {});
 
 // Gives a PDF (a complete file with a classic cross-reference table) a new document
 // information dictionary by an incremental update, keeping its creation date. Returns

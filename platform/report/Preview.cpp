@@ -1,5 +1,6 @@
 #include "platform/report/Preview.h"
 
+#include "platform/report/Print.h"
 #include "platform/ui/Msg.h"
 
 #include <QAction>

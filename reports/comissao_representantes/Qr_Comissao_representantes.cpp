@@ -7,7 +7,6 @@ namespace relatorio {
 
 namespace {
 
-const QString kSemRepresentante = QStringLiteral("Você deve informar o representante.");
 const QString kDinheiro = QStringLiteral("#,##0.00");
 
 // Opens one of the two statements for the representative, company and month.
@@ -90,29 +89,16 @@ Dados recebimentos(fb::Query& q)
 
 } // namespace
 
-Resultado comissao_representantes(const Parametros& p, bool com_ipi)
+Resultado comissao_representantes(const Valores& p, bool com_ipi)
 {
-    int representante = -1;
-    QString nome_representante;
-    if (auto erro = registrado(p, QStringLiteral("representante"), kSemRepresentante, kRepresentanteInexistente,
-                               TDmRelatorios::nome_representante, representante, &nome_representante))
-        return *erro;
+    const int representante = p.chave(QStringLiteral("representante"));
+    const QString nome_representante = p.nome(QStringLiteral("representante"));
     // The company is required, so the report never covers all of them.
-    int empresa = -1;
-    QString nome_empresa;
-    if (auto erro = registrado(p, QStringLiteral("empresa"), kSemEmpresa, kEmpresaInexistente,
-                               TDmRelatorios::nome_empresa, empresa, &nome_empresa))
-        return *erro;
+    const int empresa = p.chave(QStringLiteral("empresa"));
+    const QString nome_empresa = p.nome(QStringLiteral("empresa"));
     const QDate hoje = QDate::currentDate();
-    int mes = 0, ano = 0;
-    if (!inteiro(p, QStringLiteral("mes"), hoje.month(), 1, 12, mes))
-        return falha(kMesInvalido, QStringLiteral("mes"));
-    if (!inteiro(p, QStringLiteral("ano"), hoje.year(), 1800, 3000, ano))
-        return falha(kMesInvalido, QStringLiteral("ano"));
-    const QString tipo = p.value(QStringLiteral("tipo")).trimmed().toLower();
-    const bool recebimento = tipo == QLatin1String("recebimentos");
-    if (!recebimento && !tipo.isEmpty() && tipo != QLatin1String("faturamentos"))
-        return falha(QStringLiteral("Tipo: faturamentos ou recebimentos."), QStringLiteral("tipo"));
+    const int mes = p.numero(QStringLiteral("mes"), hoje.month()), ano = p.numero(QStringLiteral("ano"), hoje.year());
+    const bool recebimento = p.escolha(QStringLiteral("tipo")) == QLatin1String("recebimentos");
 
     const QDate inicio(ano, mes, 1);
     fb::Query& q = recebimento ? DmRelatorios->qy_comissao_recebimento : DmRelatorios->qy_relatorio_comissao;

@@ -9,5 +9,5 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado comissao_representantes(const Parametros& p, bool com_ipi);
+Resultado comissao_representantes(const Valores& v, bool com_ipi);
 } // namespace relatorio

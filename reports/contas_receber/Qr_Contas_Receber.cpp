@@ -10,42 +10,25 @@ namespace {
 struct Filtro
 {
     int empresa = -1;
-    QDate data1, data2;
-    QString contas; // "pagas", "nao_pagas", "todas"
+    QDate data1, data2; // invalid when blank: no bound
+    QString contas;     // "pagas", "nao_pagas", "todas"
     QStringList cabecalho;
 };
 
-std::optional<Resultado> le_filtro(const Parametros& p, Filtro& f)
+Filtro le_filtro(const Valores& p)
 {
-    QString nome;
-    if (auto erro = registrado(p, QStringLiteral("empresa"), kSemEmpresa, kEmpresaInexistente,
-                               TDmRelatorios::nome_empresa, f.empresa, &nome))
-        return erro;
-    const QString t1 = p.value(QStringLiteral("data1")).trimmed(), t2 = p.value(QStringLiteral("data2")).trimmed();
-    // A blank field sets no bound; anything else must be a date.
-    f.data1 = data(t1);
-    if (!t1.isEmpty() && !f.data1.isValid())
-        return falha(kDataInvalida, QStringLiteral("data1"));
-    f.data2 = data(t2);
-    if (!t2.isEmpty() && !f.data2.isValid())
-        return falha(kDataInvalida, QStringLiteral("data2"));
-    if (auto erro = datas_invertidas(f.data1, f.data2, QStringLiteral("data1")))
-        return erro;
-    f.contas = p.value(QStringLiteral("contas"), QStringLiteral("todas")).trimmed().toLower();
-    if (f.contas.isEmpty())
-        f.contas = QStringLiteral("todas");
-    QString rotulo;
-    if (f.contas == QLatin1String("pagas"))
-        rotulo = QStringLiteral("Pagas");
-    else if (f.contas == QLatin1String("nao_pagas"))
-        rotulo = QStringLiteral("Não Pagas");
-    else if (f.contas == QLatin1String("todas"))
-        rotulo = QStringLiteral("Todas");
-    else
-        return falha(QStringLiteral("Contas: pagas, nao_pagas ou todas."), QStringLiteral("contas"));
-    f.cabecalho = {QStringLiteral("Data: %1 até %2").arg(t1, t2), QStringLiteral("Contas: %1").arg(rotulo),
-                   QStringLiteral("Empresa: %1").arg(nome)};
-    return std::nullopt;
+    Filtro f;
+    f.empresa = p.chave(QStringLiteral("empresa"));
+    f.data1 = p.data(QStringLiteral("data1"));
+    f.data2 = p.data(QStringLiteral("data2"));
+    f.contas = p.escolha(QStringLiteral("contas"));
+    const QString rotulo = f.contas == QLatin1String("pagas")       ? QStringLiteral("Pagas")
+                           : f.contas == QLatin1String("nao_pagas") ? QStringLiteral("Não Pagas")
+                                                                    : QStringLiteral("Todas");
+    f.cabecalho = {
+        QStringLiteral("Data: %1 até %2").arg(p.texto(QStringLiteral("data1")), p.texto(QStringLiteral("data2"))),
+        QStringLiteral("Contas: %1").arg(rotulo), QStringLiteral("Empresa: %1").arg(p.nome(QStringLiteral("empresa")))};
+    return f;
 }
 
 void abre(fb::Query& q, const Filtro& f)
@@ -79,11 +62,9 @@ QVariant data_ou_nula(const QVariant& v)
 
 } // namespace
 
-Resultado contas_receber(const Parametros& p, bool)
+Resultado contas_receber(const Valores& p, bool)
 {
-    Filtro f;
-    if (auto erro = le_filtro(p, f))
-        return *erro;
+    const Filtro f = le_filtro(p);
     fb::Query& q = DmRelatorios->Qy_contas_receber;
     abre(q, f);
     Dados d;
@@ -111,11 +92,9 @@ Resultado contas_receber(const Parametros& p, bool)
     return r;
 }
 
-Resultado contas_clientes(const Parametros& p, bool)
+Resultado contas_clientes(const Valores& p, bool)
 {
-    Filtro f;
-    if (auto erro = le_filtro(p, f))
-        return *erro;
+    const Filtro f = le_filtro(p);
     fb::Query& q = DmRelatorios->Qy_contas_clientes;
     abre(q, f);
     Dados d;

@@ -7,6 +7,6 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado contas_receber(const Parametros& p, bool com_ipi);
-Resultado contas_clientes(const Parametros& p, bool com_ipi);
+Resultado contas_receber(const Valores& v, bool com_ipi);
+Resultado contas_clientes(const Valores& v, bool com_ipi);
 } // namespace relatorio

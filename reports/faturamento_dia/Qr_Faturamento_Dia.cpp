@@ -10,12 +10,12 @@ namespace relatorio {
 namespace {
 
 // Value, IPI, ICMS and commission of one invoice, and their sums.
-using Valores = std::array<double, 4>;
+using ValoresNota = std::array<double, 4>;
 
 struct Somas
 {
     std::array<Soma, 4> s;
-    void add(const Valores& v)
+    void add(const ValoresNota& v)
     {
         for (size_t i = 0; i < v.size(); ++i)
             s[i].add(v[i]);
@@ -31,17 +31,12 @@ struct Somas
 
 } // namespace
 
-Resultado faturamento_dia(const Parametros& p, bool com_ipi)
+Resultado faturamento_dia(const Valores& p, bool com_ipi)
 {
-    const QString texto = p.value(QStringLiteral("data")).trimmed();
-    const QDate dia = data(texto);
-    if (!dia.isValid())
-        return falha(kDataInvalida, QStringLiteral("data"));
-    int empresa = -1;
-    QString nome = QStringLiteral("Todas");
-    if (auto erro = registrado(p, QStringLiteral("empresa"), {}, kEmpresaInexistente, TDmRelatorios::nome_empresa,
-                               empresa, &nome))
-        return *erro;
+    const QString texto = p.texto(QStringLiteral("data"));
+    const QDate dia = p.data(QStringLiteral("data"));
+    const int empresa = p.chave(QStringLiteral("empresa"));
+    const QString nome = empresa >= 0 ? p.nome(QStringLiteral("empresa")) : QStringLiteral("Todas");
 
     fb::Query& q = DmRelatorios->Qy_faturamento_diario;
     q.close();
@@ -74,7 +69,7 @@ Resultado faturamento_dia(const Parametros& p, bool com_ipi)
     for (q.first(); !q.eof(); TDmRelatorios::proxima(q)) {
         const double valor = q.value("VALOR").toDouble();
         // The rate stored in the invoice, as the commission report reads it.
-        const Valores v{valor, q.value("TOTAL_IPI").toDouble(), q.value("VALOR_ICMS").toDouble(),
+        const ValoresNota v{valor, q.value("TOTAL_IPI").toDouble(), q.value("VALOR_ICMS").toDouble(),
                         core::comissao(valor, q.value("COMISSAO").toDouble())};
         do_mes.add(v);
         if (q.value("DATA_EMISSAO").toDate() != dia)

@@ -7,12 +7,10 @@
 
 namespace relatorio {
 
-Resultado faturamento_produtos(const Parametros& p, bool com_ipi)
+Resultado faturamento_produtos(const Valores& p, bool com_ipi)
 {
-    const QString texto = p.value(QStringLiteral("mes")).trimmed();
-    const QDate mes = mes_ano(texto);
-    if (!mes.isValid())
-        return falha(kMesInvalido, QStringLiteral("mes"));
+    const QString texto = p.texto(QStringLiteral("mes"));
+    const QDate mes = p.data(QStringLiteral("mes"));
 
     fb::Query& f = DmRelatorios->Qy_faturamento_produtos;
     f.close();

@@ -5,5 +5,5 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado faturamento_produtos(const Parametros& p, bool com_ipi);
+Resultado faturamento_produtos(const Valores& v, bool com_ipi);
 }

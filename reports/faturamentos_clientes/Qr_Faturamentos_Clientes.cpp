@@ -6,17 +6,12 @@
 
 namespace relatorio {
 
-Resultado faturamentos_clientes(const Parametros& p, bool com_ipi)
+Resultado faturamentos_clientes(const Valores& p, bool com_ipi)
 {
-    const QString texto = p.value(QStringLiteral("mes")).trimmed();
-    const QDate mes = mes_ano(texto);
-    if (!mes.isValid())
-        return falha(kMesInvalido, QStringLiteral("mes"));
-    int representante = -1;
-    if (auto erro = registrado(p, QStringLiteral("representante"), {}, kRepresentanteInexistente,
-                               TDmRelatorios::nome_representante, representante))
-        return *erro;
-    const bool nao = marcado(p, QStringLiteral("nao"));
+    const QString texto = p.texto(QStringLiteral("mes"));
+    const QDate mes = p.data(QStringLiteral("mes"));
+    const int representante = p.chave(QStringLiteral("representante"));
+    const bool nao = p.marca(QStringLiteral("nao"));
 
     fb::Query& f = DmRelatorios->Qy_faturamentos_clientes;
     f.close();

@@ -5,16 +5,11 @@
 
 namespace relatorio {
 
-Resultado fichas_clientes(const Parametros& p, bool com_ipi)
+Resultado fichas_clientes(const Valores& p, bool com_ipi)
 {
-    int cliente = -1;
-    if (auto erro =
-            registrado(p, QStringLiteral("cliente"), {}, kClienteInexistente, TDmRelatorios::nome_cliente, cliente))
-        return *erro;
-    QDate mes;
-    QList<Periodo> lista;
-    if (auto erro = le_periodos(p, mes, lista))
-        return *erro;
+    const int cliente = p.chave(QStringLiteral("cliente"));
+    const QDate mes = p.data(QStringLiteral("mes"));
+    const QList<Periodo> lista = le_periodos(p);
     const QString condicao = QStringLiteral("and n.cod_cliente = :cod_cliente");
 
     // The customers and products bought up to the month: a group per customer.
@@ -79,7 +74,7 @@ Resultado fichas_clientes(const Parametros& p, bool com_ipi)
     v.close();
 
     Resultado r;
-    const QString texto = p.value(QStringLiteral("mes")).trimmed();
+    const QString texto = p.texto(QStringLiteral("mes"));
     for (const QList<Periodo>& run : partes(lista, 7)) {
         Dados d;
         d.titulo = QStringLiteral("Ficha do Cliente por Produto");

@@ -6,5 +6,5 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado fichas_clientes(const Parametros& p, bool com_ipi);
+Resultado fichas_clientes(const Valores& v, bool com_ipi);
 }

@@ -4,32 +4,12 @@
 
 namespace relatorio {
 
-namespace {
-
-// A date field that may be left blank: no bound then; anything else must be a date.
-bool data_opcional(const Parametros& p, const QString& nome, QDate& d)
+Resultado list_pedidos(const Valores& p, bool com_ipi)
 {
-    const QString t = p.value(nome).trimmed();
-    d = data(t);
-    return t.isEmpty() || d.isValid();
-}
-
-} // namespace
-
-Resultado list_pedidos(const Parametros& p, bool com_ipi)
-{
-    QDate de, ate;
-    if (!data_opcional(p, QStringLiteral("de"), de))
-        return falha(kDataInvalida, QStringLiteral("de"));
-    if (!data_opcional(p, QStringLiteral("ate"), ate))
-        return falha(kDataInvalida, QStringLiteral("ate"));
-    if (auto erro = datas_invertidas(de, ate, QStringLiteral("de")))
-        return *erro;
-    int cliente = -1;
-    if (auto erro =
-            registrado(p, QStringLiteral("cliente"), {}, kClienteInexistente, TDmRelatorios::nome_cliente, cliente))
-        return *erro;
-    const bool com = marcado(p, QStringLiteral("com")), sem = marcado(p, QStringLiteral("sem"));
+    // A blank date sets no bound.
+    const QDate de = p.data(QStringLiteral("de")), ate = p.data(QStringLiteral("ate"));
+    const int cliente = p.chave(QStringLiteral("cliente"));
+    const bool com = p.marca(QStringLiteral("com")), sem = p.marca(QStringLiteral("sem"));
 
     QString filtro;
     if (de.isValid())

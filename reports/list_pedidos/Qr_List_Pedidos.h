@@ -6,5 +6,5 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado list_pedidos(const Parametros& p, bool com_ipi);
+Resultado list_pedidos(const Valores& v, bool com_ipi);
 }

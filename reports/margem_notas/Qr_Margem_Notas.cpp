@@ -5,7 +5,7 @@
 
 namespace relatorio {
 
-Resultado margem_notas(const Parametros& p, bool com_ipi)
+Resultado margem_notas(const Valores& p, bool com_ipi)
 {
     // The ICMS value and the commission rate stored with each invoice, as the commission
     // report reads them, not its customer's rate of today.

@@ -4,5 +4,5 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado margem_notas(const Parametros& p, bool com_ipi);
+Resultado margem_notas(const Valores& v, bool com_ipi);
 }

@@ -5,22 +5,12 @@
 
 namespace relatorio {
 
-Resultado margem(const Parametros& p, bool com_ipi, const Margem& m)
+Resultado margem(const Valores& p, bool com_ipi, const Margem& m)
 {
-    const QString periodo = QStringLiteral("Você deve informar o período.");
-    const QString t1 = p.value(QStringLiteral("data1")).trimmed(), t2 = p.value(QStringLiteral("data2")).trimmed();
-    const QDate data1 = data(t1), data2 = data(t2);
-    if (!data1.isValid())
-        return falha(periodo, QStringLiteral("data1"));
-    if (!data2.isValid())
-        return falha(periodo, QStringLiteral("data2"));
-    if (auto erro = datas_invertidas(data1, data2, QStringLiteral("data1")))
-        return *erro;
-    int empresa = -1;
-    QString nome;
-    if (auto erro = registrado(p, QStringLiteral("empresa"), kSemEmpresa, kEmpresaInexistente,
-                               TDmRelatorios::nome_empresa, empresa, &nome))
-        return *erro;
+    const QString t1 = p.texto(QStringLiteral("data1")), t2 = p.texto(QStringLiteral("data2"));
+    const QDate data1 = p.data(QStringLiteral("data1")), data2 = p.data(QStringLiteral("data2"));
+    const int empresa = p.chave(QStringLiteral("empresa"));
+    const QString nome = p.nome(QStringLiteral("empresa"));
 
     fb::Query& q = *m.consulta;
     q.close();
@@ -62,7 +52,7 @@ Resultado margem(const Parametros& p, bool com_ipi, const Margem& m)
     return r;
 }
 
-Resultado margem_pedidos(const Parametros& p, bool com_ipi)
+Resultado margem_pedidos(const Valores& p, bool com_ipi)
 {
     // An order stores no ICMS value nor commission: the ICMS comes from its rate and
     // reduced base, the commission from its customer's rate.

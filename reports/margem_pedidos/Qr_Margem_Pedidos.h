@@ -20,8 +20,8 @@ struct Margem
     double (*comissao)(fb::Query& q);
 };
 
-Resultado margem(const Parametros& p, bool com_ipi, const Margem& m);
+Resultado margem(const Valores& v, bool com_ipi, const Margem& m);
 
-Resultado margem_pedidos(const Parametros& p, bool com_ipi);
+Resultado margem_pedidos(const Valores& v, bool com_ipi);
 
 } // namespace relatorio

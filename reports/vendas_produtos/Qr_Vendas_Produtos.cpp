@@ -5,17 +5,10 @@
 
 namespace relatorio {
 
-std::optional<Resultado> le_periodos(const Parametros& p, QDate& mes, QList<Periodo>& lista)
+QList<Periodo> le_periodos(const Valores& v)
 {
-    mes = mes_ano(p.value(QStringLiteral("mes")));
-    if (!mes.isValid())
-        return falha(kMesInvalido, QStringLiteral("mes"));
-    int anos = 0;
-    if (!inteiro(p, QStringLiteral("anos"), 2, 0, kMaxAnosAnteriores, anos))
-        return falha(QStringLiteral("Imprimir Quantos Anos Anteriores: de 0 a %1.").arg(kMaxAnosAnteriores),
-                     QStringLiteral("anos"));
-    lista = periodos(mes.month(), mes.year(), anos);
-    return std::nullopt;
+    const QDate mes = v.data(QStringLiteral("mes"));
+    return periodos(mes.month(), mes.year(), v.numero(QStringLiteral("anos"), 2));
 }
 
 int chave_periodo(const Periodo& p)
@@ -23,28 +16,54 @@ int chave_periodo(const Periodo& p)
     return p.inicio.year() * 100 + (p.ano_inteiro ? 0 : p.inicio.month());
 }
 
-Resultado vendas_produtos(const Parametros& p, bool com_ipi)
+Resultado vendas_produtos(const Valores& p, bool com_ipi)
 {
-    QDate mes;
-    QList<Periodo> lista;
-    if (auto erro = le_periodos(p, mes, lista))
-        return *erro;
-    const bool nao = marcado(p, QStringLiteral("nao"));
+    const QDate mes = p.data(QStringLiteral("mes"));
+    const QList<Periodo> lista = le_periodos(p);
+    const bool nao = p.marca(QStringLiteral("nao"));
 
-    // Quantities by product and period over the whole span, once for every run.
-    fb::Query& v = db::temVendasMes(DmRelatorios->cx.Db) ? DmRelatorios->Qy_vendas_produtos
-                                                   : DmRelatorios->Qy_vendas_produtos_itens;
-    v.close();
-    TDmRelatorios::base_preco(v, com_ipi);
-    v.clearParams();
-    v.setDate("data1", lista.first().inicio);
-    v.setDate("data2", lista.last().fim);
-    v.setDate("meses", QDate(mes.year(), 1, 1));
+    // Quantities by product and period over the whole span, once for every run; a month of
+    // a year before the one printed goes into its year.
     QHash<int, QHash<int, double>> vendas; // product -> period -> quantity
-    TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
-    for (v.first(); !v.eof(); TDmRelatorios::proxima(v))
-        vendas[v.value("COD_PRODUTO").toInt()][v.value("PERIODO").toInt()] = v.value("QUANT").toDouble();
-    v.close();
+    const auto soma = [&](fb::Query& v) {
+        const int produto = v.fieldIndex(QStringLiteral("COD_PRODUTO")), periodo = v.fieldIndex(QStringLiteral("PERIODO")),
+                  quant = v.fieldIndex(QStringLiteral("QUANT"));
+        for (v.first(); !v.eof(); TDmRelatorios::proxima(v)) {
+            const int p = v.value(periodo).toInt();
+            vendas[v.value(produto).toInt()][p / 100 < mes.year() ? p / 100 * 100 : p] += v.value(quant).toDouble();
+        }
+        v.close();
+    };
+    const QDate inicio = lista.first().inicio, fim = lista.last().fim;
+    if (db::temVendasMes(DmRelatorios->cx.Db)) {
+        QStringList naturezas;
+        fb::Query& na = DmRelatorios->Qy_naturezas_venda;
+        na.close();
+        for (na.open(); !na.eof(); na.next())
+            naturezas.append(QString::number(na.value("COD_NATUREZA").toInt()));
+        na.close();
+        if (!naturezas.isEmpty()) {
+            fb::Query& v = DmRelatorios->Qy_vendas_produtos;
+            v.close();
+            v.setSlot(QStringLiteral("naturezas"), naturezas.join(QLatin1Char(',')));
+            v.clearParams();
+            v.setInt("ano1", inicio.year());
+            v.setInt("ano", mes.year());
+            v.setInt("mes", mes.month());
+            TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
+            soma(v);
+        }
+    } else {
+        fb::Query& v = DmRelatorios->Qy_vendas_produtos_itens;
+        v.close();
+        TDmRelatorios::base_preco(v, com_ipi);
+        v.clearParams();
+        v.setDate("data1", inicio);
+        v.setDate("data2", fim);
+        v.setDate("meses", QDate(mes.year(), 1, 1));
+        TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
+        soma(v);
+    }
 
     struct Produto
     {
@@ -68,7 +87,7 @@ Resultado vendas_produtos(const Parametros& p, bool com_ipi)
         Dados d;
         d.titulo = QStringLiteral("Relatório de vendas por produto mês a mês e acumulado");
         d.parametros = {QStringLiteral("Relatório de Vendas por Produto  -  Mês: %1")
-                            .arg(p.value(QStringLiteral("mes")).trimmed())};
+                            .arg(p.texto(QStringLiteral("mes")))};
         d.paisagem = true;
         d.colunas = {{QStringLiteral("Produto"), 50}, {QString(), 200}};
         for (const Periodo& x : run)

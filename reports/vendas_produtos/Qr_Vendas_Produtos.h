@@ -6,10 +6,10 @@
 #include "reports/Relatorio.h"
 
 namespace relatorio {
-Resultado vendas_produtos(const Parametros& p, bool com_ipi);
+Resultado vendas_produtos(const Valores& v, bool com_ipi);
 
-// The period list's parameters, checked as both windows check them.
-std::optional<Resultado> le_periodos(const Parametros& p, QDate& mes, QList<Periodo>& lista);
+// The periods of the checked month ("mes") and previous years ("anos", 2 when blank).
+QList<Periodo> le_periodos(const Valores& v);
 // The key the period statements group by: year * 100 for a whole year, year * 100 + month.
 int chave_periodo(const Periodo& p);
 } // namespace relatorio

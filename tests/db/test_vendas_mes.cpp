@@ -178,3 +178,53 @@ TEST_F(VendasMesTest, GeneratedDataIsSummedAsItsItems)
     ativos.open();
     EXPECT_EQ(ativos.value(0).toInt(), 2) << "the sums are kept again once the data is in";
 }
+
+// The upgrade that folds the sums (one row per product, month and nature, summed again
+// from the items) while another clerk writes: that clerk's item, committed between the
+// fold's taking the rows away and its summing the items, is counted once, whether the
+// fold's snapshot saw it or not.
+TEST_F(VendasMesTest, TheFoldOfTheSumsCountsAnItemWrittenMeanwhileOnce)
+{
+    fb::Transaction tr(db, "Trans_Notas");
+    const auto executa = [](fb::Transaction& t, const QString& sql) {
+        fb::Query q(t, "op", sql);
+        return q.execute();
+    };
+    const auto conta = [&](const QString& sql) {
+        fb::Query q(tr, "conta", sql);
+        q.open();
+        return q.value(0).toInt();
+    };
+    executa(tr, "insert into naturezas (cod_natureza, cfop, natureza, venda) values (1, 5101, 'VENDA', 'S')");
+    executa(tr, "insert into produtos (cod_produto, codigo, nome) values (1, 'P1', 'P')");
+    executa(tr, "insert into notas (cod_nota, cod_natureza, data_emissao) values (1, 1, '2026-03-10')");
+    executa(tr, "insert into itens (cod_item, cod_nota, cod_produto, quantidade) values (1, 1, 1, 2)");
+    tr.commit();
+    // Every change leaves rows of its own: three quantities, two rows each after the first.
+    executa(tr, "update itens set quantidade = 5 where cod_item = 1");
+    tr.commit();
+    executa(tr, "update itens set quantidade = 7 where cod_item = 1");
+    tr.commit();
+    ASSERT_EQ(conta("select count(*) from vendas_produtos_mes"), 5);
+
+    const db::Script script = db::leScript(db::scriptVersao(4));
+    ASSERT_EQ(script.dados.size(), 2) << "the rows taken away, then the items summed";
+    fb::Connection outro;
+    outro.setDatabaseName(db.databaseName());
+    const auto cred = db::Credentials::fromEnvironment();
+    outro.setCredentials(cred.user, cred.password);
+    outro.open();
+    fb::Transaction deOutro(outro, "Trans_Notas");
+    executa(deOutro, "insert into itens (cod_item, cod_nota, cod_produto, quantidade) values (2, 1, 1, 3)");
+
+    fb::Transaction dobra(db, "dados", false, fb::Isolation::Snapshot);
+    executa(dobra, script.dados[0]);
+    deOutro.commit(); // between the two statements of the fold
+    executa(dobra, script.dados[1]);
+    dobra.commit();
+
+    confere(tr, "after the fold");
+    // The fold's one row, and the row the other clerk's item added.
+    EXPECT_EQ(conta("select count(*) from vendas_produtos_mes"), 2);
+    EXPECT_EQ(conta("select sum(quantidade) from vendas_produtos_mes"), 10);
+}
