@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/AndamentoTerminal.h"
 #include "app/Backup.h"
 #include "app/ComandosNfe.h"
 #include "app/Config.h"
@@ -15,6 +16,7 @@
 #include "platform/fb/Fb.h"
 #include "printing/Qr_Impressao.h"
 #include "registries/produtos/Dm_Produtos.h"
+#include "reports/Dm_Relatorios.h"
 #include "reports/Relatorio.h"
 #include "reports/impressao_pedidos/Qr_Imp_Pedidos.h"
 #include "reports/listagem_produtos/Qr_Produtos.h"
@@ -74,24 +76,31 @@ int printOrder(const Pedido& p)
         DmConexao->opcoes_preco.recarrega();
         QString error;
         bool written = false;
-        if (p.comando == QLatin1String("--print-products")) {
-            written = impressao::grava(listagem_produtos(DmProdutos->Qy_lista), file, xlsx, &error);
-        } else if (p.comando == QLatin1String("--print-order")) {
-            TQrImp_Pedidos printout(*DmConexao);
-            written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
-        } else if (p.comando == QLatin1String("--print-order-margin")) {
-            TQrMargem_Pedidos printout(*DmConexao);
-            written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
-        } else {
-            TQrImp_Pedidos_compras printout(*DmConexao);
-            written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
+        relatorio::Andamento andamento;
+        const int sinal = com_andamento(andamento, [&] {
+            if (p.comando == QLatin1String("--print-products")) {
+                written = impressao::grava(listagem_produtos(DmProdutos->Qy_lista), file, xlsx, &error);
+            } else if (p.comando == QLatin1String("--print-order")) {
+                TQrImp_Pedidos printout(*DmConexao);
+                written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
+            } else if (p.comando == QLatin1String("--print-order-margin")) {
+                TQrMargem_Pedidos printout(*DmConexao);
+                written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
+            } else {
+                TQrImp_Pedidos_compras printout(*DmConexao);
+                written = impressao::grava_pedido(printout, p.inteiro(), file, xlsx, &error);
+            }
+        });
+        if (sinal != 0) {
+            say(stderr, interrompido(sinal));
+            return 128 + sinal;
         }
         if (!written) {
             say(stderr, error);
-            return Falhou;
+            return int(Falhou);
         }
         say(stdout, QStringLiteral("Impressão gravada em %1").arg(file));
-        return Feito;
+        return int(Feito);
     });
 }
 
@@ -130,21 +139,35 @@ int runReport(const Pedido& p)
     const bool pdf = p.tem("--pdf");
     const QString file = pdf ? p.texto("--pdf") : p.texto("--xlsx");
     return withDataModules(p, [&] {
-        const relatorio::Resultado result = definicao->executa(parametros, DmConexao->opcoes_preco.le().venda);
+        const bool com_ipi = DmConexao->opcoes_preco.le().venda;
+        relatorio::Resultado result;
+        QString error;
+        bool written = false;
+        // The statements, the pages and the file, told and cancellable as in the report's window.
+        relatorio::Andamento andamento;
+        andamento.interrompe = [] { DmRelatorios->interrompe(); };
+        const int sinal = com_andamento(andamento, [&] {
+            result = definicao->executa(parametros, com_ipi);
+            if (!result.ok())
+                return;
+            if (pdf) {
+                QList<report::PreparedPage> pages;
+                for (const relatorio::Dados& d : result.saidas)
+                    pages += relatorio::layout(d);
+                const relatorio::Dados first = result.saidas.value(0);
+                written = relatorio::escreve_pdf(pages, first, file, &error);
+            } else {
+                written = relatorio::escreve_xlsx(result.saidas, file, &error);
+            }
+        });
+        if (sinal != 0) {
+            DmRelatorios->libera();
+            say(stderr, interrompido(sinal));
+            return 128 + sinal;
+        }
         if (!result.ok()) {
             say(stderr, result.erro);
             return int(Uso);
-        }
-        QString error;
-        bool written = false;
-        if (pdf) {
-            QList<report::PreparedPage> pages;
-            for (const relatorio::Dados& d : result.saidas)
-                pages += relatorio::layout(d);
-            const relatorio::Dados first = result.saidas.value(0);
-            written = relatorio::escreve_pdf(pages, first, file, &error);
-        } else {
-            written = relatorio::escreve_xlsx(result.saidas, file, &error);
         }
         if (!written) {
             say(stderr, error);

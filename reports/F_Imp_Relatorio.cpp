@@ -34,13 +34,7 @@ TFImp_Relatorio::Espera g_espera;
 // (at once without one); false when the user cancelled.
 bool em_espera(relatorio::Andamento& andamento, const std::function<void()>& trabalho)
 {
-    const auto com_andamento = [&] {
-        relatorio::EmAndamento em(andamento);
-        try {
-            trabalho();
-        } catch (const relatorio::Cancelado&) {
-        }
-    };
+    const auto com_andamento = [&] { relatorio::em_andamento(andamento, trabalho); };
     if (g_espera)
         g_espera(
             com_andamento, [&] { return andamento.texto(); }, [&] { andamento.cancela(); });

@@ -1,8 +1,6 @@
 // A report laid out on the banded layer's pages.
 #include "reports/Relatorio.h"
 
-#include "core/Format.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -36,11 +34,6 @@ namespace {
 constexpr double kLinha = 15;   // a detail line
 constexpr double kEspaco = 6;   // between columns
 constexpr double kRotulo = 190; // the caption of a total line, before the first amount
-
-QString milhares(qsizetype n)
-{
-    return core::formatNumber(double(n), QStringLiteral("#,##0"));
-}
 
 QFont fonte(int pontos, bool negrito = false)
 {
@@ -213,9 +206,7 @@ QList<report::PreparedPage> paginas_grupo(const Dados& dados, const Grupo& grupo
         if (!dados.resumo.isEmpty())
             resumo.height = poe_blocos(resumo, dados.resumo, ty, largura);
     }
-    return r.prepare([anteriores](qsizetype feitas, qsizetype) {
-        etapa(QStringLiteral("Montando as páginas... %1").arg(milhares(anteriores + feitas)));
-    });
+    return r.prepare([anteriores](qsizetype feitas, qsizetype) { paginas(anteriores + feitas, 0); });
 }
 
 } // namespace
@@ -236,6 +227,7 @@ QList<int> fins_acima(const Dados& dados)
 
 QList<report::PreparedPage> layout(const Dados& dados)
 {
+    etapa(QStringLiteral("Montando as páginas..."));
     QList<report::PreparedPage> paginas;
     QList<Grupo> grupos = dados.grupos;
     if (grupos.isEmpty())
@@ -255,11 +247,9 @@ QList<report::PreparedPage> layout(const Dados& dados)
 
 bool escreve_pdf(const QList<report::PreparedPage>& paginas, const Dados& dados, const QString& arquivo, QString* erro)
 {
+    etapa(QStringLiteral("Gravando o PDF..."));
     return report::writePdf(paginas, pagina(dados), informacoes(dados), arquivo, erro,
-                            [](qsizetype feitas, qsizetype total) {
-                                etapa(QStringLiteral("Gravando o PDF... página %1 de %2")
-                                          .arg(milhares(feitas), milhares(total)));
-                            });
+                            [](qsizetype feitas, qsizetype total) { relatorio::paginas(feitas, total); });
 }
 
 } // namespace relatorio

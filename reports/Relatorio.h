@@ -242,9 +242,9 @@ struct Definicao
     const Parametro* parametro(const QString& nome) const;
 };
 
-// A run's progress, which the wait window reads from the window thread while the
-// statements run on a worker: the step under way and the rows read in it, and whether
-// the user cancelled.
+// A run's progress, which the wait window (or the command line) reads from another
+// thread while the statements run on a worker: the step under way and the rows read or
+// the pages done in it, and whether the user cancelled.
 class Andamento
 {
 public:
@@ -253,14 +253,30 @@ public:
 
     void etapa(const QString& texto);
     void linha() { ++linhas_; }
-    QString texto() const; // "Lendo as vendas... 1.234 linhas"
+    // Pages done in the step, of `total` (0 while the total is not known).
+    void paginas(qint64 feitas, qint64 total);
+    // "Lendo as vendas... 1.234 linhas", "Montando as páginas... 12",
+    // "Gravando o PDF... página 12 de 1.163"
+    QString texto() const;
     void cancela();
     bool cancelado() const { return cancelado_; }
+
+    // What a reader needs to tell the progress in a few lines: which step it is (they
+    // are numbered from 1 as they begin), its text, and its pages.
+    struct Estado
+    {
+        qint64 etapa = 0;
+        QString texto{};
+        qint64 paginas = 0, total = 0;
+    };
+    Estado estado() const;
 
 private:
     mutable QMutex mutex_;
     QString etapa_;
+    qint64 numero_ = 0;
     std::atomic<qint64> linhas_{0};
+    std::atomic<qint64> paginas_{0}, total_{0};
     std::atomic<bool> cancelado_{false};
 };
 
@@ -282,10 +298,15 @@ private:
     Andamento* anterior_;
 };
 
+// Runs `trabalho` with the steps of this thread reporting to `a`; false when a step
+// stopped it, cancelled.
+bool em_andamento(Andamento& a, const std::function<void()>& trabalho);
+
 // The steps of a report (no-ops outside a run with progress): a new step begins, a row
-// was read. Both throw Cancelado once the run is cancelled.
+// was read, pages were done. They throw Cancelado once the run is cancelled.
 void etapa(const QString& texto);
 void linha();
+void paginas(qint64 feitas, qint64 total);
 
 // The reports built so far, by number.
 const QList<Definicao>& definicoes();

@@ -11,10 +11,13 @@ public:
 
     TDmConexao& cx; // first, so that the queries below find it
 
-    // Ordered by the column, not by its cast: the same order, which the index can walk.
+    // The code lookup. The code is the column itself, not a cast of it: a long list's
+    // band and a typed code are bounds on it, which only the column's index serves (a
+    // cast to a longer text compares, orders and shows the same, and walks the index
+    // from its first entry).
     fb::Query Qy_produtos{
         cx.Transaction, "Qy_produtos",
-        "select cast(codigo as varchar(20)) as codigo, CF, cod_produto, IPI, medida, nome, peso, quantidade, ST, "
+        "select codigo, CF, cod_produto, IPI, medida, nome, peso, quantidade, ST, "
         "preco, insumos, preco_compra, st_compra, ipi_compra, cf_compra from produtos order by produtos.codigo, nome"};
     fb::Query Qy_produtos2{cx.Transaction, "Qy_produtos2", "select * from produtos order by nome, codigo"};
 

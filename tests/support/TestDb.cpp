@@ -59,4 +59,18 @@ QStringList rows(fb::Connection& conn, const QString& sql)
     return out;
 }
 
+qint64 recordsRead(fb::Connection& conn)
+{
+    fb::Transaction mon{conn, "Mon"};
+    fb::Query q(mon, "mon",
+                "select r.mon$record_seq_reads + r.mon$record_idx_reads from mon$attachments a"
+                " join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
+                " where a.mon$attachment_id = current_connection");
+    q.open();
+    const qint64 n = q.value(0).toLongLong();
+    q.close();
+    mon.commit();
+    return n;
+}
+
 } // namespace testsupport

@@ -28,4 +28,8 @@ void createSchemaOnly(const QString& name);
 // joined by "|" (null as empty).
 QStringList rows(fb::Connection& conn, const QString& sql);
 
+// The records conn has read so far, by index or not: the server's own count, which tells
+// whether a statement walked an index from a bound or read rows before it.
+qint64 recordsRead(fb::Connection& conn);
+
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "platform/grid/SearchText.h"
 
 #include "support/Keys.h"
+#include "support/TestDb.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -309,19 +310,7 @@ protected:
         }
     }
     // The records this connection has read so far, by index or not.
-    qint64 recordsRead()
-    {
-        fb::Transaction mon{db, "Mon"};
-        fb::Query q(mon, "mon",
-                    "select r.mon$record_seq_reads + r.mon$record_idx_reads from mon$attachments a"
-                    " join mon$record_stats r on r.mon$stat_id = a.mon$stat_id"
-                    " where a.mon$attachment_id = current_connection");
-        q.open();
-        const qint64 n = q.value(0).toLongLong();
-        q.close();
-        mon.commit();
-        return n;
-    }
+    qint64 recordsRead() { return testsupport::recordsRead(db); }
     template <typename F>
     qint64 readsOf(F f)
     {

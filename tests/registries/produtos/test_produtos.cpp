@@ -2,9 +2,13 @@
 // edit form that reserves the new product's row, and the rows they leave.
 #include "ProdutosTest.h"
 
+#include "platform/grid/CellText.h"
+#include "platform/grid/LookupModel.h"
 #include "platform/grid/QueryModel.h"
+#include "platform/grid/SearchText.h"
 #include "platform/ui/NumberEdit.h"
 #include "registries/produtos/F_Cad_Produtos.h"
+#include "support/TestDb.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -498,4 +502,98 @@ TEST_F(Produtos, AlteringAProductAnotherUserDeletedKeepsTheForm)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->EdNome->text(), "ALFA NOVO");
     EXPECT_EQ(rows("select codigo, nome from produtos"), QStringList());
+}
+
+// The code lookup over a long product list: whatever the clerk types (numeric codes,
+// letters, lower case, accents, spaces, a prefix, a code no product has, one longer than
+// a code can be) finds the product the whole list read in order finds, and the one the
+// list as written before, with the code cast to a longer text, found; and it reads a few
+// windows of the code's index, never the products before the code.
+class CodigoProdutos : public ProdutosTest
+{
+protected:
+    static constexpr int kProdutos = 3000;
+    void SetUp() override
+    {
+        ProdutosTest::SetUp();
+        // Inserted whole, by one statement: no row versions left for the readings to clean.
+        exec(QString("insert into produtos (codigo, nome)\n"
+                     "with recursive d(i) as (select 0 from rdb$database union all select i + 1 from d where i < 99),\n"
+                     " seq(n) as (select cast(a.i * 100 + b.i as integer) from d a cross join d b"
+                     " where a.i * 100 + b.i < %1)\n"
+                     "select case mod(n, 7)\n"
+                     "  when 0 then cast(n as varchar(10))\n"
+                     "  when 1 then 'A' || n\n"
+                     "  when 2 then 'ab-' || n\n"
+                     "  when 3 then case when mod(n, 2) = 0 then n || ' X' else ' ' || n end\n"
+                     "  when 4 then 'Ç' || n\n"
+                     "  when 5 then lpad(n, 6, '0')\n"
+                     "  else null end, 'P' || mod(n, 11)\n"
+                     "from seq")
+                 .arg(kProdutos));
+        fb::Query todos(DmConexao->Transaction, "todos",
+                        "select cod_produto, codigo from produtos order by codigo, nome, cod_produto");
+        for (todos.open(); !todos.eof(); todos.next()) {
+            chaves << todos.value(0).toInt();
+            codigos << ui::cellText(todos.value(1));
+        }
+    }
+    // The first row from `de` on, wrapping, whose code starts with what was typed, as a
+    // clerk compares them (upper case, without accents); -1 when none.
+    int primeira(const QString& digitado, int de) const
+    {
+        const QString agulha = ui::searchFold(digitado);
+        const int n = int(codigos.size());
+        for (int i = 0; i < n; ++i)
+            if (const int row = (de + i) % n; ui::searchFold(codigos[row]).startsWith(agulha))
+                return row;
+        return -1;
+    }
+    // The key a model of `q`, read anew, finds for `digitado` from the row of `de`
+    // (from the list's first row when negative); -1 when none.
+    static int achada(fb::Query& q, const QString& digitado, int de_chave)
+    {
+        q.close();
+        q.open();
+        ui::LookupModel* m = ui::LookupModel::shared(&q, "COD_PRODUTO", "CODIGO");
+        EXPECT_TRUE(m->windowed());
+        const int de = de_chave < 0 ? -1 : m->rowOfKey(de_chave);
+        const int row = m->findPrefix(digitado, de);
+        return row < 0 ? -1 : m->key(row);
+    }
+    QList<int> chaves;
+    QStringList codigos;
+};
+
+TEST_F(CodigoProdutos, TypedCodesFindWhatTheCastFoundThroughTheIndex)
+{
+    fb::Query antes(DmConexao->Transaction, "Qy_produtos_antes",
+                    "select cast(codigo as varchar(20)) as codigo, CF, cod_produto, IPI, medida, nome, peso, "
+                    "quantidade, ST, preco, insumos, preco_compra, st_compra, ipi_compra, cf_compra from produtos "
+                    "order by produtos.codigo, nome");
+    fb::Query& agora = DmProdutos->Qy_produtos;
+    const QStringList digitados{"1",   "12",  "2999", "3000", "0",   "0001", "00299",      "a",  "A1",
+                                "a29", "AB-", "ab-9", "AB-2", "2 x", "10 X", " ",          " 1", " 29",
+                                "ç",   "c2",  "Ç299", "x",    "zz",  "9999", "ABCDEFGHIJK"};
+    const int n = int(chaves.size());
+    ASSERT_EQ(n, kProdutos);
+    achada(agora, "1", -1); // the statements' metadata, read once per connection, is not counted
+    for (const QString& d : digitados) {
+        for (const int de : {-1, n / 2, n - 2}) {
+            SCOPED_TRACE("'" + d.toStdString() + "' from " + std::to_string(de));
+            const int esperada = primeira(d, qMax(0, de));
+            const int chave = esperada < 0 ? -1 : chaves[esperada];
+            const qint64 inicio = testsupport::recordsRead(DmConexao->Db);
+            EXPECT_EQ(achada(agora, d, de < 0 ? -1 : chaves[de]), chave);
+            const qint64 leitura = testsupport::recordsRead(DmConexao->Db) - inicio;
+            EXPECT_EQ(achada(antes, d, de < 0 ? -1 : chaves[de]), chave);
+            // Opening reads a whole list's worth to learn the list is long; the key and
+            // the typing a few windows each (more at the codes just after the empty ones,
+            // read apart). Bounds on the cast walked the index from its first entry: 3,450
+            // to 21,000 records here.
+            EXPECT_LT(leitura, ui::LookupModel::wholeRows + 8 * ui::LookupModel::kWindowRows);
+        }
+    }
+    // Codes compare as texts, a space before the digits: "1" finds "10 X" before "1001".
+    EXPECT_EQ(codigos.value(chaves.indexOf(achada(agora, "1", -1))), "10 X");
 }
