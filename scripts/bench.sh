@@ -3,7 +3,9 @@
 # customers, 20,000 products, 200,000 invoices with 1,000,000 items) against an empty
 # database, and writes the table to docs/BENCHMARKS.md. Not part of CI: it takes minutes.
 #   scripts/bench.sh            (RUNS=5 by default; BUILD_DIR=build)
-# The generated database is kept in $BUILD_DIR/bench and reused by later runs.
+#   BENCH_XL=1 scripts/bench.sh (the steps from outside on scale XL as well: 500,000
+#                                customers; generating it takes an hour or more)
+# The generated databases are kept in $BUILD_DIR/bench and reused by later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -54,18 +56,30 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdo
   sleep 1
   DISPLAY=":$display" openbox >/dev/null 2>&1 & wm=$!
   sleep 1
-  dir=$bench/prog-L
-  # An invoice number whose invoices all belong to customers at the far end of the list.
-  BENCH_NOTA_FIM=$(echo "select first 1 n.num_nota from notas n join clientes c on c.cod_cliente = n.cod_cliente
-    group by n.num_nota order by min(c.nome) desc;" | isql-fb -q -user SYSDBA "$dir/dados/L.fdb" |
-    awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }')
-  export BENCH_NOTA_FIM
-  : > "$dir/fora.tsv"
-  for steps in scripts/bench_fora/*.tsv; do
-    echo "outside: $(basename "$steps" .tsv)" >&2
-    python3 scripts/bench_fora.py "$dir" "$display" "$dir/fora.tsv" "$steps" "$runs"
+  escalas=L
+  if [ -n "${BENCH_XL:-}" ]; then
+    [ -f "$bench/XL.fdb" ] || "$build/merovix" --generate-data "$bench/XL.fdb" --scale XL
+    dir=$bench/prog-XL
+    rm -rf "$dir" && mkdir -p "$dir/dados" "$dir/trabalho"
+    cp "$build/merovix" "$dir/"
+    cp "$bench/XL.fdb" "$dir/dados/"
+    printf '%s\n%s\n%s\n' "$dir/dados/XL.fdb" "$dir/trabalho/" "$dir/dados/" > "$dir/config.ini"
+    escalas="L XL"
+  fi
+  for base in $escalas; do
+    dir=$bench/prog-$base
+    # An invoice number whose invoices all belong to customers at the far end of the list.
+    BENCH_NOTA_FIM=$(echo "select first 1 n.num_nota from notas n join clientes c on c.cod_cliente = n.cod_cliente
+      group by n.num_nota order by min(c.nome) desc;" | isql-fb -q -user SYSDBA "$dir/dados/$base.fdb" |
+      awk 'NF == 1 && $1 ~ /^[0-9]+$/ { print $1 }')
+    export BENCH_NOTA_FIM
+    : > "$dir/fora.tsv"
+    for steps in scripts/bench_fora/*.tsv; do
+      echo "outside, $base: $(basename "$steps" .tsv)" >&2
+      python3 scripts/bench_fora.py "$dir" "$display" "$dir/fora.tsv" "$steps" "$runs"
+    done
+    uptime > "$dir/fora.carga"
   done
-  uptime > "$dir/fora.carga"
   kill "$wm" "$xvfb"
 fi
 
@@ -149,19 +163,30 @@ for n in numbers:
     print(f"| {n} | {fmt(dados)} | {fmt(isql)} | {ratio} | {fmt(med(f'relatório {n}: páginas'))} |"
           f" {fmt(med(f'relatório {n}: PDF'))} | {int(pages) if pages is not None else '-'} |")
 fora_order, fora_L = fora("L")
+_, fora_XL = fora("XL")
 if fora_order:
-    carga_arq = f"{bench}/prog-L/fora.carga"
-    carga = open(carga_arq).read().strip() if os.path.exists(carga_arq) else "?"
-    print("\n## From outside the program, on L\n")
+    def carga(base):
+        arq = f"{bench}/prog-{base}/fora.carga"
+        return open(arq).read().strip() if os.path.exists(arq) else "?"
+    print("\n## From outside the program, on L" + (" and XL" if fora_XL else "") + "\n")
     print("The program under Xvfb and openbox, keys and clicks sent with xdotool, each timed from")
     print("the moment xdotool is started until the program's main thread has used no CPU for 150 ms")
     print("(its time on a CPU read from /proc/PID/task/PID/schedstat), the last CPU use being the")
     print("end; so building, events and painting count, and xdotool's own start (a few ms) too.")
-    print(f"{runs} runs of each sequence (scripts/bench_fora/*.tsv). Load during the run: {carga}.\n")
-    print("| Action | min | median | max |")
-    print("|---|---:|---:|---:|")
+    print(f"{runs} runs of each sequence (scripts/bench_fora/*.tsv). Load at the end of the L runs: {carga('L')}.")
+    if fora_XL:
+        print(f"Scale XL (500,000 customers, 50,000 products, 1,000,000 invoices): load at the end: {carga('XL')}.")
+    print()
+    if fora_XL:
+        print("| Action | L min | L median | L max | XL min | XL median | XL max |")
+        print("|---|---:|---:|---:|---:|---:|---:|")
+    else:
+        print("| Action | min | median | max |")
+        print("|---|---:|---:|---:|")
     for name in fora_order:
-        v = fora_L[name]
-        print(f"| {name[6:]} | {fmt(min(v))} | {fmt(statistics.median(v))} | {fmt(max(v))} |")
+        cols = []
+        for v in [fora_L[name]] + ([fora_XL.get(name, [])] if fora_XL else []):
+            cols += [fmt(min(v)), fmt(statistics.median(v)), fmt(max(v))] if v else ["-"] * 3
+        print(f"| {name[6:]} | " + " | ".join(cols) + " |")
 EOF
 echo "docs/BENCHMARKS.md written" >&2
