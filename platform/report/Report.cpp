@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace report {
 
@@ -133,23 +135,50 @@ namespace {
 
 // The width a line takes in print. Hinting rounds the screen's advances; a PDF keeps the
 // glyphs' own, and a little room covers what measuring at another resolution moves.
-const QFontMetricsF& printedMetrics(const QFont& font)
+struct PrintedFont
 {
-    // A report has a few fonts and many cells: the metrics are made once per font.
-    thread_local QHash<QString, QFontMetricsF> metrics;
+    QFontMetricsF metrics;
+    // Widths already measured: a long report repeats the same few texts ("0", a month's
+    // figures) in thousands of cells, and shaping each again was most of its layout.
+    QHash<QString, double> widths{};
+};
+constexpr qsizetype kWidthsKept = 8192; // per font: bounded, whatever the report
+
+PrintedFont& printedFont(const QFont& font)
+{
+    // A report has a few fonts and many cells: the metrics are made once per font, and
+    // the font of the cell before is nearly always the font of this one.
+    thread_local std::unordered_map<QString, std::unique_ptr<PrintedFont>> fonts;
+    thread_local QFont last;
+    thread_local PrintedFont* lastFont = nullptr;
+    if (lastFont && font == last)
+        return *lastFont;
     const QString key = font.key();
-    auto it = metrics.constFind(key);
-    if (it == metrics.constEnd()) {
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
         QFont unhinted(font);
         unhinted.setHintingPreference(QFont::PreferNoHinting);
-        it = metrics.insert(key, QFontMetricsF(unhinted, &measure()));
+        it = fonts.emplace(key, std::make_unique<PrintedFont>(PrintedFont{QFontMetricsF(unhinted, &measure())})).first;
     }
-    return *it;
+    last = font;
+    lastFont = it->second.get();
+    return *lastFont;
+}
+
+const QFontMetricsF& printedMetrics(const QFont& font)
+{
+    return printedFont(font).metrics;
 }
 
 double printedWidth(const QFont& font, const QString& text)
 {
-    return printedMetrics(font).horizontalAdvance(text) * 1.05;
+    PrintedFont& f = printedFont(font);
+    if (auto it = f.widths.constFind(text); it != f.widths.constEnd())
+        return *it;
+    const double width = f.metrics.horizontalAdvance(text) * 1.05;
+    if (f.widths.size() < kWidthsKept)
+        f.widths.insert(text, width);
+    return width;
 }
 
 void fit(PlacedText& t)

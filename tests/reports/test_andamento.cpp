@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -112,7 +113,9 @@ TEST_F(AndamentoLinhaTest, ProgressGoesToTheErrorOutputInAFewLinesEndingWithTheP
 
 // Ctrl-C or a SIGTERM while the statements run or the pages are written stop the run at
 // once through its cancellation: no PDF, nothing written aside, one line telling it, and
-// the status of a command a signal stopped.
+// the status of a command a signal stopped. The progress is read ten times a second, so on
+// a fast machine a short step may be over before it is told: the signal then goes at the
+// first step told after it, which the same outcome must follow.
 TEST_F(AndamentoLinhaTest, ASignalStopsTheRunWithNoFileAndTellsIt)
 {
     const struct
@@ -132,12 +135,21 @@ TEST_F(AndamentoLinhaTest, ASignalStopsTheRunWithNoFileAndTellsIt)
         const QString pdf = programa.arquivo("fichas.pdf");
         QProcess p;
         inicia(p, pdf);
+        // The step waited for, or any after it.
+        QStringList passos{"Gravando o PDF..."};
+        if (c.quando != passos.first())
+            passos.prepend("Montando as páginas...");
+        if (c.quando != passos.first())
+            passos.prepend(c.quando);
+        const auto chegou = [&](const QString& erros) {
+            return std::any_of(passos.cbegin(), passos.cend(), [&](const QString& x) { return erros.contains(x); });
+        };
         QString erros;
-        while (!erros.contains(c.quando) && p.state() == QProcess::Running) {
+        while (!chegou(erros) && p.state() == QProcess::Running) {
             p.waitForReadyRead(1000);
             erros += QString::fromLocal8Bit(p.readAllStandardError());
         }
-        ASSERT_TRUE(erros.contains(c.quando)) << erros.toStdString();
+        ASSERT_TRUE(chegou(erros)) << erros.toStdString();
         QElapsedTimer relogio;
         relogio.start();
         ASSERT_EQ(::kill(pid_t(p.processId()), c.sinal), 0);
