@@ -22,19 +22,10 @@ Resultado vendas_produtos(const Valores& p, bool com_ipi)
     const QList<Periodo> lista = le_periodos(p);
     const bool nao = p.marca(QStringLiteral("nao"));
 
-    // Quantities by product and period over the whole span, once for every run; a month of
-    // a year before the one printed goes into its year.
+    // Quantities by product and period over the whole span, once for every run. Both
+    // statements give each row its period's key (year * 100 for a whole year).
     QHash<int, QHash<int, double>> vendas; // product -> period -> quantity
-    const auto soma = [&](fb::Query& v) {
-        const int produto = v.fieldIndex(QStringLiteral("COD_PRODUTO")), periodo = v.fieldIndex(QStringLiteral("PERIODO")),
-                  quant = v.fieldIndex(QStringLiteral("QUANT"));
-        for (v.first(); !v.eof(); TDmRelatorios::proxima(v)) {
-            const int p = v.value(periodo).toInt();
-            vendas[v.value(produto).toInt()][p / 100 < mes.year() ? p / 100 * 100 : p] += v.value(quant).toDouble();
-        }
-        v.close();
-    };
-    const QDate inicio = lista.first().inicio, fim = lista.last().fim;
+    fb::Query* v = nullptr;
     if (db::temVendasMes(DmRelatorios->cx.Db)) {
         QStringList naturezas;
         fb::Query& na = DmRelatorios->Qy_naturezas_venda;
@@ -42,27 +33,31 @@ Resultado vendas_produtos(const Valores& p, bool com_ipi)
         for (na.open(); !na.eof(); na.next())
             naturezas.append(QString::number(na.value("COD_NATUREZA").toInt()));
         na.close();
-        if (!naturezas.isEmpty()) {
-            fb::Query& v = DmRelatorios->Qy_vendas_produtos;
-            v.close();
-            v.setSlot(QStringLiteral("naturezas"), naturezas.join(QLatin1Char(',')));
-            v.clearParams();
-            v.setInt("ano1", inicio.year());
-            v.setInt("ano", mes.year());
-            v.setInt("mes", mes.month());
-            TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
-            soma(v);
+        if (!naturezas.isEmpty()) { // no sale nature: nothing was sold
+            v = &DmRelatorios->Qy_vendas_produtos;
+            v->close();
+            v->setSlot(QStringLiteral("naturezas"), naturezas.join(QLatin1Char(',')));
+            v->clearParams();
+            v->setInt("ano1", lista.first().inicio.year());
+            v->setInt("ano", mes.year());
+            v->setInt("mes", mes.month());
         }
     } else {
-        fb::Query& v = DmRelatorios->Qy_vendas_produtos_itens;
-        v.close();
-        TDmRelatorios::base_preco(v, com_ipi);
-        v.clearParams();
-        v.setDate("data1", inicio);
-        v.setDate("data2", fim);
-        v.setDate("meses", QDate(mes.year(), 1, 1));
-        TDmRelatorios::abre(v, QStringLiteral("Somando as vendas por produto e período..."));
-        soma(v);
+        v = &DmRelatorios->Qy_vendas_produtos_itens;
+        v->close();
+        TDmRelatorios::base_preco(*v, com_ipi);
+        v->clearParams();
+        v->setDate("data1", lista.first().inicio);
+        v->setDate("data2", lista.last().fim);
+        v->setDate("meses", QDate(mes.year(), 1, 1));
+    }
+    if (v) {
+        TDmRelatorios::abre(*v, QStringLiteral("Somando as vendas por produto e período..."));
+        const int produto = v->fieldIndex(QStringLiteral("COD_PRODUTO")),
+                  periodo = v->fieldIndex(QStringLiteral("PERIODO")), quant = v->fieldIndex(QStringLiteral("QUANT"));
+        for (v->first(); !v->eof(); TDmRelatorios::proxima(*v))
+            vendas[v->value(produto).toInt()][v->value(periodo).toInt()] = v->value(quant).toDouble();
+        v->close();
     }
 
     struct Produto

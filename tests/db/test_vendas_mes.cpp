@@ -210,10 +210,7 @@ TEST_F(VendasMesTest, TheFoldOfTheSumsCountsAnItemWrittenMeanwhileOnce)
     const db::Script script = db::leScript(db::scriptVersao(4));
     ASSERT_EQ(script.dados.size(), 2) << "the rows taken away, then the items summed";
     fb::Connection outro;
-    outro.setDatabaseName(db.databaseName());
-    const auto cred = db::Credentials::fromEnvironment();
-    outro.setCredentials(cred.user, cred.password);
-    outro.open();
+    db::open(outro, db.databaseName());
     fb::Transaction deOutro(outro, "Trans_Notas");
     executa(deOutro, "insert into itens (cod_item, cod_nota, cod_produto, quantidade) values (2, 1, 1, 3)");
 
